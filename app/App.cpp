@@ -1,0 +1,138 @@
+#include "app/App.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Engine.h"
+#include "engine/time/Time.h"
+
+namespace {
+std::map<std::string, std::function<void()>>& SceneTable() {
+  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}};
+  return t;
+}
+constexpr int64_t kDefaultHeadlessFrames = 60;
+}  // namespace
+
+void RegisterAppScene(const std::string& name, std::function<void()> builder) { SceneTable()[name] = std::move(builder); }
+
+std::string DefaultSaveDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/lootrun";
+  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/lootrun";
+  return ".lootrun";
+}
+
+std::string DefaultDataDir() {
+  if (Files::Exists("data")) return "data";
+#ifdef LOOTRUN_SOURCE_DATA
+  return LOOTRUN_SOURCE_DATA;
+#else
+  return "data";
+#endif
+}
+
+std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int& exitCode) {
+  AppOptions o;
+  CLI::App cli{"Loot Run: sneak in, grab the loot, sell it, get out."};
+  int64_t frames = -1;
+  double seconds = -1;
+  int64_t seed = -1;
+  cli.add_flag("--headless", o.headless, "Run without a window");
+  cli.add_option("--frames", frames, "Number of frames to run, then exit");
+  cli.add_option("--seconds", seconds, "Seconds of game time to run, then exit");
+  cli.add_option("--dt", o.dt, "Seconds per frame of a fixed-step run (default 1/60)");
+  cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--save-dir", o.saveDir, "Folder of the saved preferences");
+  cli.add_option("--data-dir", o.dataDir, "Folder of the game's data files");
+  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_option("--scene", o.scene, "Start into this scene");
+  cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    std::printf("%s", cli.help().c_str());
+    exitCode = 0;
+    return std::nullopt;
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (auto nl = what.find('\n'); nl != std::string::npos) what.resize(nl);
+    std::fprintf(stderr, "lootrun: %s (see --help)\n", what.c_str());
+    exitCode = 2;
+    return std::nullopt;
+  }
+  auto bad = [&](const char* why) {
+    std::fprintf(stderr, "lootrun: %s\n", why);
+    exitCode = 2;
+    return std::nullopt;
+  };
+  if (cli.count("--frames") && frames < 0) return bad("--frames must be 0 or more");
+  if (cli.count("--seconds") && !(seconds >= 0)) return bad("--seconds must be 0 or more");
+  if (!(o.dt > 0 && o.dt <= 1)) return bad("--dt must be more than 0 and at most 1 second");
+  if (cli.count("--seed") && (seed < 0 || seed > 4294967295LL)) return bad("--seed must be between 0 and 4294967295");
+  if (frames >= 0) o.frames = frames;
+  if (seconds >= 0) o.seconds = seconds;
+  if (seed >= 0) o.seed = static_cast<uint32_t>(seed);
+  if (o.frames && o.seconds) return bad("give --frames or --seconds, not both");
+  if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
+  if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  exitCode = 0;
+  return o;
+}
+
+int RunApp(const AppOptions& o) {
+  if (!o.logFile.empty() && !Logging::SetFile(o.logFile)) {
+    std::fprintf(stderr, "lootrun: cannot open the log file '%s'\n", o.logFile.c_str());
+    return 2;
+  }
+  std::string sceneName = o.scene.empty() ? "Empty" : o.scene;
+  if (!SceneTable().count(sceneName)) {
+    std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());
+    return 2;
+  }
+  if (!o.headless) {
+    std::fprintf(stderr,
+                 "lootrun: nothing playable yet: the window and the game's scenes are still being built "
+                 "(a headless run works: lootrun --headless --frames 60)\n");
+    return 1;
+  }
+
+  Application::persistentDataPath() = o.saveDir;
+  Application::dataPath() = o.dataDir;
+  if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+  Random::InitState(o.seed.value_or(static_cast<uint32_t>(std::random_device{}())));
+  PrefsStore prefs(o.saveDir);
+  Prefs::Use(&prefs);
+  Application::ResetQuit();
+
+  int rc = 0;
+  {
+    Engine engine;
+    for (auto& [name, builder] : SceneTable()) engine.RegisterScene(name, builder);
+    engine.LoadScene(sceneName);
+    Log("lootrun " + Application::version + ": scene '" + sceneName + "'");
+    int64_t frames = o.frames.value_or(kDefaultHeadlessFrames);
+    if (o.seconds) frames = static_cast<int64_t>(*o.seconds / o.dt + 0.5);
+    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) engine.Tick(o.dt);
+    Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
+    engine.Clear();
+  }
+  if (!prefs.Save()) rc = 1;
+  Prefs::Use(nullptr);
+  Logging::CloseFile();
+  return rc;
+}
+
+int LootrunMain(int argc, const char* const* argv) {
+  int code = 0;
+  auto o = ParseAppOptions(argc, argv, code);
+  if (!o) return code;
+  return RunApp(*o);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The executable's flags and its run loop, kept out of main() so tests can drive a whole run.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class Engine;
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<int64_t> frames;
+  std::optional<double> seconds;
+  float dt = 1.f / 60.f;
+  std::optional<uint32_t> seed;
+  std::string saveDir;
+  std::string dataDir;
+  std::string logFile;
+  std::string scene;
+  bool offline = false;
+};
+
+/// Parses the command line. Returns nothing when the run should end with `exitCode` (2 with a
+/// one-line reason on standard error for a bad flag or value, 0 after --help).
+std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int& exitCode);
+
+/// Folders used when the flags leave them out.
+std::string DefaultSaveDir();
+std::string DefaultDataDir();
+
+/// A scene the executable can start into, and what it builds.
+void RegisterAppScene(const std::string& name, std::function<void()> builder);
+
+/// Runs the game with these options; returns the process exit code.
+int RunApp(const AppOptions& options);
+
+/// main(): parse, then run.
+int LootrunMain(int argc, const char* const* argv);

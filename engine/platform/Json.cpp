@@ -1,0 +1,47 @@
+#include "engine/platform/Json.h"
+
+#include "engine/platform/Files.h"
+
+std::optional<Json> JsonUtil::Parse(std::string_view text, std::string* error) {
+  Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    if (error) {
+      try {
+        Json ignored = Json::parse(text.begin(), text.end());
+        (void)ignored;
+      } catch (const std::exception& e) {
+        *error = e.what();
+      }
+    }
+    return std::nullopt;
+  }
+  return j;
+}
+
+std::optional<OrderedJson> JsonUtil::ParseOrdered(std::string_view text, std::string* error) {
+  OrderedJson j = OrderedJson::parse(text.begin(), text.end(), nullptr, false);
+  if (j.is_discarded()) {
+    if (error) {
+      try {
+        OrderedJson ignored = OrderedJson::parse(text.begin(), text.end());
+        (void)ignored;
+      } catch (const std::exception& e) {
+        *error = e.what();
+      }
+    }
+    return std::nullopt;
+  }
+  return j;
+}
+
+std::optional<Json> JsonUtil::ParseFile(const std::string& path, std::string* error) {
+  auto text = Files::Read(path);
+  if (!text) {
+    if (error) *error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::string why;
+  auto j = Parse(*text, &why);
+  if (!j && error) *error = path + ": " + why;
+  return j;
+}

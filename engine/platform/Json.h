@@ -1,0 +1,44 @@
+#pragma once
+// JSON helpers over nlohmann/json that never throw: outside text (saves, remote documents, data
+// files) is parsed with a reason on failure, and fields are read with a fallback.
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+namespace JsonUtil {
+/// Parses `text`; on failure returns nothing and puts the reason into `error` (when given).
+std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+std::optional<OrderedJson> ParseOrdered(std::string_view text, std::string* error = nullptr);
+/// Reads and parses a file; the error names the file.
+std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr);
+
+/// obj[key] as T when present and of a fitting type, else `fallback`.
+template <class T, class J>
+T Get(const J& obj, std::string_view key, T fallback) {
+  if (!obj.is_object()) return fallback;
+  auto it = obj.find(key);
+  if (it == obj.end()) return fallback;
+  const auto& v = *it;
+  if constexpr (std::is_same_v<T, bool>) {
+    return v.is_boolean() ? v.template get<bool>() : fallback;
+  } else if constexpr (std::is_integral_v<T>) {
+    if (v.is_number_integer()) return v.template get<T>();
+    if (v.is_number_float()) return static_cast<T>(v.template get<double>());
+    return fallback;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    return v.is_number() ? v.template get<T>() : fallback;
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return v.is_string() ? v.template get<std::string>() : fallback;
+  } else {
+    try {
+      return v.template get<T>();
+    } catch (const std::exception&) {
+      return fallback;
+    }
+  }
+}
+}  // namespace JsonUtil

@@ -1,0 +1,113 @@
+#include "engine/platform/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+struct LogState {
+  std::mutex mu;
+  FILE* file = nullptr;
+  bool toStderr = true;
+  LogLevel stderrLevel = LogLevel::Info;
+  std::vector<LogCapture*> captures;
+};
+LogState& State() {
+  static LogState s;
+  return s;
+}
+}  // namespace
+
+const char* Logging::LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "info";
+}
+
+bool Logging::SetFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "a");
+  {
+    std::lock_guard<std::mutex> lock(State().mu);
+    if (f) {
+      if (State().file) std::fclose(State().file);
+      State().file = f;
+    }
+  }
+  if (!f) LogError("log: cannot open log file '" + path + "'");
+  return f != nullptr;
+}
+
+void Logging::CloseFile() {
+  std::lock_guard<std::mutex> lock(State().mu);
+  if (State().file) std::fclose(State().file);
+  State().file = nullptr;
+}
+
+void Logging::SetStderr(bool on) {
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().toStderr = on;
+}
+
+void Logging::SetStderrLevel(LogLevel level) {
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().stderrLevel = level;
+}
+
+void LogAt(LogLevel level, std::string_view message) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mu);
+  const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
+  if (s.toStderr && level >= s.stderrLevel)
+    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+  if (s.file) {
+    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+    std::fflush(s.file);
+  }
+  for (LogCapture* c : s.captures) c->Add(level, message);
+}
+
+void Log(std::string_view message) { LogAt(LogLevel::Info, message); }
+void LogWarning(std::string_view message) { LogAt(LogLevel::Warning, message); }
+void LogError(std::string_view message) { LogAt(LogLevel::Error, message); }
+
+LogCapture::LogCapture() {
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  std::lock_guard<std::mutex> lock(State().mu);
+  auto& v = State().captures;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void LogCapture::Add(LogLevel level, std::string_view text) {
+  std::lock_guard<std::mutex> lock(mu_);
+  entries_.push_back({level, std::string(text)});
+}
+
+std::vector<LogCapture::Entry> LogCapture::Entries() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return entries_;
+}
+
+bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return e.level == level && e.text.find(fragment) != std::string::npos; });
+}
+
+size_t LogCapture::Count(std::string_view fragment) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                           [&](const Entry& e) { return e.text.find(fragment) != std::string::npos; }));
+}
+
+void LogCapture::Clear() {
+  std::lock_guard<std::mutex> lock(mu_);
+  entries_.clear();
+}

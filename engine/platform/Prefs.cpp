@@ -1,0 +1,121 @@
+#include "engine/platform/Prefs.h"
+
+#include <cstdio>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/time/Clock.h"
+
+PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Join(dir_, "prefs.json")) {
+  if (Files::Exists(path_)) {
+    if (LoadFrom(path_, true)) return;
+    if (LoadFrom(backupPath(), false)) {
+      Log("prefs: started from the backup '" + backupPath() + "'");
+      dirty_ = true;  // the next save rewrites a good main file
+      return;
+    }
+    LogError("prefs: no readable backup; starting empty");
+    return;
+  }
+  // A crash between keeping the backup and renaming the new file can leave only the backup.
+  if (Files::Exists(backupPath()) && LoadFrom(backupPath(), false)) {
+    Log("prefs: no '" + path_ + "'; started from the backup");
+    dirty_ = true;
+  }
+}
+
+bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
+  auto text = Files::Read(file);
+  if (!text) return false;
+  std::string why;
+  auto j = JsonUtil::Parse(*text, &why);
+  if (j && !j->is_object()) {
+    why = "the top level is not an object";
+    j.reset();
+  }
+  if (!j) {
+    if (isMain) {
+      setAside_ = file + ".corrupt-" + std::to_string(Clock::UtcNowTicks());
+      if (std::rename(file.c_str(), setAside_.c_str()) != 0) setAside_.clear();
+      LogError("prefs: '" + file + "' does not parse (" + why + "); kept aside as '" +
+               (setAside_.empty() ? std::string("(could not rename)") : setAside_) + "'");
+    } else {
+      LogError("prefs: backup '" + file + "' does not parse either (" + why + ")");
+    }
+    return false;
+  }
+  values_ = std::move(*j);
+  return true;
+}
+
+int PrefsStore::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_number_integer()) return fallback;
+  return it->get<int>();
+}
+
+float PrefsStore::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_number_float()) return fallback;
+  return it->get<float>();
+}
+
+std::string PrefsStore::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end() || !it->is_string()) return fallback;
+  return it->get<std::string>();
+}
+
+void PrefsStore::SetInt(const std::string& key, int value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+void PrefsStore::SetFloat(const std::string& key, float value) {
+  values_[key] = static_cast<double>(value);
+  dirty_ = true;
+}
+
+void PrefsStore::SetString(const std::string& key, const std::string& value) {
+  values_[key] = value;
+  dirty_ = true;
+}
+
+bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
+
+void PrefsStore::DeleteKey(const std::string& key) {
+  if (values_.erase(key) > 0) dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+  values_ = nlohmann::json::object();
+  dirty_ = true;
+}
+
+bool PrefsStore::Save() {
+  if (path_.empty() || !dirty_) return true;
+  if (!Files::EnsureDir(dir_)) {
+    LogError("prefs: cannot create the save folder '" + dir_ + "'");
+    return false;
+  }
+  // Invalid UTF-8 in a stored string must not make the whole save fail.
+  std::string text = values_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+  if (!Files::WriteAtomic(path_, text, backupPath())) return false;
+  dirty_ = false;
+  return true;
+}
+
+namespace {
+PrefsStore*& Current() {
+  static PrefsStore* p = nullptr;
+  return p;
+}
+}  // namespace
+
+PrefsStore& Prefs::Store() {
+  static PrefsStore memory;
+  return Current() ? *Current() : memory;
+}
+
+void Prefs::Use(PrefsStore* store) { Current() = store; }

@@ -1,0 +1,109 @@
+#pragma once
+// Base of everything that lives on a GameObject. The engine calls the virtual callbacks:
+//
+//   Awake, OnEnable   at creation (or at the first activation of an inactive object), parents first
+//   Start             once, before the component's first Update
+//   Update            every frame while enabled on an active object
+//   LateUpdate        after the frame's delayed calls, routines and tweens
+//   OnDisable         when disabled or its object is deactivated or destroyed
+//   OnDestroy         at the end of the frame in which Destroy was called
+//   OnTrigger*2D      after the physics step (enter once, stay every step, exit)
+//   OnApplication*    pause and focus broadcasts
+//
+// Delayed calls are keyed by the member function they call (Invoke(&Hud::Blink, 2)); routines are
+// coroutines (StartCoroutine). Both belong to the component and die with it.
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/time/Routine.h"
+#include "engine/time/Scheduler.h"
+
+class GameObject;
+class Transform;
+class Collider2D;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+  /// Adds what this component wants a state dump to show (fields of its own choosing).
+  virtual void DumpState(nlohmann::json& /*out*/) const {}
+  /// Readable class name for dumps and logs.
+  std::string TypeName() const;
+
+  GameObject* gameObject() const { return gameObject_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  /// Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // ---- delayed calls (scaled time) ----
+  template <class T>
+  void Invoke(void (T::*fn)(), float delay) {
+    Sched().Invoke(this, InvokeKey::Of(fn), &InvokeKey::Call<T>, delay, -1.f);
+  }
+  template <class T>
+  void InvokeRepeating(void (T::*fn)(), float delay, float rate) {
+    Sched().Invoke(this, InvokeKey::Of(fn), &InvokeKey::Call<T>, delay, rate);
+  }
+  template <class T>
+  void CancelInvoke(void (T::*fn)()) {
+    InvokeKey k = InvokeKey::Of(fn);
+    Sched().CancelInvoke(this, &k);
+  }
+  void CancelInvoke() { Sched().CancelInvoke(this, nullptr); }
+  template <class T>
+  bool IsInvoking(void (T::*fn)()) const {
+    InvokeKey k = InvokeKey::Of(fn);
+    return Sched().IsInvoking(this, &k);
+  }
+  bool IsInvoking() const { return Sched().IsInvoking(this, nullptr); }
+
+  // ---- routines ----
+  /// Runs the routine at once up to its first wait. On an inactive object nothing runs (as a
+  /// routine cannot live there) and an empty handle is returned.
+  Coroutine StartCoroutine(Routine r);
+  void StopCoroutine(const Coroutine& c);
+  void StopAllCoroutines();
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  friend class Scheduler;
+  static Scheduler& Sched();
+
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+  int routineCount_ = 0;
+  size_t registryIndex_ = 0;
+};

@@ -1,0 +1,514 @@
+#include "engine/scene/Engine.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
+
+Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
+  previous_ = current_;
+  current_ = this;
+  Scheduler::current = &scheduler_;
+  Time::Reset();
+  active_ = std::make_unique<Scene>("Untitled");
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+}
+
+Engine::~Engine() {
+  Clear();
+  current_ = previous_;
+  Scheduler::current = previous_ ? &previous_->scheduler_ : nullptr;
+}
+
+void Engine::AddModule(EngineModule* m) {
+  if (std::find(modules_.begin(), modules_.end(), m) == modules_.end()) modules_.push_back(m);
+}
+void Engine::RemoveModule(EngineModule* m) { modules_.erase(std::remove(modules_.begin(), modules_.end(), m), modules_.end()); }
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Tick(float dt) {
+  Engine* prev = current_;
+  current_ = this;
+  Scheduler::current = &scheduler_;
+  inFrame_ = true;
+
+  Time::frameCount++;
+  Time::unscaledDeltaTime = dt;
+  Time::deltaTime = dt * Time::timeScale;
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += dt;
+  Time::realtimeSinceStartup += dt;
+
+  dispatcher_.Drain();                                    // 0
+  for (EngineModule* m : modules_) m->PhysicsPhase(Time::deltaTime);  // 1
+  for (EngineModule* m : modules_) m->InputPhase();       // 2
+  RunStarts();                                            // 3
+  {                                                       // 4
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->Update();
+    }
+  }
+  scheduler_.RunInvokes();                                // 5
+  scheduler_.RunRoutines();
+  tweens_->Update(Time::deltaTime, dt);                   // 6
+  {                                                       // 7
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+    }
+  }
+  if (!delayedDestroy_.empty()) {                         // 8
+    for (auto& d : delayedDestroy_) {
+      if (d.obj && Time::time >= d.at) {
+        MarkDestroy(d.obj.get());
+        d.obj.reset();
+      }
+    }
+    delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                         [](const DelayedDestroy& d) { return !d.obj; }),
+                          delayedDestroy_.end());
+  }
+  FlushDestroyed();
+  if (!pendingScene_.empty()) {
+    std::string name;
+    name.swap(pendingScene_);
+    SwitchScene(name);
+  }
+  UpdateAsyncLoads(dt);
+  Compact();
+  for (EngineModule* m : modules_) m->RenderPhase();      // 9
+
+  inFrame_ = false;
+  current_ = prev ? prev : this;
+}
+
+void Engine::RunStarts() {
+  bool any = false;
+  // Index loop: components created inside a Start get their Start in this pass too.
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_ || c->destroyPending_ || !c->enabled_ || !c->awoken_ || !c->gameObject_->activeInHierarchy_) continue;
+    c->started_ = true;
+    any = true;
+    c->Start();
+  }
+  if (any) {
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->started_; }),
+                        pendingStart_.end());
+  }
+}
+
+// ---------------------------------------------------------------- objects and components
+
+Scene* Engine::SceneFor(Transform* parent) {
+  return parent ? parent->gameObject()->scene_ : active_.get();
+}
+
+GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+  GameObject* raw = go.get();
+  Scene* s = SceneFor(parent);
+  raw->scene_ = s;
+  if (parent) {
+    raw->transform_.parent_ = parent;
+    parent->children_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
+  } else {
+    s->roots_.push_back(&raw->transform_);
+    raw->activeInHierarchy_ = true;
+  }
+  s->objects_.push_back(std::move(go));
+  if (constructionDepth_ > 0) {
+    raw->constructing_ = true;
+    constructed_.push_back(raw);
+  }
+  return raw;
+}
+
+void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = go;
+  raw->registryIndex_ = components_.size();
+  components_.push_back(raw);
+  pendingStart_.push_back(raw);
+  go->components_.push_back(std::move(c));
+  if (constructionDepth_ > 0) {
+    constructedComponents_.push_back(raw);
+    return;
+  }
+  if (go->activeInHierarchy_ && !go->destroyPending_) CallAwakeEnable(raw);
+}
+
+void Engine::CallAwakeEnable(Component* c) {
+  GameObject* go = c->gameObject_;
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->enabled_ && !c->enableCalled_ && go->activeInHierarchy_ && !c->destroyPending_) {
+    c->enableCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void Engine::CallDisable(Component* c) {
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+}
+
+void Engine::EndConstruction() {
+  if (--constructionDepth_ > 0) return;
+  std::vector<GameObject*> objs;
+  objs.swap(constructed_);
+  std::vector<Component*> comps;
+  comps.swap(constructedComponents_);
+  std::unordered_set<GameObject*> built(objs.begin(), objs.end());
+  for (GameObject* g : objs) g->constructing_ = false;
+  // Walk each built subtree parents first; callbacks may destroy or deactivate things as we go.
+  std::vector<Ref<GameObject>> roots;
+  for (GameObject* g : objs) {
+    Transform* p = g->transform_.parent_;
+    if (!p || !built.count(p->gameObject())) roots.emplace_back(g);
+  }
+  std::function<void(GameObject*)> walk = [&](GameObject* g) {
+    if (!g->activeInHierarchy_ || g->destroyPending_) return;
+    for (size_t i = 0; i < g->components_.size(); ++i) CallAwakeEnable(g->components_[i].get());
+    for (size_t i = 0; i < g->transform_.children_.size(); ++i) walk(g->transform_.children_[i]->gameObject());
+  };
+  for (auto& r : roots)
+    if (r) walk(r.get());
+  // Components added inside the scope to objects that existed before it.
+  for (Component* c : comps) {
+    if (built.count(c->gameObject_)) continue;
+    if (c->gameObject_->activeInHierarchy_ && !c->destroyPending_) CallAwakeEnable(c);
+  }
+}
+
+void Engine::Activate(GameObject* go) {
+  go->activeInHierarchy_ = true;
+  if (!go->constructing_) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      if (!go->activeInHierarchy_) return;  // a callback switched it off again
+      CallAwakeEnable(go->components_[i].get());
+    }
+  }
+  for (size_t i = 0; i < go->transform_.children_.size(); ++i) {
+    GameObject* ch = go->transform_.children_[i]->gameObject();
+    if (ch->activeSelf_ && !ch->activeInHierarchy_ && go->activeInHierarchy_) Activate(ch);
+  }
+}
+
+void Engine::Deactivate(GameObject* go) {
+  go->activeInHierarchy_ = false;
+  if (!go->constructing_) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component* c = go->components_[i].get();
+      CallDisable(c);
+      scheduler_.StopAll(c);
+    }
+  }
+  for (size_t i = 0; i < go->transform_.children_.size(); ++i) {
+    GameObject* ch = go->transform_.children_[i]->gameObject();
+    if (ch->activeInHierarchy_) Deactivate(ch);
+  }
+}
+
+void Engine::SetActive(GameObject* go, bool value) {
+  if (go->activeSelf_ == value) return;
+  go->activeSelf_ = value;
+  Transform* p = go->transform_.parent_;
+  bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
+  if (!parentActive) return;
+  if (value) {
+    if (!go->destroyPending_) Activate(go);
+  } else {
+    Deactivate(go);
+  }
+}
+
+void Engine::SetEnabled(Component* c, bool value) {
+  if (c->enabled_ == value) return;
+  c->enabled_ = value;
+  if (c->gameObject_->constructing_ || !c->gameObject_->activeInHierarchy_) return;
+  if (value) CallAwakeEnable(c);
+  else CallDisable(c);
+}
+
+namespace {
+void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
+  out.push_back(g);
+  for (Transform* ch : g->transform().children()) CollectSubtree(ch->gameObject(), out);
+}
+}  // namespace
+
+void Engine::Reparent(GameObject* go, GameObject* newParent) {
+  Transform& t = go->transform_;
+  auto& oldList = t.parent_ ? t.parent_->children_ : go->scene_->roots_;
+  oldList.erase(std::remove(oldList.begin(), oldList.end(), &t), oldList.end());
+  Scene* dest = newParent ? newParent->scene_ : go->scene_;
+  if (dest != go->scene_) {
+    std::vector<GameObject*> sub;
+    CollectSubtree(go, sub);
+    Scene* src = go->scene_;
+    for (GameObject* g : sub) {
+      auto it = std::find_if(src->objects_.begin(), src->objects_.end(), [g](auto& u) { return u.get() == g; });
+      if (it != src->objects_.end()) {
+        dest->objects_.push_back(std::move(*it));
+        src->objects_.erase(it);
+      }
+      g->scene_ = dest;
+    }
+  }
+  if (newParent) {
+    t.parent_ = &newParent->transform_;
+    newParent->transform_.children_.push_back(&t);
+  } else {
+    t.parent_ = nullptr;
+    dest->roots_.push_back(&t);
+  }
+  bool was = go->activeInHierarchy_;
+  bool now = go->activeSelf_ && (newParent ? newParent->activeInHierarchy_ : true);
+  if (was && !now) Deactivate(go);
+  else if (!was && now && !go->destroyPending_) Activate(go);
+}
+
+void Engine::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj) return;
+  GameObject* root = obj->transform_.root()->gameObject();
+  if (root->scene_ == persistent_.get()) return;
+  Scene* src = root->scene_;
+  std::vector<GameObject*> sub;
+  CollectSubtree(root, sub);
+  for (GameObject* g : sub) {
+    auto it = std::find_if(src->objects_.begin(), src->objects_.end(), [g](auto& u) { return u.get() == g; });
+    if (it != src->objects_.end()) {
+      persistent_->objects_.push_back(std::move(*it));
+      src->objects_.erase(it);
+    }
+    g->scene_ = persistent_.get();
+  }
+  src->roots_.erase(std::remove(src->roots_.begin(), src->roots_.end(), &root->transform_), src->roots_.end());
+  persistent_->roots_.push_back(&root->transform_);
+}
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::MarkDestroy(GameObject* go) {
+  if (!go || go->destroyPending_) return;
+  std::vector<GameObject*> sub;
+  CollectSubtree(go, sub);
+  for (GameObject* g : sub) {
+    g->destroyPending_ = true;
+    for (auto& c : g->components_) c->destroyPending_ = true;
+  }
+  destroyQueue_.push_back(go);
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  if (delay > 0) {
+    delayedDestroy_.push_back({Ref<GameObject>(obj), Time::time + delay});
+    return;
+  }
+  MarkDestroy(obj);
+}
+
+void Engine::Destroy(Component* c) {
+  if (!c || c->destroyPending_) return;
+  c->destroyPending_ = true;
+  destroyComponentQueue_.push_back(c);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+  CallDisable(c);
+  c->OnDestroy();
+  scheduler_.StopAll(c);
+  scheduler_.CancelInvoke(c, nullptr);
+  components_[c->registryIndex_] = nullptr;
+  componentsDirty_ = true;
+  if (!c->started_) pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+  auto& list = c->gameObject_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyNow(GameObject* go) {
+  std::vector<GameObject*> sub;
+  CollectSubtree(go, sub);
+  for (GameObject* g : sub) {
+    g->destroyPending_ = true;
+    for (auto& c : g->components_) c->destroyPending_ = true;
+  }
+  // OnDisable for the whole tree first, then OnDestroy.
+  for (GameObject* g : sub) {
+    if (!g->activeInHierarchy_) continue;
+    g->activeInHierarchy_ = false;
+    for (size_t i = 0; i < g->components_.size(); ++i) CallDisable(g->components_[i].get());
+  }
+  for (GameObject* g : sub) {
+    for (size_t i = 0; i < g->components_.size(); ++i) {
+      Component* c = g->components_[i].get();
+      c->OnDestroy();
+      scheduler_.StopAll(c);
+      scheduler_.CancelInvoke(c, nullptr);
+    }
+  }
+  // Unlink and free.
+  Transform& t = go->transform_;
+  Scene* s = go->scene_;
+  auto& sib = t.parent_ ? t.parent_->children_ : s->roots_;
+  sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+  t.parent_ = nullptr;
+  bool anyUnstarted = false;
+  // Tweens of these objects see their cleared life tokens and die on their next step.
+  for (GameObject* g : sub) {
+    for (auto& c : g->components_) {
+      components_[c->registryIndex_] = nullptr;
+      anyUnstarted |= !c->started_;
+      c->ClearLife();
+    }
+    g->ClearLife();
+  }
+  componentsDirty_ = true;
+  if (anyUnstarted) {
+    std::unordered_set<Component*> dead;
+    for (GameObject* g : sub)
+      for (auto& c : g->components_) dead.insert(c.get());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) { return dead.count(c) > 0; }),
+                        pendingStart_.end());
+  }
+  std::unordered_set<GameObject*> dead(sub.begin(), sub.end());
+  auto& objs = s->objects_;
+  // Children were freed via their own scene entries; detach them first so ~GameObject frees nothing twice.
+  for (GameObject* g : sub) g->transform_.children_.clear();
+  objs.erase(std::remove_if(objs.begin(), objs.end(), [&](auto& u) { return dead.count(u.get()) > 0; }), objs.end());
+}
+
+void Engine::FlushDestroyed() {
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    std::vector<Component*> comps;
+    comps.swap(destroyComponentQueue_);
+    for (Component* c : comps) {
+      if (c->gameObject_->destroyPending_) continue;  // goes with its object
+      DestroyComponentNow(c);
+    }
+    std::vector<Ref<GameObject>> batch;
+    for (GameObject* g : destroyQueue_) batch.emplace_back(g);
+    destroyQueue_.clear();
+    for (auto& r : batch)
+      if (r) DestroyNow(r.get());
+  }
+}
+
+void Engine::Compact() {
+  if (!componentsDirty_) return;
+  componentsDirty_ = false;
+  size_t w = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    if (!components_[i]) continue;
+    components_[i]->registryIndex_ = w;
+    components_[w++] = components_[i];
+  }
+  components_.resize(w);
+}
+
+void Engine::Clear() {
+  bool wasInFrame = inFrame_;
+  inFrame_ = false;
+  for (Scene* s : {active_.get(), persistent_.get()}) {
+    if (!s) continue;
+    while (!s->roots_.empty()) {
+      GameObject* g = s->roots_.back()->gameObject();
+      MarkDestroy(g);
+      FlushDestroyed();
+      // MarkDestroy skips objects already pending; make sure this root goes.
+      if (!s->roots_.empty() && s->roots_.back()->gameObject() == g) DestroyNow(g);
+    }
+  }
+  FlushDestroyed();
+  Compact();
+  tweens_->KillAll(false);
+  inFrame_ = wasInFrame;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+void Engine::LoadScene(const std::string& name) {
+  if (!HasScene(name)) {
+    LogError("LoadScene: no scene named '" + name + "'");
+    return;
+  }
+  if (inFrame_) pendingScene_ = name;
+  else SwitchScene(name);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->sceneName = name;
+  if (!HasScene(name)) {
+    LogError("LoadSceneAsync: no scene named '" + name + "'");
+    op->isDone = true;
+    op->progress = 1;
+    return op;
+  }
+  asyncLoads_.push_back(op);
+  return op;
+}
+
+void Engine::UpdateAsyncLoads(float dt) {
+  if (asyncLoads_.empty()) return;
+  auto op = asyncLoads_.front();
+  float step = asyncLoadSeconds > 0 ? dt / asyncLoadSeconds * 0.9f : 0.9f;
+  op->progress = std::min(0.9f, op->progress + step);
+  if (op->progress >= 0.9f && op->allowSceneActivation) {
+    asyncLoads_.erase(asyncLoads_.begin());
+    SwitchScene(op->sceneName);
+    op->progress = 1;
+    op->isDone = true;
+  }
+}
+
+void Engine::SwitchScene(const std::string& name) {
+  // The old scene goes first, so a new scene's singletons never meet the old ones.
+  while (!active_->roots_.empty()) {
+    GameObject* g = active_->roots_.back()->gameObject();
+    MarkDestroy(g);
+    FlushDestroyed();
+    if (!active_->roots_.empty() && active_->roots_.back()->gameObject() == g) DestroyNow(g);
+  }
+  Compact();
+  active_ = std::make_unique<Scene>(name);
+  auto it = builders_.find(name);
+  if (it == builders_.end()) return;
+  ConstructionScope scope;
+  it->second();
+}
+
+// ---------------------------------------------------------------- broadcasts
+
+void Engine::BroadcastPause(bool paused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->OnApplicationPause(paused);
+  }
+}
+
+void Engine::BroadcastFocus(bool focused) {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->OnApplicationFocus(focused);
+  }
+}

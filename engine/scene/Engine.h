@@ -1,0 +1,199 @@
+#pragma once
+// The engine: owns the scenes, the component registry, delayed calls, routines and tweens, and runs
+// one frame in a fixed order (Tick). Exactly one engine is current at a time; the Unity-style free
+// functions (Destroy, GameObject::Create, SceneManager::LoadScene, Time) act on it.
+//
+// One frame, Tick(dt):
+//   0. callbacks posted from other threads are delivered (Dispatcher)
+//   1. physics step, then trigger callbacks               (modules: PhysicsPhase)
+//   2. input sampled, UI pointer events dispatched         (modules: InputPhase)
+//   3. Start of components that have not started
+//   4. Update
+//   5. delayed calls that are due, then routines that are due
+//   6. tweens advance
+//   7. LateUpdate
+//   8. deferred destruction; a pending scene switch
+//   9. rendering                                           (modules: RenderPhase)
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Dispatcher.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Scheduler.h"
+
+class Component;
+class GameObject;
+class Transform;
+class TweenManager;
+
+/// A subsystem plugged into the frame (physics, input and UI events, rendering). Hooks do nothing
+/// by default; they run in registration order within their phase.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  virtual void PhysicsPhase(float /*dt*/) {}
+  virtual void InputPhase() {}
+  virtual void RenderPhase() {}
+};
+
+/// Progress of an asynchronous scene load. Progress runs to 0.9 while loading and stays there
+/// until allowSceneActivation is set; the switch then happens at the end of a frame.
+struct AsyncOperation {
+  float progress = 0;
+  bool isDone = false;
+  bool allowSceneActivation = true;
+  std::string sceneName;
+};
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Current() { return current_; }
+
+  /// Runs one frame of dt unscaled seconds (see the order above).
+  void Tick(float dt);
+  bool InFrame() const { return inFrame_; }
+
+  void AddModule(EngineModule* m);
+  void RemoveModule(EngineModule* m);
+
+  Scheduler& scheduler() { return scheduler_; }
+  TweenManager& tweens() { return *tweens_; }
+  Dispatcher& dispatcher() { return dispatcher_; }
+
+  // ---- scenes ----
+  using SceneBuilder = std::function<void()>;
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  /// Replaces the active scene; inside a frame the switch happens at the frame's end.
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  Scene* ActiveScene() const { return active_.get(); }
+  Scene* PersistentScene() const { return persistent_.get(); }
+  /// Seconds (unscaled) an asynchronous load takes to reach 0.9.
+  float asyncLoadSeconds = 0.25f;
+
+  // ---- objects ----
+  GameObject* CreateObject(std::string name, Transform* parent);
+  void Destroy(GameObject* obj, float delay = 0);
+  void Destroy(Component* c);
+  void DontDestroyOnLoad(GameObject* obj);
+  /// Destroys everything now (used at shutdown and between tests).
+  void Clear();
+
+  /// Every component of every loaded scene, in creation order (may hold nulls during a frame).
+  const std::vector<Component*>& AllComponents() const { return components_; }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  /// Calls OnApplicationPause / OnApplicationFocus on every component of an active object.
+  void BroadcastPause(bool paused);
+  void BroadcastFocus(bool focused);
+
+  // ---- used by GameObject, Component and Transform ----
+  void AttachComponent(GameObject* go, std::unique_ptr<Component> c);
+  void SetActive(GameObject* go, bool value);
+  void SetEnabled(Component* c, bool value);
+  void Reparent(GameObject* go, GameObject* newParent);
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+
+ private:
+  void Activate(GameObject* go);    // subtree became active in hierarchy
+  void Deactivate(GameObject* go);  // subtree became inactive in hierarchy
+  void CallAwakeEnable(Component* c);
+  void CallDisable(Component* c);
+  void RunStarts();
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void FlushDestroyed();
+  void SwitchScene(const std::string& name);
+  void UpdateAsyncLoads(float dt);
+  void MarkDestroy(GameObject* go);
+  void Compact();
+  Scene* SceneFor(Transform* parent);
+
+  static inline Engine* current_ = nullptr;
+  Engine* previous_ = nullptr;
+
+  Scheduler scheduler_;
+  std::unique_ptr<TweenManager> tweens_;
+  Dispatcher dispatcher_;
+  std::vector<EngineModule*> modules_;
+
+  std::unique_ptr<Scene> active_;
+  std::unique_ptr<Scene> persistent_;
+  std::map<std::string, SceneBuilder> builders_;
+  std::string pendingScene_;
+  std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
+
+  std::vector<Component*> components_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> destroyComponentQueue_;
+  struct DelayedDestroy {
+    Ref<GameObject> obj;
+    double at;
+  };
+  std::vector<DelayedDestroy> delayedDestroy_;
+  bool componentsDirty_ = false;
+
+  int constructionDepth_ = 0;
+  std::vector<GameObject*> constructed_;
+  std::vector<Component*> constructedComponents_;
+  bool inFrame_ = false;
+};
+
+/// Holds back Awake/OnEnable while a tree is being built; they run for the whole tree, parents
+/// first, when the outermost scope ends. Templates and scene builders build inside one.
+class ConstructionScope {
+ public:
+  ConstructionScope() { Engine::Current()->BeginConstruction(); }
+  ~ConstructionScope() { Engine::Current()->EndConstruction(); }
+  ConstructionScope(const ConstructionScope&) = delete;
+  ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+/// Scene loading as the game calls it.
+namespace SceneManager {
+inline void LoadScene(const std::string& name) { Engine::Current()->LoadScene(name); }
+inline std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name) {
+  return Engine::Current()->LoadSceneAsync(name);
+}
+inline Scene* GetActiveScene() { return Engine::Current()->ActiveScene(); }
+}  // namespace SceneManager
+
+#include "engine/scene/GameObject.h"
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+  for (Component* c : components_) {
+    if (!c || c->IsDestroyPending()) continue;
+    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) return t;
+  }
+  return nullptr;
+}
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (Component* c : components_) {
+    if (!c || c->IsDestroyPending()) continue;
+    if (!includeInactive && !c->gameObject()->activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  }
+  return out;
+}
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  return Engine::Current()->FindObjectOfType<T>(includeInactive);
+}

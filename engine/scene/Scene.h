@@ -1,0 +1,28 @@
+#pragma once
+// A scene owns its objects. Scenes are built by named builder functions (see SceneManager).
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject;
+class Transform;
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  const std::vector<Transform*>& RootTransforms() const { return roots_; }
+  std::vector<Transform*>& RootTransformsMutable() { return roots_; }
+  size_t ObjectCount() const { return objects_.size(); }
+
+ private:
+  friend class Engine;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // every object of the scene, any depth
+  std::vector<Transform*> roots_;                     // root objects in sibling order
+};

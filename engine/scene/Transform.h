@@ -1,0 +1,54 @@
+#pragma once
+// Position, scale and z-rotation of a GameObject relative to its parent, plus the hierarchy.
+// Local values are plain fields (write them freely); world values are derived on demand.
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Math.h"
+
+class GameObject;
+
+class Transform {
+ public:
+  Vector3 localPosition;              ///< world units, relative to the parent
+  Vector3 localScale{1, 1, 1};
+  float localRotation = 0;            ///< degrees about z, counter-clockwise
+
+  explicit Transform(GameObject* owner) : owner_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject* gameObject() const { return owner_; }
+  Transform* parent() const { return parent_; }
+  Transform* root();
+  /// Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+  /// The child moves to the parent's scene. A null parent makes it a root of its scene.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
+  const std::vector<Transform*>& children() const { return children_; }
+  /// Finds a descendant by a path of names ("Panel/Button"); null when absent. Inactive ones too.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform* ancestor) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  float rotation() const;                 ///< world z rotation in degrees
+  void SetRotation(float worldDegrees);
+  Vector3 lossyScale() const;
+  Vector3 TransformPoint(Vector3 local) const;          ///< this transform's local space → world
+  Vector3 InverseTransformPoint(Vector3 world) const;   ///< world → this transform's local space
+  Vector3 TransformVector(Vector3 local) const;         ///< rotation and scale only
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend class Scene;
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};

@@ -1,0 +1,285 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+// ---- handle ----
+
+Tween& Tween::SetEase(Ease e) {
+  if (c_) {
+    c_->ease = e;
+    c_->curve = nullptr;
+  }
+  return *this;
+}
+Tween& Tween::SetEase(const AnimationCurve& curve) {
+  if (c_) c_->curve = [curve](float t) { return curve.Evaluate(t); };
+  return *this;
+}
+Tween& Tween::SetEase(std::function<float(float)> curve) {
+  if (c_) c_->curve = std::move(curve);
+  return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+  if (c_ && !c_->started) c_->delayLeft = std::max(0.f, seconds);
+  return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+  if (c_) {
+    c_->loops = loops < 0 ? -1 : std::max(1, loops);
+    c_->loopType = type;
+  }
+  return *this;
+}
+Tween& Tween::SetUpdate(bool independentUpdate) {
+  if (c_) c_->independent = independentUpdate;
+  return *this;
+}
+Tween& Tween::SetId(std::string id) {
+  if (c_) c_->id = std::move(id);
+  return *this;
+}
+Tween& Tween::OnUpdate(std::function<void()> fn) {
+  if (c_) c_->onUpdate = std::move(fn);
+  return *this;
+}
+Tween& Tween::OnComplete(std::function<void()> fn) {
+  if (c_) c_->onComplete = std::move(fn);
+  return *this;
+}
+void Tween::Kill(bool complete) {
+  if (!c_ || !c_->alive) return;
+  if (complete) TweenManager::Finish(*c_, true);
+  else c_->alive = false;
+}
+void Tween::Pause() {
+  if (c_) c_->paused = true;
+}
+void Tween::Play() {
+  if (c_) c_->paused = false;
+}
+
+// ---- manager ----
+
+Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
+  tweens_.push_back(core);
+  return Tween(std::move(core));
+}
+
+void TweenManager::Finish(TweenCore& t, bool callComplete) {
+  if (!t.alive) return;
+  if (t.target && !t.target->ptr) {
+    t.alive = false;
+    return;
+  }
+  if (!t.started) {
+    t.started = true;
+    if (t.begin) t.begin();
+  }
+  // A yoyo with an even number of plays ends where it began.
+  bool endsBackward = t.loopType == LoopType::Yoyo && t.loops > 0 && t.loops % 2 == 0;
+  t.loopsDone = t.loops > 0 ? t.loops : t.loopsDone;
+  if (t.apply) t.apply(t.Eased(endsBackward ? 0.f : 1.f));
+  t.alive = false;
+  if (t.onUpdate) t.onUpdate();
+  if (callComplete && t.onComplete) {
+    auto fn = t.onComplete;  // the callback may drop the last handle to this tween
+    fn();
+  }
+}
+
+void TweenManager::Step(TweenCore& t, float dt) {
+  if (t.target && !t.target->ptr) {
+    t.alive = false;
+    return;
+  }
+  if (t.paused) return;
+  if (t.delayLeft > 0) {
+    t.delayLeft -= dt;
+    if (t.delayLeft > 0) return;
+    dt = -t.delayLeft;
+    t.delayLeft = 0;
+  }
+  if (!t.started) {
+    t.started = true;
+    if (t.begin) t.begin();
+    if (!t.alive) return;
+  }
+  const float d = t.duration;
+  if (d <= 0) {
+    Finish(t, true);
+    return;
+  }
+  t.elapsed += dt;
+  if (t.elapsed >= d) {
+    int whole = static_cast<int>(t.elapsed / d);
+    if (t.loops >= 0 && t.loopsDone + whole >= t.loops) {
+      Finish(t, true);
+      return;
+    }
+    t.loopsDone += whole;
+    t.elapsed = std::fmod(t.elapsed, d);
+  }
+  float raw = t.elapsed / d;
+  bool backward = t.loopType == LoopType::Yoyo && (t.loopsDone % 2) == 1;
+  if (t.apply) t.apply(t.Eased(backward ? 1.f - raw : raw));
+  if (t.onUpdate) t.onUpdate();
+}
+
+void TweenManager::Update(float scaledDt, float unscaledDt) {
+  if (tweens_.empty()) return;
+  updating_ = true;
+  // Tweens made during this pass start next frame.
+  const size_t n = tweens_.size();
+  for (size_t i = 0; i < n; ++i) {
+    TweenCore& t = *tweens_[i];
+    if (t.alive) Step(t, t.independent ? unscaledDt : scaledDt);
+  }
+  updating_ = false;
+  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->alive; }), tweens_.end());
+}
+
+int TweenManager::KillTarget(const Object* target, bool complete) {
+  if (!target) return 0;
+  int n = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    auto t = tweens_[i];
+    if (!t->alive || t->targetObject != target) continue;
+    ++n;
+    if (complete) Finish(*t, true);
+    else t->alive = false;
+  }
+  return n;
+}
+
+int TweenManager::KillId(const std::string& id, bool complete) {
+  int n = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    auto t = tweens_[i];
+    if (!t->alive || t->id != id) continue;
+    ++n;
+    if (complete) Finish(*t, true);
+    else t->alive = false;
+  }
+  return n;
+}
+
+int TweenManager::KillAll(bool complete) {
+  int n = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    auto t = tweens_[i];
+    if (!t->alive) continue;
+    ++n;
+    if (complete) Finish(*t, true);
+    else t->alive = false;
+  }
+  if (!updating_) tweens_.clear();
+  return n;
+}
+
+size_t TweenManager::ActiveCount() const {
+  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive; }));
+}
+
+// ---- factories ----
+
+TweenManager& Tweens::Manager() { return Engine::Current()->tweens(); }
+
+namespace {
+std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
+  auto c = std::make_shared<TweenCore>();
+  if (target) {
+    c->target = target->Life();
+    c->targetObject = target;
+  }
+  c->duration = duration;
+  return c;
+}
+}  // namespace
+
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
+                 const Object* target) {
+  auto c = NewCore(target, duration);
+  auto from = std::make_shared<float>(0.f);
+  c->begin = [getter = std::move(getter), from] { *from = getter(); };
+  c->apply = [setter = std::move(setter), from, end](float e) { setter(*from + (end - *from) * e); };
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* target) {
+  auto c = NewCore(target, duration);
+  c->apply = [fn = std::move(onValue), from, to](float e) { fn(from + (to - from) * e); };
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::DelayedCall(float delay, std::function<void()> fn, const Object* target) {
+  auto c = NewCore(target, 0);
+  c->delayLeft = std::max(0.f, delay);
+  c->ease = Ease::Linear;
+  c->onComplete = std::move(fn);
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::Move(Transform& t, Vector3 end, float duration) {
+  Transform* tr = &t;
+  auto c = NewCore(t.gameObject(), duration);
+  auto from = std::make_shared<Vector3>();
+  c->begin = [tr, from] { *from = tr->position(); };
+  c->apply = [tr, from, end](float e) { tr->SetPosition(Vector3::Lerp(*from, end, e)); };
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::LocalMove(Transform& t, Vector3 end, float duration) {
+  Transform* tr = &t;
+  auto c = NewCore(t.gameObject(), duration);
+  auto from = std::make_shared<Vector3>();
+  c->begin = [tr, from] { *from = tr->localPosition; };
+  c->apply = [tr, from, end](float e) { tr->localPosition = Vector3::Lerp(*from, end, e); };
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::Scale(Transform& t, Vector3 end, float duration) {
+  Transform* tr = &t;
+  auto c = NewCore(t.gameObject(), duration);
+  auto from = std::make_shared<Vector3>();
+  c->begin = [tr, from] { *from = tr->localScale; };
+  c->apply = [tr, from, end](float e) { tr->localScale = Vector3::Lerp(*from, end, e); };
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::Scale(Transform& t, float end, float duration) { return Scale(t, Vector3{end, end, end}, duration); }
+
+Tween Tweens::Rotate(Transform& t, float endDegrees, float duration) {
+  Transform* tr = &t;
+  auto c = NewCore(t.gameObject(), duration);
+  auto from = std::make_shared<float>(0.f);
+  c->begin = [tr, from] { *from = tr->localRotation; };
+  c->apply = [tr, from, endDegrees](float e) { tr->localRotation = *from + (endDegrees - *from) * e; };
+  return Manager().Add(std::move(c));
+}
+
+Tween Tweens::Jump(Transform& t, Vector3 end, float power, int jumps, float duration) {
+  Transform* tr = &t;
+  auto c = NewCore(t.gameObject(), duration);
+  c->ease = Ease::Linear;
+  jumps = std::max(1, jumps);
+  auto from = std::make_shared<Vector3>();
+  c->begin = [tr, from] { *from = tr->position(); };
+  c->apply = [tr, from, end, power, jumps](float e) {
+    Vector3 p = Vector3::Lerp(*from, end, e);
+    float f = e * static_cast<float>(jumps);
+    f -= std::floor(f);
+    if (e >= 1.f) f = 0;  // lands exactly
+    p.y += power * 4.f * f * (1.f - f);
+    tr->SetPosition(p);
+  };
+  return Manager().Add(std::move(c));
+}
+
+int Tweens::Kill(const Object* target, bool complete) { return Manager().KillTarget(target, complete); }
+int Tweens::KillId(const std::string& id, bool complete) { return Manager().KillId(id, complete); }
+int Tweens::KillAll(bool complete) { return Manager().KillAll(complete); }
