@@ -60,8 +60,8 @@ bool WriteAndSync(const std::string& path, const std::string& content) {
 }
 
 void SyncDir(const std::string& file) {
-  std::string dir = fs::path(file).parent_path().string();
-  if (dir.empty()) dir = ".";
+  const fs::path parent = fs::path(file).parent_path();
+  const std::string dir = parent.empty() ? std::string(".") : parent.string();
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);

@@ -29,24 +29,24 @@ bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
   auto text = Files::Read(file);
   if (!text) return false;
   std::string why;
-  auto j = JsonUtil::Parse(*text, &why);
-  if (j && !j->is_object()) {
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded()) {
+    JsonUtil::Parse(*text, &why);  // only for the reason
+  } else if (!j.is_object()) {
     why = "the top level is not an object";
-    j.reset();
+  } else {
+    values_ = std::move(j);
+    return true;
   }
-  if (!j) {
-    if (isMain) {
-      setAside_ = file + ".corrupt-" + std::to_string(Clock::UtcNowTicks());
-      if (std::rename(file.c_str(), setAside_.c_str()) != 0) setAside_.clear();
-      LogError("prefs: '" + file + "' does not parse (" + why + "); kept aside as '" +
-               (setAside_.empty() ? std::string("(could not rename)") : setAside_) + "'");
-    } else {
-      LogError("prefs: backup '" + file + "' does not parse either (" + why + ")");
-    }
-    return false;
+  if (isMain) {
+    setAside_ = file + ".corrupt-" + std::to_string(Clock::UtcNowTicks());
+    if (std::rename(file.c_str(), setAside_.c_str()) != 0) setAside_.clear();
+    LogError("prefs: '" + file + "' does not parse (" + why + "); kept aside as '" +
+             (setAside_.empty() ? std::string("(could not rename)") : setAside_) + "'");
+  } else {
+    LogError("prefs: backup '" + file + "' does not parse either (" + why + ")");
   }
-  values_ = std::move(*j);
-  return true;
+  return false;
 }
 
 int PrefsStore::GetInt(const std::string& key, int fallback) const {

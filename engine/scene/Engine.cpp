@@ -51,7 +51,7 @@ void Engine::Tick(float dt) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->Update();
+      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
     }
   }
   scheduler_.RunInvokes();                                // 5
@@ -61,7 +61,7 @@ void Engine::Tick(float dt) {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->started_ && c->enabled_ && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
+      if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
     }
   }
   if (!delayedDestroy_.empty()) {                         // 8

@@ -24,6 +24,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Scheduler.h"
+#include "engine/time/Time.h"
 
 class Component;
 class GameObject;

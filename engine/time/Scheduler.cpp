@@ -61,8 +61,11 @@ bool Coroutine::IsRunning() const { return Scheduler::current && Scheduler::curr
 
 RoutineTask* Scheduler::Alloc() {
   if (free_.empty()) {
-    pool_.push_back(std::make_unique<RoutineTask>());
-    free_.push_back(pool_.back().get());
+    // Tasks come in blocks, so a pass over many routines walks contiguous memory.
+    constexpr size_t kBlock = 256;
+    pool_.push_back(std::make_unique<RoutineTask[]>(kBlock));
+    RoutineTask* block = pool_.back().get();
+    for (size_t i = kBlock; i-- > 0;) free_.push_back(&block[i]);
   }
   RoutineTask* t = free_.back();
   free_.pop_back();
@@ -82,16 +85,6 @@ void Scheduler::Free(RoutineTask* t) {
   t->generation++;
   free_.push_back(t);
   compactNeeded_ = true;
-}
-
-void Scheduler::OnWait(RoutineTask* t, int kind, double value, PredicateRef pred) {
-  t->frame = Time::frameCount;
-  switch (kind) {
-    case 0: t->wait = RoutineTask::kFrame; break;
-    case 1: t->wait = RoutineTask::kSeconds; t->wake = Time::time + value; break;
-    case 2: t->wait = RoutineTask::kRealtime; t->wake = Time::realtimeSinceStartup + value; break;
-    default: t->wait = RoutineTask::kUntil; t->pred = pred; break;
-  }
 }
 
 void Scheduler::Resume(RoutineTask* t) {
@@ -159,13 +152,23 @@ bool Scheduler::Ready(const RoutineTask& t) const {
 }
 
 void Scheduler::RunRoutines() {
+  Scheduler* prev = current;
+  current = this;
+  const int64_t frame = Time::frameCount;
   // Index loop: routines started by a routine are appended and may run in this pass once due.
   for (size_t i = 0; i < active_.size(); ++i) {
+    // Tasks and coroutine frames are scattered over the heap; fetch ahead of the walk.
+    if (i + 8 < active_.size()) __builtin_prefetch(active_[i + 8]);
+    if (i + 4 < active_.size()) __builtin_prefetch(active_[i + 4]->current.address());
     RoutineTask* t = active_[i];
-    if (!t->live || t->running || t->stopRequested) continue;
-    if (!Ready(*t)) continue;
-    Resume(t);
+    if (!t->live || t->running || t->stopRequested || t->frame >= frame) continue;
+    if (t->wait != RoutineTask::kFrame && !Ready(*t)) continue;
+    t->running = true;
+    t->current.resume();
+    t->running = false;
+    if (t->done || t->stopRequested) Free(t);
   }
+  current = prev;
   if (compactNeeded_) {
     active_.erase(std::remove_if(active_.begin(), active_.end(), [](RoutineTask* t) { return !t->live; }),
                   active_.end());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/time/Routine.h"
+#include "engine/time/Time.h"
 
 class Component;
 
@@ -74,8 +75,16 @@ class Scheduler {
   /// The scheduler the currently running engine uses (for the awaiters).
   static Scheduler* current;
 
-  // Used by the awaiters.
-  void OnWait(RoutineTask* t, int kind, double value, PredicateRef pred);
+  // Used by the awaiters (inline: it runs on every resume).
+  void OnWait(RoutineTask* t, int kind, double value, PredicateRef pred) {
+    t->frame = Time::frameCount;
+    switch (kind) {
+      case 0: t->wait = RoutineTask::kFrame; break;
+      case 1: t->wait = RoutineTask::kSeconds; t->wake = Time::time + value; break;
+      case 2: t->wait = RoutineTask::kRealtime; t->wake = Time::realtimeSinceStartup + value; break;
+      default: t->wait = RoutineTask::kUntil; t->pred = pred; break;
+    }
+  }
 
  private:
   RoutineTask* Alloc();
@@ -83,7 +92,7 @@ class Scheduler {
   void Resume(RoutineTask* t);
   bool Ready(const RoutineTask& t) const;
 
-  std::vector<std::unique_ptr<RoutineTask>> pool_;
+  std::vector<std::unique_ptr<RoutineTask[]>> pool_;
   std::vector<RoutineTask*> free_;
   std::vector<RoutineTask*> active_;
   bool compactNeeded_ = false;

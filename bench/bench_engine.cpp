@@ -1,0 +1,121 @@
+// Frame costs of the engine core: updates, tweens, routines, and allocations per steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <coroutine>
+#include <cstdlib>
+#include <new>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/tween/Tween.h"
+
+// Counts heap allocations so a steady-state frame can be shown to make none.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<size_t> gAllocs{0};
+void* operator new(size_t n) {
+  gAllocs.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+struct Spinner : Component {
+  float angle = 0;
+  void Update() override { angle += Time::deltaTime * 90.f; }
+};
+
+struct Looper : Component {
+  int passes = 0;
+  Routine Loop() {
+    while (true) {
+      ++passes;
+      co_await NextFrame();
+    }
+  }
+};
+
+void BM_Update1000Components(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  for (int i = 0; i < 1000; ++i) GameObject::Create("s")->AddComponent<Spinner>();
+  e.Tick(1.f / 60);
+  size_t before = gAllocs.load();
+  for (auto _ : state) e.Tick(1.f / 60);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Update1000Components)->Unit(benchmark::kMicrosecond);
+
+void BM_Tweens10k(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  GameObject* g = GameObject::Create("t");
+  for (int i = 0; i < 10000; ++i) {
+    if (i % 2) Tweens::LocalMove(g->transform(), {1, 2, 0}, 1).SetLoops(-1, LoopType::Yoyo);
+    else Tweens::Value(0, 1, 1, [](float) {}).SetLoops(-1, LoopType::Restart);
+  }
+  e.Tick(1.f / 60);
+  size_t before = gAllocs.load();
+  for (auto _ : state) e.tweens().Update(1.f / 60, 1.f / 60);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Tweens10k)->Unit(benchmark::kMicrosecond);
+
+void BM_Routines10kResume(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  std::vector<Looper*> ls;
+  for (int i = 0; i < 10000; ++i) {
+    auto* l = GameObject::Create("r")->AddComponent<Looper>();
+    l->StartCoroutine(l->Loop());
+  }
+  e.Tick(1.f / 60);
+  size_t before = gAllocs.load();
+  for (auto _ : state) {
+    Time::frameCount++;
+    e.scheduler().RunRoutines();
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_Routines10kResume)->Unit(benchmark::kMicrosecond);
+
+// The floor: 10k bare coroutines resumed by hand, no scheduler.
+struct Bare {
+  struct promise_type {
+    Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { std::abort(); }
+  };
+  std::coroutine_handle<promise_type> h;
+};
+Bare BareLoop(int* passes) {
+  while (true) {
+    ++*passes;
+    co_await std::suspend_always{};
+  }
+}
+
+// Same work per resume as the routines above (a counter on a component of its own), so the
+// difference is the scheduler's bookkeeping.
+void BM_BareCoroutines10kResume(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  std::vector<Bare> cs;
+  for (int i = 0; i < 10000; ++i) cs.push_back(BareLoop(&GameObject::Create("r")->AddComponent<Looper>()->passes));
+  for (auto _ : state)
+    for (auto& c : cs) c.h.resume();
+  for (auto& c : cs) c.h.destroy();
+}
+BENCHMARK(BM_BareCoroutines10kResume)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Dispatcher.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/Engine.h"
+
+namespace {
+
+TEST(Random, IntegerRangeExcludesMaxFloatRangeIncludesBoth) {
+  Random::InitState(7);
+  std::set<int> seen;
+  float lo = 1, hi = 0;
+  for (int i = 0; i < 20000; ++i) {
+    seen.insert(Random::Range(0, 3));
+    float f = Random::Range(0.f, 1.f);
+    lo = std::min(lo, f);
+    hi = std::max(hi, f);
+    ASSERT_GE(f, 0.f);
+    ASSERT_LE(f, 1.f);
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_LT(lo, 0.001f);
+  EXPECT_GT(hi, 0.999f);
+}
+
+TEST(Random, SameSeedSameSequence) {
+  Random::InitState(42);
+  int a = Random::Range(0, 1000000);
+  Random::InitState(42);
+  EXPECT_EQ(Random::Range(0, 1000000), a);
+}
+
+struct UrlCase {
+  const char* url;
+  bool opens;
+};
+
+TEST(Application, OpenUrlHandsOverOnlyWebAndStoreAddressesIntact) {
+  std::vector<std::string> opened;
+  Application::SetUrlOpener([&](const std::string& u) {
+    opened.push_back(u);
+    return true;
+  });
+  const UrlCase cases[] = {
+      {"https://example.com/app?id=1&x=$(touch${IFS}pwned);echo", true},  // handed over as one argument, untouched
+      {"market://details?id=com.lootrun.game", true},
+      {"http://example.com", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://example.com/a b", false},
+      {"-https://x", false},
+      {"", false},
+  };
+  for (const UrlCase& c : cases) {
+    opened.clear();
+    EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+    if (c.opens) {
+      EXPECT_EQ(opened[0], c.url);
+    }
+  }
+  Application::SetUrlOpener(nullptr);
+}
+
+TEST(Application, ReachabilityOverride) {
+  Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+  Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  Application::SetReachabilityOverride(std::nullopt);
+}
+
+TEST(Application, PauseAndFocusReachActiveComponents) {
+  struct Listener : Component {
+    std::vector<std::string> got;
+    void OnApplicationPause(bool p) override { got.push_back(p ? "pause" : "resume"); }
+    void OnApplicationFocus(bool f) override { got.push_back(f ? "focus" : "blur"); }
+  };
+  Engine e;
+  auto* on = GameObject::Create("on")->AddComponent<Listener>();
+  auto* off = GameObject::Create("off")->AddComponent<Listener>();
+  off->gameObject()->SetActive(false);
+  Application::SetPaused(true);
+  Application::SetFocused(false);
+  Application::SetPaused(false);
+  Application::SetFocused(true);
+  EXPECT_EQ(on->got, (std::vector<std::string>{"pause", "blur", "resume", "focus"}));
+  EXPECT_TRUE(off->got.empty());
+}
+
+TEST(Dispatcher, CallbacksFromOtherThreadsRunAtFrameStartInOrder) {
+  Engine e;
+  std::vector<int> got;
+  std::thread t([&] {
+    for (int i = 0; i < 3; ++i) e.dispatcher().Post([&got, i] { got.push_back(i); });
+  });
+  t.join();
+  EXPECT_TRUE(got.empty());
+  e.Tick(0.1f);
+  EXPECT_EQ(got, (std::vector<int>{0, 1, 2}));
+}
+
+TEST(Json, ParseFailuresGiveAReasonAndFieldsFallBack) {
+  std::string why;
+  EXPECT_FALSE(JsonUtil::Parse("{\"a\": ", &why));
+  EXPECT_FALSE(why.empty());
+  auto j = JsonUtil::Parse(R"({"n": 3, "f": 2.5, "s": "x", "b": true})");
+  ASSERT_TRUE(j);
+  EXPECT_EQ(JsonUtil::Get<int>(*j, "n", 0), 3);
+  EXPECT_EQ(JsonUtil::Get<int>(*j, "s", 9), 9);
+  EXPECT_EQ(JsonUtil::Get<std::string>(*j, "n", "d"), "d");
+  EXPECT_DOUBLE_EQ(JsonUtil::Get<double>(*j, "f", 0), 2.5);
+  EXPECT_TRUE(JsonUtil::Get<bool>(*j, "b", false));
+  EXPECT_EQ(JsonUtil::Get<int>(Json::array(), "n", 4), 4);
+}
+
+TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
+  auto path = std::filesystem::temp_directory_path() / ("lootrun-log-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(path);
+  LogCapture cap;
+  ASSERT_TRUE(Logging::SetFile(path.string()));
+  Log("hello");
+  LogWarning("careful");
+  LogError("broken");
+  Logging::CloseFile();
+  EXPECT_TRUE(cap.Contains(LogLevel::Info, "hello"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Warning, "careful"));
+  EXPECT_TRUE(cap.Contains(LogLevel::Error, "broken"));
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(all.find("[error] broken"), std::string::npos);
+  std::filesystem::remove(path);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/Engine.h"
+#include "engine/tween/Tween.h"
+#include "tests/support/Recorder.h"
+
+namespace {
+
+struct PhaseProbe : EngineModule {
+  Journal* j;
+  void PhysicsPhase(float) override { j->push_back("physics"); }
+  void InputPhase() override { j->push_back("input"); }
+  void RenderPhase() override { j->push_back("render"); }
+};
+
+struct Everything : Component {
+  Journal* j;
+  bool first = true;
+  void Start() override { j->push_back("Start"); }
+  void Update() override {
+    j->push_back("Update");
+    if (!first) return;
+    first = false;
+    Invoke(&Everything::Delayed, 0);
+    StartCoroutine(Waiter());
+    Tweens::Value(0, 1, 10, [this](float) { j->push_back("tween"); }, this);
+    Destroy(gameObject());
+  }
+  void Delayed() { j->push_back("invoke"); }
+  Routine Waiter() {
+    co_await NextFrame();
+    j->push_back("routine");
+  }
+  void LateUpdate() override { j->push_back("LateUpdate"); }
+  void OnDestroy() override { j->push_back("OnDestroy"); }
+};
+
+TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
+  Journal j;  // outlives the engine, whose teardown still calls OnDisable
+  Engine e;
+  PhaseProbe probe;
+  probe.j = &j;
+  e.AddModule(&probe);
+  GameObject* g = GameObject::Create("g");
+  auto* ev = g->AddComponent<Everything>();
+  ev->j = &j;
+  ev->first = false;
+  e.Tick(0.1f);
+  // Everything below comes due in the next frame, at the end of which the object goes.
+  ev->Invoke(&Everything::Delayed, 0);
+  ev->StartCoroutine(ev->Waiter());
+  Tweens::Value(0, 1, 10, [&](float) { j.push_back("tween"); }, ev);
+  Destroy(g);
+  j.clear();
+  e.Tick(0.1f);
+  EXPECT_EQ(j, (Journal{"physics", "input", "Update", "invoke", "routine", "tween", "LateUpdate", "OnDestroy", "render"}));
+  e.RemoveModule(&probe);
+}
+
+TEST(FrameOrder, StartComesAfterInputAndBeforeUpdate) {
+  Journal j;  // outlives the engine, whose teardown still calls OnDisable
+  Engine e;
+  PhaseProbe probe;
+  probe.j = &j;
+  e.AddModule(&probe);
+  GameObject::Create("g")->AddComponent<Everything>()->j = &j;
+  e.Tick(0.1f);
+  ASSERT_GE(j.size(), 4u);
+  EXPECT_EQ((Journal{j[0], j[1], j[2], j[3]}), (Journal{"physics", "input", "Start", "Update"}));
+  e.RemoveModule(&probe);
+}
+
+TEST(FrameOrder, TimeScaleScalesDeltaButNotUnscaled) {
+  Engine e;
+  Time::timeScale = 0.5f;
+  e.Tick(0.1f);
+  EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 0.1f);
+  EXPECT_EQ(Time::frameCount, 1);
+  Time::timeScale = 0;
+  e.Tick(0.1f);
+  EXPECT_NEAR(Time::time, 0.05, 1e-6);
+  EXPECT_NEAR(Time::unscaledTime, 0.2, 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+#include "tests/support/Recorder.h"
+
+namespace {
+
+struct Runner : Component {
+  Journal j;
+  bool flag = false;
+  Routine Steps() {
+    j.push_back("a");
+    co_await NextFrame();
+    j.push_back("b");
+    co_await WaitForSeconds(0.5f);
+    j.push_back("c");
+    co_await WaitUntil([this] { return flag; });
+    j.push_back("d");
+  }
+  Routine Inner() {
+    j.push_back("inner1");
+    co_await NextFrame();
+    j.push_back("inner2");
+  }
+  Routine Outer() {
+    j.push_back("outer1");
+    co_await Inner();
+    j.push_back("outer2");
+  }
+  int* ticks = nullptr;  // outside the component, so it can be read after a destroy
+  Routine Forever() {
+    while (true) {
+      ++*ticks;
+      co_await NextFrame();
+    }
+  }
+};
+
+TEST(Routines, FirstPassRunsInsideStartCoroutine) {
+  Engine e;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  Coroutine c = r->StartCoroutine(r->Steps());
+  EXPECT_EQ(r->j, (Journal{"a"}));
+  EXPECT_TRUE(c.IsRunning());
+}
+
+TEST(Routines, WaitsResumeInOrder) {
+  struct Step {
+    float dt;
+    Journal after;
+  };
+  Engine e;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->StartCoroutine(r->Steps());
+  const Step steps[] = {
+      {0.1f, {"a", "b"}},            // next frame
+      {0.3f, {"a", "b"}},            // 0.3 of 0.5 s
+      {0.3f, {"a", "b", "c"}},       // 0.6 s
+      {0.1f, {"a", "b", "c"}},       // predicate false
+  };
+  for (const Step& s : steps) {
+    e.Tick(s.dt);
+    EXPECT_EQ(r->j, s.after);
+  }
+  r->flag = true;
+  e.Tick(0.1f);
+  EXPECT_EQ(r->j, (Journal{"a", "b", "c", "d"}));
+}
+
+TEST(Routines, NestedRoutineRunsInline) {
+  Engine e;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->StartCoroutine(r->Outer());
+  EXPECT_EQ(r->j, (Journal{"outer1", "inner1"}));
+  e.Tick(0.1f);
+  EXPECT_EQ(r->j, (Journal{"outer1", "inner1", "inner2", "outer2"}));
+}
+
+struct StopCase {
+  const char* label;
+  void (*stop)(Runner* r, Coroutine c);
+  int lastPasses = 0;  // a destroyed object lives to the end of the frame, so its routine gets one more pass
+};
+
+class RoutineStops : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(RoutineStops, NoFurtherPass) {
+  Engine e;
+  int ticks = 0;
+  GameObject* g = GameObject::Create("r");
+  auto* r = g->AddComponent<Runner>();
+  r->ticks = &ticks;
+  Coroutine c = r->StartCoroutine(r->Forever());
+  e.Tick(0.1f);
+  ASSERT_EQ(ticks, 2);
+  GetParam().stop(r, c);
+  e.Tick(0.1f);
+  e.Tick(0.1f);
+  EXPECT_EQ(ticks, 2 + GetParam().lastPasses);
+  EXPECT_FALSE(c.IsRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutineStops,
+    ::testing::Values(StopCase{"StopCoroutine", [](Runner* r, Coroutine c) { r->StopCoroutine(c); }},
+                      StopCase{"StopAllCoroutines", [](Runner* r, Coroutine) { r->StopAllCoroutines(); }},
+                      StopCase{"object_deactivated", [](Runner* r, Coroutine) { r->gameObject()->SetActive(false); }},
+                      StopCase{"parent_deactivated",
+                               [](Runner* r, Coroutine) {
+                                 GameObject* p = GameObject::Create("p");
+                                 r->transform().SetParent(&p->transform());
+                                 p->SetActive(false);
+                               }},
+                      StopCase{"object_destroyed", [](Runner* r, Coroutine) { Destroy(r->gameObject()); }, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Routines, ReactivationDoesNotResume) {
+  Engine e;
+  int ticks = 0;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->ticks = &ticks;
+  r->StartCoroutine(r->Forever());
+  r->gameObject()->SetActive(false);
+  r->gameObject()->SetActive(true);
+  e.Tick(0.1f);
+  EXPECT_EQ(ticks, 1);
+}
+
+TEST(Routines, StartOnInactiveObjectWarnsAndRunsNothing) {
+  Engine e;
+  LogCapture log;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->gameObject()->SetActive(false);
+  Coroutine c = r->StartCoroutine(r->Steps());
+  EXPECT_TRUE(r->j.empty());
+  EXPECT_FALSE(c.IsRunning());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "inactive"));
+}
+
+TEST(Routines, StopFromInsideItselfEndsIt) {
+  struct SelfStop : Component {
+    Coroutine me;
+    int passes = 0;
+    Routine Run() {
+      while (true) {
+        ++passes;
+        if (passes == 2) StopCoroutine(me);
+        co_await NextFrame();
+      }
+    }
+  };
+  Engine e;
+  auto* s = GameObject::Create("s")->AddComponent<SelfStop>();
+  s->me = s->StartCoroutine(s->Run());
+  for (int i = 0; i < 4; ++i) e.Tick(0.1f);
+  EXPECT_EQ(s->passes, 2);
+}
+
+struct Caller : Component {
+  int once = 0, rep = 0;
+  void Once() { ++once; }
+  void Rep() { ++rep; }
+};
+
+TEST(Invokes, InvokeRepeatingAndCancel) {
+  struct Step {
+    float dt;
+    int once, rep;
+  };
+  Engine e;
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->Invoke(&Caller::Once, 0.25f);
+  c->InvokeRepeating(&Caller::Rep, 0.1f, 0.2f);
+  EXPECT_TRUE(c->IsInvoking(&Caller::Once));
+  const Step steps[] = {{0.05f, 0, 0}, {0.1f, 0, 1}, {0.12f, 1, 1}, {0.1f, 1, 2}, {0.2f, 1, 3}};
+  for (const Step& s : steps) {
+    e.Tick(s.dt);
+    EXPECT_EQ(c->once, s.once);
+    EXPECT_EQ(c->rep, s.rep);
+  }
+  EXPECT_FALSE(c->IsInvoking(&Caller::Once)) << "a one-shot call is gone once it ran";
+  c->CancelInvoke(&Caller::Rep);
+  EXPECT_FALSE(c->IsInvoking(&Caller::Rep));
+  e.Tick(1.f);
+  EXPECT_EQ(c->rep, 3);
+}
+
+TEST(Invokes, CancelByFunctionLeavesOthersAndDiesWithOwner) {
+  Engine e;
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->Invoke(&Caller::Once, 0.1f);
+  c->Invoke(&Caller::Rep, 0.1f);
+  c->CancelInvoke(&Caller::Once);
+  e.Tick(0.2f);
+  EXPECT_EQ(c->once, 0);
+  EXPECT_EQ(c->rep, 1);
+  c->Invoke(&Caller::Once, 0.1f);
+  Ref<Caller> ref = c;
+  Destroy(c->gameObject());
+  e.Tick(0.2f);
+  EXPECT_FALSE(ref);
+  e.Tick(0.2f);  // nothing calls into the freed component (ASan would tell)
+}
+
+TEST(Invokes, CancelAllAndScaledTime) {
+  Engine e;
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->Invoke(&Caller::Once, 0.2f);
+  Time::timeScale = 0;
+  e.Tick(1.f);
+  EXPECT_EQ(c->once, 0) << "delayed calls run in scaled time";
+  Time::timeScale = 1;
+  c->InvokeRepeating(&Caller::Rep, 0, 0.1f);
+  EXPECT_TRUE(c->IsInvoking());
+  c->CancelInvoke();
+  EXPECT_FALSE(c->IsInvoking());
+  e.Tick(1.f);
+  EXPECT_EQ(c->once + c->rep, 0);
+}
+
+}  // namespace
