@@ -13,6 +13,7 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/time/Time.h"
+#include "game/scenes/GameScenes.h"
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
@@ -55,6 +56,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--log", o.logFile, "Also write the log to this file");
   cli.add_option("--scene", o.scene, "Start into this scene");
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
+  int map = -1;
+  cli.add_option("--map", map, "Start straight into map N, as a tap on the home screen would (also locked maps)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -77,6 +80,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   if (cli.count("--seconds") && !(seconds >= 0)) return bad("--seconds must be 0 or more");
   if (!(o.dt > 0 && o.dt <= 1)) return bad("--dt must be more than 0 and at most 1 second");
   if (cli.count("--seed") && (seed < 0 || seed > 4294967295LL)) return bad("--seed must be between 0 and 4294967295");
+  if (cli.count("--map") && map < 0) return bad("--map must be 0 or more");
+  if (map >= 0) o.map = map;
   if (frames >= 0) o.frames = frames;
   if (seconds >= 0) o.seconds = seconds;
   if (seed >= 0) o.seed = static_cast<uint32_t>(seed);
@@ -92,7 +97,8 @@ int RunApp(const AppOptions& o) {
     std::fprintf(stderr, "lootrun: cannot open the log file '%s'\n", o.logFile.c_str());
     return 2;
   }
-  std::string sceneName = o.scene.empty() ? "Empty" : o.scene;
+  RegisterGameScenes();
+  std::string sceneName = o.scene.empty() ? "GamePlay" : o.scene;
   if (!SceneTable().count(sceneName)) {
     std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());
     return 2;
@@ -104,6 +110,13 @@ int RunApp(const AppOptions& o) {
     return 1;
   }
 
+  if (sceneName == "GamePlay") {
+    std::string why;
+    if (!LoadGameContent(o.dataDir, why)) {
+      std::fprintf(stderr, "lootrun: bad data: %s\n", why.c_str());
+      return 2;
+    }
+  }
   Application::persistentDataPath() = o.saveDir;
   Application::dataPath() = o.dataDir;
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
@@ -118,6 +131,15 @@ int RunApp(const AppOptions& o) {
     for (auto& [name, builder] : SceneTable()) engine.RegisterScene(name, builder);
     engine.LoadScene(sceneName);
     Log("lootrun " + Application::version + ": scene '" + sceneName + "'");
+    if (o.map) {
+      std::string why;
+      if (!StartMapDirect(*o.map, why)) {
+        std::fprintf(stderr, "lootrun: --map %d: %s\n", *o.map, why.c_str());
+        engine.Clear();
+        Prefs::Use(nullptr);
+        return 2;
+      }
+    }
     int64_t frames = o.frames.value_or(kDefaultHeadlessFrames);
     if (o.seconds) frames = static_cast<int64_t>(*o.seconds / o.dt + 0.5);
     for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) engine.Tick(o.dt);

@@ -18,6 +18,7 @@ struct AppOptions {
   std::string logFile;
   std::string scene;
   bool offline = false;
+  std::optional<int> map;  ///< start straight into this map
 };
 
 /// Parses the command line. Returns nothing when the run should end with `exitCode` (2 with a

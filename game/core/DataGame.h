@@ -1,0 +1,76 @@
+#pragma once
+// The progress store: the player's record (name, coins, skins, tutorial flag, per-map lock and win
+// flags) kept as one compact JSON text under the preferences key "Data", written back after every
+// change, plus the map catalogue. It loads or creates the record when it is created.
+//
+// A stored text that cannot be read is never thrown away: it is kept under "DataUnreadable", logged,
+// and a new record starts. Missing or mistyped keys take the new-player values, and an empty map
+// list is rebuilt as on a first launch.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "game/core/DataMap.h"
+
+class DataGame : public Component {
+ public:
+  struct ListMap {
+    int idMap = 0;
+    std::string nameMap;
+    bool islock = false;
+    bool isWinMap = false;
+  };
+  struct DataPlayer {
+    std::string namePlayer;
+    int coin = 0;
+    bool tutorialComplete = false;
+    std::vector<std::string> listSkin;
+    std::string CurrentSkin;
+    std::vector<ListMap> listMap;
+  };
+
+  static constexpr const char* kKey = "Data";
+  static constexpr const char* kUnreadableKey = "DataUnreadable";
+
+  DataPlayer dataPlayer;
+
+  explicit DataGame(DataMap* catalogue = nullptr) : dataDefaultMap(catalogue) {}
+  void Awake() override;
+
+  DataMap* DataDefaultMap() const { return dataDefaultMap; }
+  void SetDataDefaultMap(DataMap* m) { dataDefaultMap = m; }
+  std::vector<ListMap>& DataListMapPlayer() { return dataPlayer.listMap; }
+
+  int IdMapOpenNew();
+  bool MapIsLock(int mapId);
+  bool MapComingSoon(int mapId);
+  void WinMap(int mapId);
+  void UnLockNextMap(int Index);
+  void UpdateName(const std::string& namePlayer);
+  void UpdateCoin(int value, bool isSum);
+  void UpdateSkin(const std::string& nameSkin);
+  void UpdateTutorialComplete(bool complete);
+  std::string GetNameMap(int idMap);
+  void SaveData();
+  void LoadData();
+
+  /// Compact JSON of a record, keys in declaration order.
+  static std::string ToJson(const DataPlayer& p);
+  /// Reads a stored text; nothing when it is not a JSON object. Keys that are missing or of the
+  /// wrong type take the new-player values; each such repair is described in `notes`.
+  static std::optional<DataPlayer> FromJson(const std::string& text, std::vector<std::string>* notes = nullptr);
+  static DataPlayer NewPlayer();
+
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  void StartStore();
+  void FirstLaunchMaps(DataPlayer& p);
+  ListMap* Entry(int mapId);
+
+  DataMap* dataDefaultMap = nullptr;
+  bool isNewMap = false;
+  int idNewMap = 0;
+  bool listMapRebuild_ = false;  // the loaded record had no usable map list
+};

@@ -1,0 +1,85 @@
+#include "game/core/TimeManager.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+void TimeManager::Awake() {
+  if (instance_ && instance_.get() != this) {
+    Destroy(gameObject());
+    return;
+  }
+  instance_ = this;
+}
+
+void TimeManager::OnDisable() {
+  // Switching the object off stops the routine; without this the table would never count again.
+  isRunning_ = false;
+}
+
+void TimeManager::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+void TimeManager::StartTime(const std::string& timeName, float duration) {
+  timers_[timeName] = duration;
+  if (!isRunning_) {
+    isRunning_ = true;
+    StartCoroutine(CountDown());
+    // On an inactive object no routine can run; the flag must not claim one does.
+    if (!gameObject()->activeInHierarchy()) isRunning_ = false;
+  }
+}
+
+float TimeManager::GetTimeRemaining(const std::string& timerName) const {
+  auto it = timers_.find(timerName);
+  return it == timers_.end() ? 0.f : it->second;
+}
+
+bool TimeManager::IsTimerRunning(const std::string& timerName) const {
+  return timers_.count(timerName) > 0 && pausedTime_.count(timerName) == 0;
+}
+
+bool TimeManager::IsTimerComplete(const std::string& timeName) const {
+  return timers_.count(timeName) == 0 && pausedTime_.count(timeName) == 0;
+}
+
+void TimeManager::PauseTimer(const std::string& timerName) {
+  if (timers_.count(timerName)) pausedTime_.insert(timerName);
+}
+
+void TimeManager::ResumeTimer(const std::string& timerName) { pausedTime_.erase(timerName); }
+
+void TimeManager::StopTimer(const std::string& timerName) {
+  if (timers_.erase(timerName)) pausedTime_.erase(timerName);
+}
+
+Routine TimeManager::CountDown() {
+  std::vector<std::string> names, done;
+  while (true) {
+    if (timers_.empty()) {
+      isRunning_ = false;
+      co_return;
+    }
+    names.clear();
+    done.clear();
+    for (auto& [name, left] : timers_) names.push_back(name);
+    for (const std::string& name : names) {
+      if (pausedTime_.count(name)) continue;
+      float& left = timers_[name];
+      left -= Time::deltaTime;
+      if (left <= 0) done.push_back(name);
+    }
+    for (const std::string& name : done) {
+      timers_.erase(name);
+      pausedTime_.erase(name);
+    }
+    co_await NextFrame();
+  }
+}
+
+void TimeManager::DumpState(nlohmann::json& out) const {
+  nlohmann::json t = nlohmann::json::object();
+  for (auto& [name, left] : timers_) t[name] = {{"remaining", left}, {"paused", pausedTime_.count(name) > 0}};
+  out["timers"] = t;
+  out["isRunning"] = isRunning_;
+}

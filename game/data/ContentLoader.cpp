@@ -1,0 +1,577 @@
+#include "game/data/ContentLoader.h"
+
+#include <cmath>
+#include <set>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+
+const char* ItemKindName(ItemKind k) {
+  switch (k) {
+    case ItemKind::Coin: return "coin";
+    case ItemKind::Melee: return "melee";
+    case ItemKind::Gun: return "gun";
+    case ItemKind::Cart: return "cart";
+    case ItemKind::Hide: return "hide";
+  }
+  return "coin";
+}
+
+const char* BossKindName(BossKind k) {
+  switch (k) {
+    case BossKind::None: return "none";
+    case BossKind::Frog: return "frog";
+    case BossKind::Reaper: return "reaper";
+    case BossKind::Ghost: return "ghost";
+    case BossKind::Duck: return "duck";
+  }
+  return "none";
+}
+
+// ---------------------------------------------------------------- walk grid
+
+WalkGrid::WalkGrid(const MapFile& m, float clearance) : cell_(m.cellSize) {
+  w_ = std::max(1, static_cast<int>(std::ceil(m.size.x / cell_)));
+  h_ = std::max(1, static_cast<int>(std::ceil(m.size.y / cell_)));
+  blocked_.assign(static_cast<size_t>(w_ * h_), 0);
+  for (int cy = 0; cy < h_; ++cy) {
+    for (int cx = 0; cx < w_; ++cx) {
+      Vector2 c{(cx + 0.5f) * cell_, (cy + 0.5f) * cell_};
+      for (const WallData& wall : m.walls) {
+        const RectData& r = wall.rect;
+        if (c.x > r.x - clearance && c.x < r.x + r.w + clearance && c.y > r.y - clearance && c.y < r.y + r.h + clearance) {
+          blocked_[static_cast<size_t>(cy * w_ + cx)] = 1;
+          break;
+        }
+      }
+    }
+  }
+}
+
+bool WalkGrid::Inside(Vector2 p) const { return Index(p) >= 0; }
+
+int WalkGrid::Index(Vector2 p) const {
+  if (p.x < 0 || p.y < 0) return -1;
+  int cx = static_cast<int>(p.x / cell_), cy = static_cast<int>(p.y / cell_);
+  if (cx >= w_ || cy >= h_) return -1;
+  return cy * w_ + cx;
+}
+
+bool WalkGrid::Walkable(Vector2 p) const {
+  int i = Index(p);
+  return i >= 0 && !blocked_[static_cast<size_t>(i)];
+}
+
+void WalkGrid::FloodFrom(Vector2 from) {
+  reached_.assign(blocked_.size(), 0);
+  int start = Index(from);
+  if (start < 0 || blocked_[static_cast<size_t>(start)]) return;
+  std::vector<int> stack{start};
+  reached_[static_cast<size_t>(start)] = 1;
+  auto open = [&](int x, int y) { return x >= 0 && y >= 0 && x < w_ && y < h_ && !blocked_[static_cast<size_t>(y * w_ + x)]; };
+  while (!stack.empty()) {
+    int i = stack.back();
+    stack.pop_back();
+    int x = i % w_, y = i / w_;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dy) continue;
+        int nx = x + dx, ny = y + dy;
+        if (!open(nx, ny)) continue;
+        if (dx && dy && (!open(x + dx, y) || !open(x, y + dy))) continue;  // no corner cutting
+        size_t n = static_cast<size_t>(ny * w_ + nx);
+        if (reached_[n]) continue;
+        reached_[n] = 1;
+        stack.push_back(static_cast<int>(n));
+      }
+    }
+  }
+}
+
+bool WalkGrid::Reached(Vector2 p) const {
+  int i = Index(p);
+  return i >= 0 && !reached_.empty() && reached_[static_cast<size_t>(i)];
+}
+
+// ---------------------------------------------------------------- field reader
+
+namespace {
+
+class Reader {
+ public:
+  Reader(const Json& j, std::string path, const std::string& file, std::vector<ContentError>& errs)
+      : j_(j), path_(std::move(path)), file_(file), errs_(errs) {}
+
+  std::string Field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
+  void Fail(const std::string& key, const std::string& why) const { errs_.push_back({file_, Field(key), why}); }
+  bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
+  const Json& Raw(const char* key) const { return j_.at(key); }
+
+  float Num(const char* key, float fallback, bool required = false, float lo = -1e9f, float hi = 1e9f) const {
+    if (!Has(key)) {
+      if (required) Fail(key, "missing");
+      return fallback;
+    }
+    const Json& v = j_.at(key);
+    if (!v.is_number()) {
+      Fail(key, "must be a number");
+      return fallback;
+    }
+    float f = v.get<float>();
+    if (!std::isfinite(f) || f < lo || f > hi) {
+      Fail(key, "must be between " + Short(lo) + " and " + Short(hi));
+      return fallback;
+    }
+    return f;
+  }
+  int Int(const char* key, int fallback, bool required = false, int lo = -1000000000, int hi = 1000000000) const {
+    if (!Has(key)) {
+      if (required) Fail(key, "missing");
+      return fallback;
+    }
+    const Json& v = j_.at(key);
+    if (!v.is_number_integer()) {
+      Fail(key, "must be a whole number");
+      return fallback;
+    }
+    long long n = v.get<long long>();
+    if (n < lo || n > hi) {
+      Fail(key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+      return fallback;
+    }
+    return static_cast<int>(n);
+  }
+  bool Bool(const char* key, bool fallback) const {
+    if (!Has(key)) return fallback;
+    if (!j_.at(key).is_boolean()) {
+      Fail(key, "must be true or false");
+      return fallback;
+    }
+    return j_.at(key).get<bool>();
+  }
+  std::string Str(const char* key, const std::string& fallback, bool required = false) const {
+    if (!Has(key)) {
+      if (required) Fail(key, "missing");
+      return fallback;
+    }
+    if (!j_.at(key).is_string()) {
+      Fail(key, "must be a string");
+      return fallback;
+    }
+    return j_.at(key).get<std::string>();
+  }
+  static bool IsVec(const Json& v, size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (auto& e : v)
+      if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+    return true;
+  }
+  Vector2 Vec(const char* key, Vector2 fallback, bool required = false) const {
+    if (!Has(key)) {
+      if (required) Fail(key, "missing");
+      return fallback;
+    }
+    return VecOf(j_.at(key), key, fallback);
+  }
+  Vector2 VecOf(const Json& v, const std::string& key, Vector2 fallback) const {
+    if (!IsVec(v, 2)) {
+      Fail(key, "must be [x, y]");
+      return fallback;
+    }
+    return {v[0].get<float>(), v[1].get<float>()};
+  }
+  RectData Rect(const char* key, bool required = true) const {
+    RectData r;
+    if (!Has(key)) {
+      if (required) Fail(key, "missing");
+      return r;
+    }
+    const Json& v = j_.at(key);
+    if (!IsVec(v, 4)) {
+      Fail(key, "must be [x, y, width, height]");
+      return r;
+    }
+    r = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+    if (r.w <= 0 || r.h <= 0) Fail(key, "width and height must be positive");
+    return r;
+  }
+  const Json* Array(const char* key, bool required) const {
+    if (!Has(key)) {
+      if (required) Fail(key, "missing");
+      return nullptr;
+    }
+    if (!j_.at(key).is_array()) {
+      Fail(key, "must be a list");
+      return nullptr;
+    }
+    return &j_.at(key);
+  }
+  Reader Child(const Json& v, const std::string& sub) const { return Reader(v, Field(sub), file_, errs_); }
+  /// Reports keys this reader does not know (a misspelt key would otherwise be silently ignored).
+  void OnlyKeys(std::initializer_list<const char*> known) const {
+    if (!j_.is_object()) return;
+    for (auto it = j_.begin(); it != j_.end(); ++it) {
+      bool ok = false;
+      for (const char* k : known) ok |= it.key() == k;
+      if (!ok) Fail(it.key(), "unknown key");
+    }
+  }
+
+ private:
+  static std::string Short(float v) {
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+  }
+  const Json& j_;
+  std::string path_;
+  const std::string& file_;
+  std::vector<ContentError>& errs_;
+};
+
+std::string At(Vector2 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(%g, %g)", p.x, p.y);
+  return buf;
+}
+
+ItemKind ParseItemKind(const Reader& r, const std::string& s) {
+  if (s == "coin") return ItemKind::Coin;
+  if (s == "melee") return ItemKind::Melee;
+  if (s == "cart") return ItemKind::Cart;
+  if (s == "hide") return ItemKind::Hide;
+  r.Fail("kind", "must be coin, melee, cart or hide (not '" + s + "')");
+  return ItemKind::Coin;
+}
+
+BossKind ParseBossKind(const Reader& r, const std::string& s) {
+  if (s == "frog") return BossKind::Frog;
+  if (s == "reaper") return BossKind::Reaper;
+  if (s == "ghost") return BossKind::Ghost;
+  if (s == "duck") return BossKind::Duck;
+  r.Fail("kind", "must be frog, reaper, ghost or duck (not '" + s + "')");
+  return BossKind::Frog;
+}
+
+void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
+  Reader r(root, "", m.file, errs);
+  if (!root.is_object()) {
+    errs.push_back({m.file, "(top level)", "must be an object"});
+    return;
+  }
+  r.OnlyKeys({"name", "size", "cellSize", "dark", "floor", "player", "walls", "receiver", "items", "bosses",
+              "fireworks", "tutorial"});
+  m.name = r.Str("name", m.name);
+  m.size = r.Vec("size", m.size, true);
+  if (m.size.x < 2 || m.size.y < 2 || m.size.x > 200 || m.size.y > 200) r.Fail("size", "must be between 2 and 200 on each side");
+  m.cellSize = r.Num("cellSize", m.cellSize, false, 0.1f, 2.f);
+  m.dark = r.Bool("dark", false);
+  m.floor = r.Str("floor", m.floor);
+  m.player = r.Vec("player", m.player, true);
+  if (const Json* walls = r.Array("walls", true)) {
+    for (size_t i = 0; i < walls->size(); ++i) {
+      Reader w = r.Child((*walls)[i], "walls[" + std::to_string(i) + "]");
+      w.OnlyKeys({"rect", "sprite"});
+      WallData wd;
+      wd.rect = w.Rect("rect");
+      wd.sprite = w.Str("sprite", wd.sprite);
+      m.walls.push_back(wd);
+    }
+  }
+  if (r.Has("receiver")) {
+    Reader rc = r.Child(r.Raw("receiver"), "receiver");
+    rc.OnlyKeys({"rect", "drop"});
+    m.receiver = rc.Rect("rect");
+    m.receiverDrop = rc.Vec("drop", m.receiver.Center(), true);
+  } else {
+    r.Fail("receiver", "missing");
+  }
+  if (const Json* items = r.Array("items", true)) {
+    for (size_t i = 0; i < items->size(); ++i) {
+      Reader it = r.Child((*items)[i], "items[" + std::to_string(i) + "]");
+      it.OnlyKeys({"kind", "type", "pos", "coin", "durability", "damage", "slots", "sprite"});
+      ItemData d;
+      d.kind = ParseItemKind(it, it.Str("kind", "coin", true));
+      d.type = it.Int("type", 0, true, 0, 1000);
+      d.pos = it.Vec("pos", d.pos, true);
+      d.coin = it.Int("coin", 0, d.kind == ItemKind::Coin, 0, 1000000);
+      d.durability = it.Int("durability", d.kind == ItemKind::Melee ? 3 : 0, false, 0, 1000);
+      d.damage = it.Int("damage", d.kind == ItemKind::Melee ? 1 : 0, false, 0, 1000);
+      d.slots = it.Int("slots", d.kind == ItemKind::Cart ? 3 : d.kind == ItemKind::Hide ? 4 : 0, false, 0, 16);
+      d.sprite = it.Str("sprite", "");
+      if (d.kind == ItemKind::Coin && d.coin <= 0) it.Fail("coin", "loot must be worth at least 1 coin");
+      if (d.kind == ItemKind::Melee && d.type != 22 && d.type != 23) it.Fail("type", "a weapon is type 22 (pan) or 23 (chicken)");
+      if (d.kind == ItemKind::Cart && d.slots != 3) it.Fail("slots", "a cart has exactly 3 slots");
+      if (d.kind == ItemKind::Hide && d.slots < 4) it.Fail("slots", "a hiding spot needs at least 4 slots (a cart and three loot)");
+      m.items.push_back(d);
+    }
+  }
+  if (const Json* bosses = r.Array("bosses", false)) {
+    for (size_t i = 0; i < bosses->size(); ++i) {
+      Reader b = r.Child((*bosses)[i], "bosses[" + std::to_string(i) + "]");
+      b.OnlyKeys({"kind", "pos", "patrol", "health", "speedPatrol", "speedChase", "damage", "coinDie", "timeIdle",
+                  "timeChase", "timeRunAttack", "timeDelayChase", "workRange", "attackRange", "workTimer",
+                  "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack"});
+      BossData d;
+      d.kind = ParseBossKind(b, b.Str("kind", "frog", true));
+      d.pos = b.Vec("pos", d.pos, true);
+      if (const Json* pts = b.Array("patrol", true)) {
+        for (size_t k = 0; k < pts->size(); ++k) d.patrol.push_back(b.VecOf((*pts)[k], "patrol[" + std::to_string(k) + "]", d.pos));
+        if (pts->empty()) b.Fail("patrol", "needs at least one point");
+      }
+      d.health = b.Num("health", d.health, false, 0.1f, 1000);
+      d.speedPatrol = b.Num("speedPatrol", d.speedPatrol, false, 0.1f, 20);
+      d.speedChase = b.Num("speedChase", d.speedChase, false, 0.1f, 20);
+      d.damage = b.Num("damage", d.damage, false, 0, 1000);
+      d.coinDie = b.Int("coinDie", d.coinDie, false, 0, 1000000);
+      d.timeIdle = b.Num("timeIdle", d.timeIdle, false, 0, 60);
+      d.timeChase = b.Num("timeChase", d.timeChase, false, 0, 120);
+      d.timeRunAttack = b.Num("timeRunAttack", d.timeRunAttack, false, 0.05f, 10);
+      d.timeDelayChase = b.Num("timeDelayChase", d.timeDelayChase, false, 0, 60);
+      d.workRange = b.Num("workRange", d.workRange, false, 0.1f, 50);
+      d.attackRange = b.Num("attackRange", d.attackRange, false, 0.1f, 50);
+      d.workTimer = b.Str("workTimer", "Boss" + std::to_string(i) + "_Work");
+      d.workCountdown = b.Num("workCountdown", d.workCountdown, false, 0, 10);
+      d.attackTimer = b.Str("attackTimer", "Boss" + std::to_string(i) + "_Attack");
+      d.attackCountdown = b.Num("attackCountdown", d.attackCountdown, false, 0, 10);
+      d.nameEventAttack = b.Str("nameEventAttack", d.nameEventAttack);
+      if (d.attackRange > d.workRange) b.Fail("attackRange", "must not be larger than workRange");
+      m.bosses.push_back(d);
+    }
+  }
+  m.fireworks = r.Vec("fireworks", m.receiver.Center());
+  if (r.Has("tutorial")) {
+    m.hasTutorial = true;
+    Reader t = r.Child(r.Raw("tutorial"), "tutorial");
+    t.OnlyKeys({"arrow", "points", "targets"});
+    m.tutorialArrow = t.Vec("arrow", m.player);
+    if (const Json* pts = t.Array("points", false))
+      for (size_t k = 0; k < pts->size(); ++k) m.tutorialPoints.push_back(t.VecOf((*pts)[k], "points[" + std::to_string(k) + "]", m.player));
+    if (const Json* ts = t.Array("targets", true)) {
+      for (size_t k = 0; k < ts->size(); ++k) {
+        Reader e = t.Child((*ts)[k], "targets[" + std::to_string(k) + "]");
+        e.OnlyKeys({"step", "target", "offset"});
+        TutorialTarget tt;
+        tt.step = e.Int("step", 0, true, 0, 1000);
+        tt.target = e.Str("target", "", true);
+        tt.offset = e.Num("offset", 1, false, 0.05f, 20);
+        m.tutorialTargets.push_back(tt);
+      }
+    }
+  }
+}
+
+// Resolves "item N", "hide N" (N-th hiding spot), "receiver", "boss N", "point N".
+bool TargetExists(const MapFile& m, const std::string& t) {
+  if (t == "receiver") return true;
+  auto num = [&](const char* prefix, size_t& n) {
+    size_t len = std::strlen(prefix);
+    if (t.rfind(prefix, 0) != 0 || t.size() <= len) return false;
+    for (size_t i = len; i < t.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    n = std::stoul(t.substr(len));
+    return true;
+  };
+  size_t n = 0;
+  if (num("item ", n)) return n < m.items.size();
+  if (num("boss ", n)) return n < m.bosses.size();
+  if (num("point ", n)) return n < m.tutorialPoints.size();
+  if (num("hide ", n)) {
+    size_t hides = 0;
+    for (auto& it : m.items) hides += it.kind == ItemKind::Hide;
+    return n < hides;
+  }
+  return false;
+}
+
+void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
+  auto fail = [&](const std::string& field, const std::string& why) { errs.push_back({m.file, field, why}); };
+  RectData bounds{0, 0, m.size.x, m.size.y};
+  // The edge of the map is walled in by the loader, so no layout can let a character walk off it.
+  const float t = 0.5f;
+  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, "wall_brick", true});
+  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, "wall_brick", true});
+  m.walls.push_back({{-t, 0, t, m.size.y}, "wall_brick", true});
+  m.walls.push_back({{m.size.x, 0, t, m.size.y}, "wall_brick", true});
+
+  WalkGrid grid(m, ContentLoader::kClearance);
+  auto inside = [&](Vector2 p) { return bounds.Contains(p); };
+  if (!inside(m.player)) fail("player", "outside the map " + At(m.player));
+  else if (!grid.Walkable(m.player)) fail("player", "starts inside a wall " + At(m.player));
+  grid.FloodFrom(m.player);
+  auto reachable = [&](const std::string& field, Vector2 p) {
+    if (!inside(p)) fail(field, "outside the map " + At(p));
+    else if (!grid.Walkable(p)) fail(field, "on a blocked cell " + At(p));
+    else if (!grid.Reached(p)) fail(field, "cannot be reached from the player's start " + At(p));
+  };
+  // Loot can sit close to a wall: check the cell the item is in, without the character's clearance.
+  WalkGrid loose(m, 0.f);
+  loose.FloodFrom(m.player);
+  for (size_t i = 0; i < m.items.size(); ++i) {
+    Vector2 p = m.items[i].pos;
+    std::string f = "items[" + std::to_string(i) + "].pos";
+    if (!inside(p)) fail(f, "outside the map " + At(p));
+    else if (!loose.Reached(p)) fail(f, "cannot be reached from the player's start " + At(p));
+  }
+  if (!m.receiver.w) return;
+  if (!inside(m.receiver.Center())) fail("receiver.rect", "outside the map");
+  if (!m.receiver.Contains(m.receiverDrop)) fail("receiver.drop", "must lie inside the receiver's rect " + At(m.receiverDrop));
+  {
+    // Some cell touching the receiver must be reachable, or nothing can ever be sold.
+    bool any = false;
+    for (float y = m.receiver.y - 0.75f; y <= m.receiver.y + m.receiver.h + 0.75f && !any; y += m.cellSize / 2)
+      for (float x = m.receiver.x - 0.75f; x <= m.receiver.x + m.receiver.w + 0.75f && !any; x += m.cellSize / 2)
+        any = loose.Reached({x, y});
+    if (!any) fail("receiver.rect", "cannot be reached from the player's start");
+  }
+  std::map<std::string, std::string> timerOwners;
+  auto timer = [&](const std::string& name, const std::string& field) {
+    if (name.empty()) return;
+    auto [it, fresh] = timerOwners.emplace(name, field);
+    if (!fresh) fail(field, "timer name '" + name + "' is already used by " + it->second + "; each relay needs its own");
+  };
+  for (size_t i = 0; i < m.bosses.size(); ++i) {
+    const BossData& b = m.bosses[i];
+    std::string f = "bosses[" + std::to_string(i) + "]";
+    reachable(f + ".pos", b.pos);
+    for (size_t k = 0; k < b.patrol.size(); ++k) reachable(f + ".patrol[" + std::to_string(k) + "]", b.patrol[k]);
+    timer(b.workTimer, f + ".workTimer");
+    timer(b.attackTimer, f + ".attackTimer");
+    if (b.workTimer == "OnClick" || b.attackTimer == "OnClick") fail(f, "timer name 'OnClick' belongs to the action button");
+  }
+  for (size_t k = 0; k < m.tutorialPoints.size(); ++k) reachable("tutorial.points[" + std::to_string(k) + "]", m.tutorialPoints[k]);
+  std::set<int> steps;
+  for (size_t k = 0; k < m.tutorialTargets.size(); ++k) {
+    const TutorialTarget& tt = m.tutorialTargets[k];
+    std::string f = "tutorial.targets[" + std::to_string(k) + "]";
+    if (!TargetExists(m, tt.target)) fail(f + ".target", "'" + tt.target + "' names nothing on this map");
+    if (!steps.insert(tt.step).second) fail(f + ".step", "step " + std::to_string(tt.step) + " has a target already");
+  }
+}
+
+}  // namespace
+
+std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const std::string& file,
+                                               std::vector<ContentError>& errors) {
+  std::string why;
+  auto j = JsonUtil::Parse(text, &why);
+  if (!j) {
+    errors.push_back({file, "(file)", "not valid JSON: " + why});
+    return std::nullopt;
+  }
+  size_t before = errors.size();
+  MapFile m;
+  m.file = file;
+  ParseInto(*j, m, errors);
+  if (errors.size() == before) CheckMap(m, errors);
+  if (errors.size() != before) return std::nullopt;
+  return m;
+}
+
+std::optional<MapFile> ContentLoader::LoadMap(const std::string& path, std::vector<ContentError>& errors) {
+  auto text = Files::Read(path);
+  if (!text) {
+    errors.push_back({path, "(file)", "cannot be read"});
+    return std::nullopt;
+  }
+  return ParseMap(*text, path, errors);
+}
+
+void ContentLoader::CheckCatalogue(const GameContent& c, const std::string& file, std::vector<ContentError>& errors) {
+  std::set<int> ids;
+  for (size_t i = 0; i < c.catalogue.size(); ++i) {
+    const CatalogueEntry& e = c.catalogue[i];
+    std::string f = "maps[" + std::to_string(i) + "]";
+    if (!ids.insert(e.idMap).second) errors.push_back({file, f + ".idMap", "id " + std::to_string(e.idMap) + " appears twice"});
+    if (!e.mapComingSoon && !c.maps.count(e.templ))
+      errors.push_back({file, f + ".template", "no map file for template '" + e.templ + "'"});
+    if (!e.mapComingSoon && e.coinNeed <= 0) errors.push_back({file, f + ".coinNeed", "a playable map needs a coin target above 0"});
+  }
+  for (int i = 0; i < static_cast<int>(c.catalogue.size()); ++i)
+    if (!ids.count(i)) {
+      errors.push_back({file, "maps", "ids must run from 0 to " + std::to_string(c.catalogue.size() - 1) + " without gaps; " +
+                                          std::to_string(i) + " is missing"});
+      break;
+    }
+  for (const CatalogueEntry& e : c.catalogue)
+    if (e.idMap == 0 && e.mapComingSoon) errors.push_back({file, "maps", "map 0 is the first map and cannot be coming soon"});
+  if (c.catalogue.empty()) errors.push_back({file, "maps", "the catalogue is empty"});
+  // The coin target must be reachable with what the map holds.
+  for (size_t i = 0; i < c.catalogue.size(); ++i) {
+    const CatalogueEntry& e = c.catalogue[i];
+    auto it = c.maps.find(e.templ);
+    if (e.mapComingSoon || it == c.maps.end()) continue;
+    long long loot = 0;
+    for (auto& item : it->second.items) loot += item.kind == ItemKind::Coin ? item.coin : 0;
+    for (auto& b : it->second.bosses) loot += b.coinDie;
+    if (loot < e.coinNeed)
+      errors.push_back({file, "maps[" + std::to_string(i) + "].coinNeed",
+                        "target " + std::to_string(e.coinNeed) + " is more than the map's loot (" + std::to_string(loot) + ")"});
+  }
+}
+
+std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::vector<ContentError>& errors) {
+  GameContent c;
+  size_t before = errors.size();
+  const std::string gameFile = Files::Join(dataDir, "game.json");
+  if (auto text = Files::Read(gameFile)) {
+    std::string why;
+    if (auto j = JsonUtil::Parse(*text, &why)) {
+      Reader r(*j, "", gameFile, errors);
+      r.OnlyKeys({"countRevive", "light"});
+      c.countRevive = r.Int("countRevive", c.countRevive, false, 0, 10);
+      if (r.Has("light")) {
+        Reader l = r.Child(r.Raw("light"), "light");
+        l.OnlyKeys({"minRadiusLightIn", "minRadiusLightOut", "minintensity"});
+        c.light.minRadiusLightIn = l.Num("minRadiusLightIn", c.light.minRadiusLightIn, true, 0, 50);
+        c.light.minRadiusLightOut = l.Num("minRadiusLightOut", c.light.minRadiusLightOut, true, 0, 50);
+        c.light.minintensity = l.Num("minintensity", c.light.minintensity, true, 0, 10);
+        if (c.light.minRadiusLightOut < c.light.minRadiusLightIn)
+          l.Fail("minRadiusLightOut", "must not be smaller than minRadiusLightIn");
+      }
+    } else {
+      errors.push_back({gameFile, "(file)", "not valid JSON: " + why});
+    }
+  } else {
+    errors.push_back({gameFile, "(file)", "cannot be read"});
+  }
+  const std::string catFile = Files::Join(dataDir, "maps.json");
+  auto text = Files::Read(catFile);
+  if (!text) {
+    errors.push_back({catFile, "(file)", "cannot be read"});
+    return std::nullopt;
+  }
+  std::string why;
+  auto j = JsonUtil::Parse(*text, &why);
+  if (!j) {
+    errors.push_back({catFile, "(file)", "not valid JSON: " + why});
+    return std::nullopt;
+  }
+  Reader top(*j, "", catFile, errors);
+  if (const Json* maps = top.Array("maps", true)) {
+    for (size_t i = 0; i < maps->size(); ++i) {
+      Reader e = top.Child((*maps)[i], "maps[" + std::to_string(i) + "]");
+      e.OnlyKeys({"idMap", "nameMap", "img", "template", "coinNeed", "mapComingSoon"});
+      CatalogueEntry ce;
+      ce.idMap = e.Int("idMap", -1, true, 0, 10000);
+      ce.nameMap = e.Str("nameMap", "", true);
+      ce.img = e.Str("img", "map_pic_" + std::to_string(ce.idMap));
+      ce.templ = e.Str("template", "", true);
+      ce.coinNeed = e.Int("coinNeed", 0, true, 0, 100000000);
+      ce.mapComingSoon = e.Bool("mapComingSoon", false);
+      // Only plain names: the template names a file inside data/maps/.
+      bool plain = !ce.templ.empty();
+      for (char ch : ce.templ) plain &= std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+      if (!ce.templ.empty() && !plain) e.Fail("template", "must be a plain name (letters, digits, '_' and '-')");
+      c.catalogue.push_back(ce);
+      if (!plain || c.maps.count(ce.templ)) continue;
+      std::string path = Files::Join(Files::Join(dataDir, "maps"), ce.templ + ".json");
+      if (!Files::Exists(path)) continue;  // reported by the catalogue check when the map is playable
+      if (auto m = LoadMap(path, errors)) c.maps.emplace(ce.templ, std::move(*m));
+    }
+  }
+  CheckCatalogue(c, catFile, errors);
+  if (errors.size() != before) return std::nullopt;
+  return c;
+}

@@ -1,0 +1,39 @@
+#include "game/data/GameData.h"
+
+#include "game/gameplay/MapBuilder.h"
+
+namespace {
+struct Store {
+  GameContent content;
+  DataMap catalogue;
+  bool loaded = false;
+};
+Store& S() {
+  static Store s;
+  return s;
+}
+}  // namespace
+
+void GameData::Set(GameContent content) {
+  Store& s = S();
+  s.content = std::move(content);
+  s.catalogue = DataMap();
+  for (const CatalogueEntry& e : s.content.catalogue) {
+    DataMap::MapProperty p;
+    p.idMap = e.idMap;
+    p.nameMap = e.nameMap;
+    p.img = e.img;
+    p.coinNeed = e.coinNeed;
+    p.mapComingSoon = e.mapComingSoon;
+    auto it = s.content.maps.find(e.templ);
+    if (it != s.content.maps.end()) p.preMap = MapBuilder::MakeTemplate(it->second);
+    s.catalogue.mapProperty.push_back(std::move(p));
+  }
+  s.catalogue.CacheMapProperty();
+  s.loaded = true;
+}
+
+bool GameData::Loaded() { return S().loaded; }
+const GameContent& GameData::Content() { return S().content; }
+DataMap& GameData::Catalogue() { return S().catalogue; }
+void GameData::Reset() { S() = Store(); }

@@ -1,0 +1,108 @@
+#pragma once
+// The content of one map template file (data/maps/<template>.json) and of the catalogue, as read
+// and checked by the content loader. docs/DATA.md describes the formats.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Math.h"
+
+struct RectData {
+  float x = 0, y = 0, w = 0, h = 0;  ///< lower-left corner and size, world units
+  bool Contains(Vector2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  Vector2 Center() const { return {x + w / 2, y + h / 2}; }
+};
+
+struct WallData {
+  RectData rect;
+  std::string sprite = "wall_brick";
+  bool border = false;  ///< made by the loader around the map's edge
+};
+
+enum class ItemKind { Coin = 0, Melee = 1, Gun = 2, Cart = 3, Hide = 4 };
+
+struct ItemData {
+  ItemKind kind = ItemKind::Coin;
+  int type = 0;          ///< indexItem: 22 pan, 23 chicken
+  Vector2 pos;
+  int coin = 0;
+  int durability = 0;
+  int damage = 0;
+  int slots = 0;         ///< carts: 3; hiding spots: at least 4
+  std::string sprite;
+};
+
+enum class BossKind { None = 0, Frog = 1, Reaper = 2, Ghost = 3, Duck = 4 };
+
+struct BossData {
+  BossKind kind = BossKind::Frog;
+  Vector2 pos;
+  std::vector<Vector2> patrol;
+  float health = 3;
+  float speedPatrol = 1.5f;
+  float speedChase = 2.5f;
+  float damage = 1;
+  int coinDie = 20;
+  float timeIdle = 2;
+  float timeChase = 6;
+  float timeRunAttack = 1;
+  float timeDelayChase = 2;
+  float workRange = 3;      ///< radius of the area in which it notices the player
+  float attackRange = 1;    ///< radius of the area in which a chase turns into an attack
+  std::string workTimer;    ///< named countdown limiting stay contacts of the work range
+  float workCountdown = 0.2f;
+  std::string attackTimer;
+  float attackCountdown = 0.2f;
+  std::string nameEventAttack = "attack";
+};
+
+struct TutorialTarget {
+  int step = 0;
+  std::string target;  ///< "item N", "hide N", "receiver", "boss N" or "point N"
+  float offset = 1;
+};
+
+struct MapFile {
+  std::string file;      ///< where it was read from (for messages)
+  std::string name;
+  Vector2 size{16, 10};
+  float cellSize = 0.5f;
+  bool dark = false;
+  std::string floor = "floor_wood";
+  Vector2 player{1, 1};
+  std::vector<WallData> walls;
+  RectData receiver;
+  Vector2 receiverDrop;
+  std::vector<ItemData> items;
+  std::vector<BossData> bosses;
+  Vector2 fireworks;
+  bool hasTutorial = false;
+  Vector2 tutorialArrow;
+  std::vector<Vector2> tutorialPoints;
+  std::vector<TutorialTarget> tutorialTargets;
+};
+
+struct CatalogueEntry {
+  int idMap = 0;
+  std::string nameMap;
+  std::string img;
+  std::string templ;
+  int coinNeed = 0;
+  bool mapComingSoon = false;
+};
+
+struct LightSettings {
+  float minRadiusLightIn = 1.2f;
+  float minRadiusLightOut = 3.5f;
+  float minintensity = 0.9f;
+};
+
+struct GameContent {
+  std::vector<CatalogueEntry> catalogue;
+  std::map<std::string, MapFile> maps;  ///< by template name
+  int countRevive = 1;
+  LightSettings light;
+};
+
+const char* ItemKindName(ItemKind k);
+const char* BossKindName(BossKind k);

@@ -1,0 +1,12 @@
+#pragma once
+// Turns a map file into a template that builds the whole level under a parent: floor, walls, the
+// receiver, items, bosses with their patrol points, the player, the fireworks and tutorial targets.
+#include "engine/scene/Template.h"
+#include "game/data/MapFile.h"
+
+namespace MapBuilder {
+/// The template keeps its own copy of the map file.
+Template MakeTemplate(const MapFile& map);
+/// Builds the level now (inside a construction scope of the caller's choosing).
+GameObject* Build(const MapFile& map, Transform* parent);
+}  // namespace MapBuilder

@@ -1,0 +1,57 @@
+#include "game/gameplay/MapController.h"
+
+#include <cfloat>
+#include <nlohmann/json.hpp>
+
+#include "game/enemies/BossBase.h"
+#include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/LightController.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/tutorial/MapTutorial.h"
+
+void MapController::OnEnable() { RescanPathGraphs(); }
+
+void MapController::Start() {
+  for (auto& b : listBoss) {
+    BossBase* boss = b.get();
+    if (boss && boss->gameObject()->activeInHierarchy()) boss->StartBoss();
+  }
+  if (LightController* lc = LightController::Instance()) {
+    if (haveDark) lc->HaveDark();
+    else lc->NoDark();
+  }
+}
+
+void MapController::ActiveFireWork() {
+  if (objfireWork) objfireWork->SetActive(true);
+}
+
+ItemInGame* MapController::GetItemNearest() {
+  itemNearest.reset();
+  float best = FLT_MAX;
+  PlayerManager* p = player.get();
+  if (!p) return nullptr;
+  Vector2 pp = p->transform().position();
+  for (auto& ref : listItemInMap) {
+    ItemInGame* item = ref.get();
+    if (!item || item->isSell || p->Carries(item)) continue;
+    float d = (Vector2(item->transform().position()) - pp).magnitude();
+    if (d < best) {
+      best = d;
+      itemNearest = item;
+    }
+  }
+  return itemNearest.get();
+}
+
+void MapController::DumpState(nlohmann::json& out) const {
+  out["haveDark"] = haveDark;
+  out["items"] = static_cast<int>(listItemInMap.size());
+  out["bosses"] = static_cast<int>(listBoss.size());
+  out["fireworks"] = objfireWork && objfireWork->activeSelf();
+  out["isMapTutorial"] = IsMapTutorial();
+}
+
+MapTutorial* MapController::MapTutorialComponent() const { return mapTutorial.get(); }
+PlayerManager* MapController::Player() const { return player.get(); }
+bool MapController::IsMapTutorial() const { return static_cast<bool>(mapTutorial); }

@@ -1,0 +1,40 @@
+#pragma once
+// Root component of a map instance: rescans the path-finding grid for this map's walls when the map
+// is enabled, starts its bosses and sets the lighting before its first frame, and finds the loot
+// item nearest to the player for the guide arrow.
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+class PlayerManager;
+class BossBase;
+class MapTutorial;
+class ItemInGame;
+
+class MapController : public Component {
+ public:
+  Ref<PlayerManager> player;
+  std::vector<Ref<BossBase>> listBoss;
+  Ref<MapTutorial> mapTutorial;
+  bool haveDark = false;
+  Ref<GameObject> objfireWork;
+  std::vector<Ref<ItemInGame>> listItemInMap;
+
+  void OnEnable() override;
+  void Start() override;
+
+  void ActiveFireWork();
+  ItemInGame* GetItemNearest();
+  ItemInGame* ItemNearest() { return GetItemNearest(); }
+  MapTutorial* MapTutorialComponent() const;
+  bool IsMapTutorial() const;
+  PlayerManager* Player() const;
+
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  Ref<ItemInGame> itemNearest;
+};
+
+/// Rebuilds the path-finding graphs of the active grid from the colliders now in the scene.
+void RescanPathGraphs();
