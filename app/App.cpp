@@ -97,7 +97,7 @@ int RunApp(const AppOptions& o) {
     std::fprintf(stderr, "lootrun: cannot open the log file '%s'\n", o.logFile.c_str());
     return 2;
   }
-  RegisterGameScenes();
+  RegisterAppScene("GamePlay", BuildGamePlayScene);
   std::string sceneName = o.scene.empty() ? "GamePlay" : o.scene;
   if (!SceneTable().count(sceneName)) {
     std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());

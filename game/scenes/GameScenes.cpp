@@ -1,6 +1,5 @@
 #include "game/scenes/GameScenes.h"
 
-#include "app/App.h"
 #include "engine/platform/Log.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
@@ -52,8 +51,6 @@ void BuildGamePlayScene() {
   gm->countRevive = content.countRevive;
   gm->SetWorldSpace(&world->transform());
 }
-
-void RegisterGameScenes() { RegisterAppScene("GamePlay", BuildGamePlayScene); }
 
 bool StartMapDirect(int id, std::string& error) {
   GameManager* gm = GameManager::ins();

@@ -4,8 +4,6 @@
 
 /// Loads the content under `dataDir`; false with the first reason (and how many more) in `error`.
 bool LoadGameContent(const std::string& dataDir, std::string& error);
-/// Registers "GamePlay" (and later "LoadScene") with the executable.
-void RegisterGameScenes();
 /// Builds the game scene: game manager, progress store, timers, lights, camera and the world space.
 void BuildGamePlayScene();
 /// Starts map `id` as a tap on the home screen would, even a locked one (scripts, screenshots).

@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "engine/platform/Prefs.h"
+
+#include <fstream>
 
 namespace {
 
@@ -39,7 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"zero_dt", {"--headless", "--dt", "0"}, 2},
                       FlagCase{"both_limits", {"--headless", "--frames", "1", "--seconds", "1"}, 2},
                       FlagCase{"unknown_scene", {"--headless", "--scene", "Nowhere"}, 2},
-                      FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2}),
+                      FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2},
+                      FlagCase{"straight_into_a_locked_map", {"--headless", "--frames", "10", "--map", "4"}, 0},
+                      FlagCase{"coming_soon_map", {"--headless", "--frames", "1", "--map", "7"}, 2},
+                      FlagCase{"unknown_map", {"--headless", "--frames", "1", "--map", "70"}, 2},
+                      FlagCase{"missing_data", {"--headless", "--frames", "1", "--data-dir", "/nonexistent"}, 2},
+                      FlagCase{"engine_only_scene", {"--headless", "--frames", "3", "--scene", "Empty"}, 0}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Save, CorruptRecordDoesNotStopTheGameAndIsKept) {
+  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-corrupt-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(save);
+  std::filesystem::create_directories(save);
+  std::ofstream(save / "prefs.json") << R"({"Data": "{\"namePlayer\":\"Ann\",\"coin\":"})";
+  EXPECT_EQ(RunLootrun({"--headless", "--frames", "5", "--save-dir", save.string()}), 0);
+  PrefsStore after(save.string());
+  EXPECT_EQ(after.GetString("DataUnreadable"), R"({"namePlayer":"Ann","coin":)");
+  EXPECT_NE(after.GetString("Data").find(R"("namePlayer":"You")"), std::string::npos);
+  std::filesystem::remove_all(save);
+}
 
 }  // namespace

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Engine.h"
+#include "game/core/DataGame.h"
+
+namespace {
+
+// A fresh in-memory preferences store and a catalogue built from (id, coming soon) pairs.
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override { Prefs::Use(&prefs); }
+  void TearDown() override { Prefs::Use(nullptr); }
+
+  void Catalogue(std::vector<std::pair<int, bool>> maps) {
+    catalogue = DataMap();
+    for (auto [id, soon] : maps) {
+      DataMap::MapProperty p;
+      p.idMap = id;
+      p.nameMap = "Map" + std::to_string(id);
+      p.mapComingSoon = soon;
+      catalogue.mapProperty.push_back(std::move(p));
+    }
+  }
+  DataGame* Start() {
+    GameObject* g = GameObject::Create("DataGame");
+    return g->AddComponent<DataGame>(&catalogue);
+  }
+  static std::vector<std::tuple<int, bool, bool>> Maps(const DataGame* d) {
+    std::vector<std::tuple<int, bool, bool>> out;
+    for (auto& m : d->dataPlayer.listMap) out.emplace_back(m.idMap, m.islock, m.isWinMap);
+    return out;
+  }
+
+  PrefsStore prefs;
+  DataMap catalogue;
+  Engine engine;
+};
+
+using M = std::tuple<int, bool, bool>;  // id, locked, won
+
+TEST_F(Store, FirstLaunchSkipsComingSoonAndKeepsKeyOrder) {
+  Catalogue({{0, false}, {1, false}, {2, true}});
+  DataGame* d = Start();
+  EXPECT_EQ(Maps(d), (std::vector<M>{{0, false, false}, {1, true, false}}));
+  std::string text = Prefs::GetString("Data");
+  EXPECT_EQ(text.rfind("{\"namePlayer\":\"You\",\"coin\":0,\"tutorialComplete\":false,\"listSkin\":[\"Skin4\"],"
+                       "\"CurrentSkin\":\"Skin4\",\"listMap\":[{\"idMap\":0,\"nameMap\":\"Map0\",\"islock\":false,\"isWinMap\":false}",
+                       0),
+            0u)
+      << text;
+  EXPECT_EQ(text.find(' '), std::string::npos) << "compact";
+}
+
+struct MergeCase {
+  const char* label;
+  bool lastWon;
+  std::vector<M> expected;
+};
+
+class Merge : public Store, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(Merge, TwoNewMapsUnlockAtMostOneAfterAWin) {
+  Catalogue({{0, false}, {1, false}});
+  {
+    DataGame* d = Start();
+    if (GetParam().lastWon) d->WinMap(1);
+    Destroy(d->gameObject());
+    engine.Tick(0.1f);
+  }
+  Catalogue({{0, false}, {1, false}, {2, false}, {3, false}});
+  DataGame* d = Start();
+  EXPECT_EQ(Maps(d), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Merge,
+                         ::testing::Values(MergeCase{"last_won", true, {{0, false, false}, {1, true, true}, {2, false, false}, {3, true, false}}},
+                                           MergeCase{"last_not_won", false, {{0, false, false}, {1, true, false}, {2, true, false}, {3, true, false}}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(Store, WinMapUnlocksNextAndTheLastUnlocksNothing) {
+  Catalogue({{0, false}, {1, false}, {2, false}});
+  DataGame* d = Start();
+  d->WinMap(0);
+  EXPECT_EQ(Maps(d), (std::vector<M>{{0, false, true}, {1, false, false}, {2, true, false}}));
+  d->WinMap(2);
+  EXPECT_EQ(Maps(d), (std::vector<M>{{0, false, true}, {1, false, false}, {2, true, true}}));
+  EXPECT_NE(Prefs::GetString("Data").find("\"isWinMap\":true"), std::string::npos) << "saved at once";
+}
+
+TEST_F(Store, CoinsSkinsAndOpenMapId) {
+  Catalogue({{0, false}, {1, false}, {2, false}, {3, false}, {4, false}});
+  DataGame* d = Start();
+  d->UpdateCoin(3, true);
+  d->UpdateCoin(5, false);
+  EXPECT_EQ(d->dataPlayer.coin, -2) << "no lower bound";
+  d->UpdateCoin(2147483647, true);
+  d->UpdateCoin(100, true);
+  EXPECT_EQ(d->dataPlayer.coin, 2147483647) << "saturates instead of wrapping";
+
+  d->UpdateSkin("Skin");  // a part of "Skin4"
+  EXPECT_EQ(d->dataPlayer.listSkin, (std::vector<std::string>{"Skin4"}));
+  d->UpdateSkin("Skin12");
+  EXPECT_EQ(d->dataPlayer.listSkin, (std::vector<std::string>{"Skin4", "Skin12"}));
+
+  EXPECT_EQ(d->IdMapOpenNew(), 0) << "only map 0 unlocked";
+  for (int i = 0; i < 3; ++i) d->WinMap(i);
+  EXPECT_EQ(d->IdMapOpenNew(), 2) << "maps 0 to 3 unlocked";
+}
+
+TEST_F(Store, LockAndNameLookups) {
+  Catalogue({{0, false}, {1, false}, {2, true}});
+  DataGame* d = Start();
+  EXPECT_FALSE(d->MapIsLock(0));
+  EXPECT_TRUE(d->MapIsLock(1));
+  EXPECT_TRUE(d->MapIsLock(2)) << "coming soon";
+  EXPECT_TRUE(d->MapComingSoon(2));
+  EXPECT_EQ(d->GetNameMap(1), "Map1");
+  LogCapture log;
+  EXPECT_TRUE(d->MapIsLock(9));
+  EXPECT_EQ(d->GetNameMap(9), "");
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no record entry for map 9"));
+}
+
+TEST_F(Store, NamesWithQuotesBackslashesAndUnicodeSurvive) {
+  Catalogue({{0, false}});
+  const std::string name = "Zoë \"Quick\" \\ 忍者 🦊\n";
+  {
+    DataGame* d = Start();
+    d->UpdateName(name);
+    Destroy(d->gameObject());
+    engine.Tick(0.1f);
+  }
+  DataGame* d = Start();
+  EXPECT_EQ(d->dataPlayer.namePlayer, name);
+}
+
+TEST_F(Store, SaveAndLoadWriteTheTextToTheLog) {
+  Catalogue({{0, false}});
+  LogCapture log;
+  DataGame* d = Start();
+  d->UpdateTutorialComplete(true);
+  EXPECT_TRUE(log.Contains("\"tutorialComplete\":true"));
+}
+
+struct BadRecordCase {
+  const char* label;
+  const char* stored;
+  const char* name;  // expected name afterwards
+  int coin;
+  size_t maps;       // listMap length afterwards
+  bool keptAside;
+};
+
+class BadRecord : public Store, public ::testing::WithParamInterface<BadRecordCase> {};
+
+TEST_P(BadRecord, NeverCrashesNorLosesWhatCanBeRead) {
+  const BadRecordCase& k = GetParam();
+  Catalogue({{0, false}, {1, false}});
+  Prefs::SetString("Data", k.stored);
+  LogCapture log;
+  DataGame* d = Start();
+  EXPECT_EQ(d->dataPlayer.namePlayer, k.name);
+  EXPECT_EQ(d->dataPlayer.coin, k.coin);
+  EXPECT_EQ(d->dataPlayer.listMap.size(), k.maps);
+  EXPECT_FALSE(d->dataPlayer.listSkin.empty());
+  if (k.keptAside) {
+    EXPECT_EQ(Prefs::GetString("DataUnreadable"), k.stored);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+  } else {
+    EXPECT_FALSE(Prefs::HasKey("DataUnreadable"));
+  }
+  // What is stored now reads back cleanly.
+  EXPECT_TRUE(DataGame::FromJson(Prefs::GetString("Data")).has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadRecord,
+    ::testing::Values(
+        BadRecordCase{"not_json", "{\"namePlayer\":\"Ann\",\"coin\":", "You", 0, 2, true},
+        BadRecordCase{"not_an_object", "[1,2,3]", "You", 0, 2, true},
+        BadRecordCase{"missing_keys", "{\"coin\":55}", "You", 55, 2, false},
+        BadRecordCase{"wrong_types", "{\"namePlayer\":7,\"coin\":\"lots\",\"listSkin\":\"x\",\"listMap\":{}}", "You", 0, 2, false},
+        BadRecordCase{"empty_map_list", "{\"namePlayer\":\"Ann\",\"coin\":9,\"listMap\":[]}", "Ann", 9, 2, false},
+        BadRecordCase{"orphan_entry_kept",
+                      "{\"namePlayer\":\"Ann\",\"coin\":1,\"listMap\":[{\"idMap\":0,\"nameMap\":\"a\",\"islock\":false,\"isWinMap\":true},"
+                      "{\"idMap\":42,\"nameMap\":\"gone\",\"islock\":true,\"isWinMap\":false}]}",
+                      "Ann", 1, 3, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Prefs.h"
+#include "engine/time/Clock.h"
+#include "game/core/GameManager.h"
+#include "game/data/GameData.h"
+#include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/scenes/GameScenes.h"
+#include "game/services/GameNetwork.h"
+#include "tests/support/Paths.h"
+
+namespace {
+
+class Game : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Prefs::Use(&prefs);
+    std::string why;
+    ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
+    engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    engine.LoadScene("GamePlay");
+    gm = GameManager::ins();
+    ASSERT_NE(gm, nullptr);
+  }
+  void TearDown() override {
+    engine.Clear();
+    Prefs::Use(nullptr);
+    GameData::Reset();
+  }
+  PrefsStore prefs;
+  Engine engine;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(Game, StartsAtHomeWithAFreshRecord) {
+  EXPECT_EQ(gm->eStateScene, EStateScene::SceneHome);
+  EXPECT_EQ(gm->MapControllerActive(), nullptr);
+  EXPECT_TRUE(Prefs::HasKey("Data"));
+  EXPECT_EQ(gm->DataPlayer().namePlayer, "You");
+}
+
+TEST_F(Game, ChangeStatePlayLogsEveryCall) {
+  LogCapture log;
+  gm->ChangeStatePlay(EStateGamePlay::Pause);
+  gm->ChangeStatePlay(EStateGamePlay::Pause);
+  EXPECT_EQ(log.Count("eStateGamePlayPause"), 2u);
+  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Pause);
+}
+
+TEST_F(Game, SpawnDespawnAndRespawn) {
+  gm->SpawnMap(2);
+  ASSERT_NE(gm->MapControllerActive(), nullptr);
+  EXPECT_EQ(gm->indexMap, 2);
+  EXPECT_NE(gm->Player(), nullptr);
+  EXPECT_EQ(gm->MapControllerActive()->transform().parent()->gameObject()->name, "WorldSpace");
+  Ref<MapController> first = gm->MapControllerActive();
+  gm->SpawnMap(1);  // a map still standing goes first
+  engine.Tick(0.1f);
+  EXPECT_FALSE(first);
+  EXPECT_EQ(gm->indexMap, 1);
+  gm->DespawnMap();
+  EXPECT_EQ(gm->Player(), nullptr);
+  EXPECT_EQ(gm->MapControllerActive(), nullptr);
+  LogCapture log;
+  gm->DespawnMap();
+  EXPECT_TRUE(log.Contains("no map is standing"));
+}
+
+TEST_F(Game, BadMapIdsChangeNothing) {
+  LogCapture log;
+  gm->SpawnMap(99);
+  gm->SpawnMap(7);  // coming soon: no level
+  EXPECT_EQ(gm->MapControllerActive(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no map with id 99"));
+  std::string why;
+  EXPECT_FALSE(StartMapDirect(7, why));
+  EXPECT_NE(why.find("coming soon"), std::string::npos);
+}
+
+TEST_F(Game, GoingHomeFromPauseKeepsPauseUntilTheNextMap) {
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  gm->ChangeStatePlay(EStateGamePlay::Pause);
+  gm->ChangeStateScene(EStateScene::SceneHome);
+  gm->DespawnMap();
+  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Pause);
+  ASSERT_TRUE(StartMapDirect(3, why));
+  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Ready);
+  EXPECT_EQ(gm->eStateScene, EStateScene::ScenePlay);
+}
+
+TEST_F(Game, LogActionKeepsEventsUntilTheServerExists) {
+  FakeClock clock;
+  Clock::Set(&clock);
+  GameNetwork::eventServerSaves.clear();
+  gm->LogAction("showInter_0.01");
+  ASSERT_EQ(GameNetwork::eventServerSaves.size(), 1u);
+  EXPECT_EQ(GameNetwork::eventServerSaves[0].name, "showInter_0.01");
+  EXPECT_EQ(GameNetwork::eventServerSaves[0].time, std::to_string(FakeClock::kDefaultStart));
+  auto* net = GameObject::Create("GameNetwork")->AddComponent<GameNetwork>();
+  gm->LogAction("ShowInterAd");
+  EXPECT_EQ(GameNetwork::eventServerSaves.size(), 1u);
+  EXPECT_EQ(net->nameEvent, "ShowInterAd");
+  Clock::Set(nullptr);
+  GameNetwork::eventServerSaves.clear();
+}
+
+TEST_F(Game, CameraBoundsAreTheScreenSize) {
+  EXPECT_FLOAT_EQ(gm->MaxCamX(), -gm->MinCamX());
+  EXPECT_GT(gm->MaxCamY(), 0);
+}
+
+TEST_F(Game, TutorialMapHasItsTargets) {
+  gm->SpawnMap(0);
+  ASSERT_NE(gm->Maptutorial(), nullptr);
+  EXPECT_TRUE(gm->MapControllerActive()->IsMapTutorial());
+  gm->SpawnMap(1);
+  EXPECT_EQ(gm->Maptutorial(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/data/ContentLoader.h"
+#include "tests/support/Paths.h"
+
+namespace {
+
+// A small valid map; each case breaks one thing.
+const char* kGood = R"({
+  "name": "t", "size": [12, 8], "player": [1.5, 1.5],
+  "walls": [{"rect": [6, 0, 0.5, 5]}],
+  "receiver": {"rect": [9, 1, 2, 1], "drop": [10, 1.5]},
+  "items": [{"kind": "coin", "type": 1, "pos": [3, 3], "coin": 40},
+            {"kind": "cart", "type": 30, "pos": [2, 6]},
+            {"kind": "hide", "type": 40, "pos": [4, 6], "slots": 4},
+            {"kind": "melee", "type": 22, "pos": [8, 6]}],
+  "bosses": [{"kind": "frog", "pos": [9, 5], "patrol": [[8, 4], [10, 6]]},
+             {"kind": "duck", "pos": [3, 5], "patrol": [[2, 5]]}]
+})";
+
+std::string With(const std::string& from, const std::string& to) {
+  std::string s = kGood;
+  auto at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST(MapFiles, GoodMapLoadsWithBorderWalls) {
+  std::vector<ContentError> errs;
+  auto m = ContentLoader::ParseMap(kGood, "t.json", errs);
+  ASSERT_TRUE(m) << (errs.empty() ? "" : errs[0].Message());
+  EXPECT_EQ(m->items.size(), 4u);
+  EXPECT_EQ(m->walls.size(), 5u) << "one wall plus four around the edge";
+  EXPECT_EQ(m->bosses[0].workTimer, "Boss0_Work");
+}
+
+struct BadCase {
+  const char* label;
+  std::string text;
+  const char* field;
+  const char* reason;
+};
+
+class BadMaps : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadMaps, RejectedWithFileFieldAndReason) {
+  std::vector<ContentError> errs;
+  EXPECT_FALSE(ContentLoader::ParseMap(GetParam().text, "t.json", errs));
+  ASSERT_FALSE(errs.empty());
+  bool found = false;
+  for (auto& e : errs) found |= e.field == GetParam().field && e.reason.find(GetParam().reason) != std::string::npos;
+  EXPECT_TRUE(found) << "first error: " << errs[0].Message();
+  EXPECT_EQ(errs[0].file, "t.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadMaps,
+    ::testing::Values(
+        BadCase{"not_json", "{\"name\": ", "(file)", "not valid JSON"},
+        BadCase{"missing_receiver", With(R"("receiver": {"rect": [9, 1, 2, 1], "drop": [10, 1.5]},)", ""), "receiver", "missing"},
+        BadCase{"bad_kind", With(R"("kind": "cart")", R"("kind": "car")"), "items[1].kind", "must be coin"},
+        BadCase{"weapon_type", With(R"("type": 22)", R"("type": 21)"), "items[3].type", "type 22"},
+        BadCase{"small_hide", With(R"("slots": 4)", R"("slots": 2)"), "items[2].slots", "at least 4"},
+        BadCase{"patrol_in_wall", With("[8, 4], [10, 6]", "[8, 4], [6.2, 2]"), "bosses[0].patrol[1]", "blocked"},
+        BadCase{"patrol_unreachable",
+                With(R"("walls": [{"rect": [6, 0, 0.5, 5]}])",
+                     R"("walls": [{"rect": [6, 0, 0.5, 5]}, {"rect": [7, 3, 5, 0.5]}, {"rect": [7, 3, 0.5, 5]}])"),
+                "bosses[0].pos", "cannot be reached"},
+        BadCase{"player_outside", With(R"("player": [1.5, 1.5])", R"("player": [-3, 1.5])"), "player", "outside"},
+        BadCase{"shared_timer", With(R"("patrol": [[2, 5]]})", R"("patrol": [[2, 5]], "workTimer": "Boss0_Work"})"),
+                "bosses[1].workTimer", "already used"},
+        BadCase{"misspelt_key", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "plyer": 1)"), "plyer", "unknown key"},
+        BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+class Catalogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("lootrun-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "maps");
+    std::ofstream(dir / "maps" / "t.json") << kGood;
+    std::ofstream(dir / "game.json") << R"({"countRevive": 2})";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::vector<ContentError> Load(const std::string& catalogue) {
+    std::ofstream(dir / "maps.json") << catalogue;
+    std::vector<ContentError> errs;
+    ContentLoader::Load(dir.string(), errs);
+    return errs;
+  }
+  static bool Has(const std::vector<ContentError>& errs, const std::string& reason) {
+    for (auto& e : errs)
+      if (e.reason.find(reason) != std::string::npos) return true;
+    return false;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(Catalogue, Rules) {
+  const std::string ok0 = R"({"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40})";
+  EXPECT_TRUE(Load(R"({"maps": [)" + ok0 + "]}").empty());
+  EXPECT_TRUE(Has(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 2, "nameMap": "B", "template": "t", "coinNeed": 10}]})"),
+                  "without gaps"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40, "mapComingSoon": true}]})"),
+                  "cannot be coming soon"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 1, "nameMap": "B", "template": "nope", "coinNeed": 10}]})"),
+                  "no map file"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "../t", "coinNeed": 40}]})"), "plain name"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 5000}]})"), "more than the map's loot"));
+  // A coming-soon map needs no level yet.
+  EXPECT_TRUE(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 1, "nameMap": "Soon", "template": "later", "coinNeed": 0, "mapComingSoon": true}]})").empty());
+}
+
+TEST(ShippedContent, LoadsCleanlyAndHasTheAdvertisedShape) {
+  std::vector<ContentError> errs;
+  auto c = ContentLoader::Load(DataDir(), errs);
+  ASSERT_TRUE(c) << errs[0].Message();
+  ASSERT_EQ(c->catalogue.size(), 8u);
+  EXPECT_TRUE(c->catalogue[7].mapComingSoon);
+  const MapFile& tut = c->maps.at(c->catalogue[0].templ);
+  EXPECT_TRUE(tut.hasTutorial);
+  EXPECT_FALSE(tut.dark);
+  EXPECT_EQ(tut.bosses.size(), 1u);
+  std::set<BossKind> kinds;
+  bool anyDark = false, anyWeapon = false;
+  size_t prevBosses = 0;
+  for (int i = 1; i <= 6; ++i) {
+    const MapFile& m = c->maps.at(c->catalogue[i].templ);
+    EXPECT_GE(m.bosses.size(), prevBosses) << "difficulty rises with the map number";
+    prevBosses = m.bosses.size();
+    anyDark |= m.dark;
+    for (auto& b : m.bosses) kinds.insert(b.kind);
+    for (auto& it : m.items) anyWeapon |= it.kind == ItemKind::Melee;
+    int biggest = 0;
+    for (auto& it : m.items) biggest = std::max(biggest, it.coin);
+    EXPECT_GE(c->catalogue[i].coinNeed, biggest * 2) << "a target needs several trips, map " << i;
+  }
+  EXPECT_EQ(kinds.size(), 4u);
+  EXPECT_TRUE(anyDark);
+  EXPECT_TRUE(anyWeapon);
+}
+
+}  // namespace
