@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/GameManager.h"
 #include "game/gameplay/PlayerManager.h"
 
 const char* EStateItemName(EStateItem s) {
@@ -21,5 +22,7 @@ void ItemInGame::DumpState(nlohmann::json& out) const {
   out["coinItem"] = coinItem;
   out["isSell"] = isSell;
   out["isPickItem"] = isPickItem;
+  PlayerManager* p = GameManager::ins() ? GameManager::ins()->Player() : nullptr;
+  out["isCarried"] = p && p->Carries(this);
   out["durability"] = durability;
 }
