@@ -40,12 +40,6 @@ void Routine::promise_type::unhandled_exception() {
   if (task) task->stopRequested = true;
 }
 
-void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) noexcept {
-  RoutineTask* t = h.promise().task;
-  if (!t) return;
-  t->current = h;
-  Scheduler::current->OnWait(t, kind, value, pred);
-}
 
 std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
   auto& cp = child.promise();
@@ -158,7 +152,7 @@ void Scheduler::RunRoutines() {
   // Index loop: routines started by a routine are appended and may run in this pass once due.
   for (size_t i = 0; i < active_.size(); ++i) {
     // Tasks and coroutine frames are scattered over the heap; fetch ahead of the walk.
-    if (i + 8 < active_.size()) __builtin_prefetch(active_[i + 8]);
+    if (i + 16 < active_.size()) __builtin_prefetch(active_[i + 16]);
     if (i + 4 < active_.size()) __builtin_prefetch(active_[i + 4]->current.address());
     RoutineTask* t = active_[i];
     if (!t->live || t->running || t->stopRequested || t->frame >= frame) continue;

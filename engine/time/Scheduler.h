@@ -108,3 +108,11 @@ class Scheduler {
   std::vector<InvokeEntry> invokes_;
   bool runningInvokes_ = false;
 };
+
+// Inline so that a routine's wait costs no call into another unit (it runs on every resume).
+inline void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) noexcept {
+  RoutineTask* t = h.promise().task;
+  if (!t) return;
+  t->current = h;
+  Scheduler::current->OnWait(t, kind, value, pred);
+}
