@@ -390,10 +390,10 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
   RectData bounds{0, 0, m.size.x, m.size.y};
   // The edge of the map is walled in by the loader, so no layout can let a character walk off it.
   const float t = 0.5f;
-  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, "wall_brick", true});
-  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, "wall_brick", true});
-  m.walls.push_back({{-t, 0, t, m.size.y}, "wall_brick", true});
-  m.walls.push_back({{m.size.x, 0, t, m.size.y}, "wall_brick", true});
+  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, "wall", true});
+  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, "wall", true});
+  m.walls.push_back({{-t, 0, t, m.size.y}, "wall", true});
+  m.walls.push_back({{m.size.x, 0, t, m.size.y}, "wall", true});
 
   WalkGrid grid(m, ContentLoader::kClearance);
   auto inside = [&](Vector2 p) { return bounds.Contains(p); };

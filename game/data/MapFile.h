@@ -15,7 +15,7 @@ struct RectData {
 
 struct WallData {
   RectData rect;
-  std::string sprite = "wall_brick";
+  std::string sprite = "wall";
   bool border = false;  ///< made by the loader around the map's edge
 };
 
@@ -68,7 +68,7 @@ struct MapFile {
   Vector2 size{16, 10};
   float cellSize = 0.5f;
   bool dark = false;
-  std::string floor = "floor_wood";
+  std::string floor = "floor";
   Vector2 player{1, 1};
   std::vector<WallData> walls;
   RectData receiver;
