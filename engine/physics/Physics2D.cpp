@@ -107,6 +107,13 @@ b2PolygonShape Box(Vector2 size) {
 
 namespace Physics2D {
 
+QueryBatch::QueryBatch() {
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->HoldSync(true);
+}
+QueryBatch::~QueryBatch() {
+  if (PhysicsWorld* w = PhysicsWorld::Find()) w->HoldSync(false);
+}
+
 RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
   RaycastHit2D hit;
   PhysicsWorld* w = PhysicsWorld::Find();

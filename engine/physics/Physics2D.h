@@ -27,6 +27,16 @@ inline bool queriesHitTriggers = true;
 inline bool queriesStartInColliders = true;
 constexpr float kInfinity = 1e5f;
 
+/// Within its lifetime the world is brought up to date once, not before every query: for many
+/// queries in a row over a scene that does not change meanwhile (a graph scan).
+class QueryBatch {
+ public:
+  QueryBatch();
+  ~QueryBatch();
+  QueryBatch(const QueryBatch&) = delete;
+  QueryBatch& operator=(const QueryBatch&) = delete;
+};
+
 /// First collider on the masked layers along the ray, or an empty hit.
 RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = kInfinity, int layerMask = Layers::AllLayers);
 /// Some collider on the masked layers overlapping the box (size in world units, angle in degrees).

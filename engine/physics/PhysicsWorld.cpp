@@ -347,7 +347,19 @@ void PhysicsWorld::SyncCollider(Collider2D* c, bool reattach) {
   if (std::fabs(local.x - k[0]) > eps || std::fabs(local.y - k[1]) > eps || std::fabs(angle - k[2]) > 1e-3f) Rebuild(c);
 }
 
+void PhysicsWorld::HoldSync(bool hold) {
+  if (hold && syncHold_ == 0) {
+    SyncTransforms();
+    syncHold_ = 1;
+  } else if (hold) {
+    ++syncHold_;
+  } else if (!hold && syncHold_ > 0) {
+    --syncHold_;
+  }
+}
+
 void PhysicsWorld::SyncTransforms() {
+  if (syncHold_ > 0) return;
   for (Rigidbody2D* rb : bodies_) SyncBody(rb);
   bool reattach = attachDirty_;
   attachDirty_ = false;

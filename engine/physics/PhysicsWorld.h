@@ -36,6 +36,8 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void PhysicsPhase(float dt) override;
   /// Places bodies where their transforms are (queries call it before answering).
   void SyncTransforms();
+  /// While held (nestable), SyncTransforms does nothing; it runs once when the first hold starts.
+  void HoldSync(bool hold);
 
   b2World& world() { return *world_; }
   int velocityIterations = 8;
@@ -103,6 +105,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   size_t immediateAt_ = 0;
   int flushDepth_ = 0;
   bool inStep_ = false;
+  int syncHold_ = 0;
   bool attachDirty_ = false;
   bool refilter_ = false;
   uint32_t nextId_ = 0;
