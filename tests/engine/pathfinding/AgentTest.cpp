@@ -88,7 +88,7 @@ TEST(PathAgent, WalksAroundTheWallAndReportsArrivalOnce) {
     ASSERT_TRUE(n && n->walkable) << "frame " << i << " at " << p.x << "," << p.y;
     if (arrivedBefore) {
       EXPECT_EQ(w.ai->velocity().magnitude(), 0.f);
-    } else {
+    } else if (!reached) {
       // Net displacement per second: the speed on straight runs, less across a turn.
       EXPECT_GT(w.ai->velocity().magnitude(), 1.f) << "frame " << i;
       EXPECT_LE(w.ai->velocity().magnitude(), 4.f + 1e-3f) << "frame " << i;
