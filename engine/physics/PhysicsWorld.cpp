@@ -52,6 +52,16 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
+// A root transform whose local values did not change has not moved: most walls and items.
+bool SameTurnAndScale(const float* l, const Transform& t) {
+  return l[2] == t.localRotation && l[3] == t.localScale.x && l[4] == t.localScale.y;
+}
+
+bool SameLocal(const float* l, const Transform& t) {
+  return l[0] == t.localPosition.x && l[1] == t.localPosition.y && l[2] == t.localRotation && l[3] == t.localScale.x &&
+         l[4] == t.localScale.y;
+}
+
 Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
 
 // Manifold between a fixture of the body being resolved (self) and another one; returns the
@@ -126,18 +136,22 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   c->id_ = ++nextId_;
   c->index_ = colliders_.size();
   colliders_.push_back(c);
+  quick_.push_back({});
   Attach(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
   if (c->world_ != this) return;
   ++c->generation_;
+  ++removals_;
   Detach(c);
   DropPairsOf(c);
   size_t i = c->index_;
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
   colliders_.pop_back();
+  quick_[i] = quick_.back();
+  quick_.pop_back();
   c->world_ = nullptr;
   FlushImmediate();
 }
@@ -191,6 +205,7 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
 
 void PhysicsWorld::RefilterAll() {
   for (Collider2D* c : colliders_) c->cachedLayer_ = -1;
+  for (Quick& q : quick_) q.eligible = false;
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
@@ -256,6 +271,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
   c->fixture_ = c->body_->CreateFixture(&fd);
   if (rb && !c->isTrigger) rb->hasSolid_ = true;
+  UpdateQuick(c);
 }
 
 void PhysicsWorld::Detach(Collider2D* c) {
@@ -300,9 +316,31 @@ void PhysicsWorld::SyncBody(Rigidbody2D* rb) {
   q[3] = p.sx;
   q[4] = p.sy;
   if (rb->body_->GetType() != b2_staticBody) {
-    rb->body_->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
-    if (rb->freezeRotation) rb->body_->SetAngularVelocity(0);
+    const b2Vec2& v = rb->body_->GetLinearVelocity();
+    if (v.x != rb->velocity.x || v.y != rb->velocity.y) rb->body_->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
+    if (rb->freezeRotation && rb->body_->GetAngularVelocity() != 0) rb->body_->SetAngularVelocity(0);
   }
+}
+
+void PhysicsWorld::UpdateQuick(Collider2D* c) {
+  if (c->world_ != this || c->index_ >= quick_.size() || !c->fixture_) return;
+  const Transform& t = c->transform();
+  Quick& q = quick_[c->index_];
+  q.t = &t;
+  q.go = c->gameObject();
+  q.c = c;
+  q.local[0] = t.localPosition.x;
+  q.local[1] = t.localPosition.y;
+  q.local[2] = t.localRotation;
+  q.local[3] = t.localScale.x;
+  q.local[4] = t.localScale.y;
+  Vector2 size = c->ShapeSize();
+  q.size[0] = size.x;
+  q.size[1] = size.y;
+  q.layer = c->cachedLayer_;
+  q.trigger = c->isTrigger;
+  q.riding = !c->ownBody_ && c->attached_ && c->attached_->gameObject() == c->gameObject();
+  q.eligible = t.parent() == nullptr && (c->ownBody_ || q.riding);
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c, bool reattach) {
@@ -317,12 +355,14 @@ void PhysicsWorld::SyncCollider(Collider2D* c, bool reattach) {
   int layer = ClampLayer(c->gameObject()->layer);
   if (layer != c->cachedLayer_) {
     c->cachedLayer_ = layer;
+    UpdateQuick(c);
     c->fixture_->Refilter();
     // Re-placing the body asks Box2D to look for new pairs before this step, not after it.
     c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
   }
   Pose p = WorldPose(t);
   if (!Finite(p)) return;
+  UpdateQuick(c);
   Vector2 size = c->ShapeSize();
   const float* k = c->key_;
   if (p.sx != k[3] || p.sy != k[4] || size.x != k[5] || size.y != k[6] || (c->isTrigger ? 1.f : 0.f) != k[7]) {
@@ -363,7 +403,18 @@ void PhysicsWorld::SyncTransforms() {
   for (Rigidbody2D* rb : bodies_) SyncBody(rb);
   bool reattach = attachDirty_;
   attachDirty_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i], reattach);
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const Quick& q = quick_[i];
+    // A collider riding its rigidbody's root object moves with the body: only turning and
+    // scaling change its shape. One on its own body must not have moved at all.
+    if (!reattach && q.eligible && q.t->parent() == nullptr &&
+        (q.riding ? SameTurnAndScale(q.local, *q.t) : SameLocal(q.local, *q.t)) && q.go->layer == q.layer &&
+        q.c->isTrigger == q.trigger) {
+      Vector2 size = q.c->ShapeSize();
+      if (size.x == q.size[0] && size.y == q.size[1]) continue;
+    }
+    SyncCollider(colliders_[i], reattach);
+  }
   FlushImmediate();
 }
 
@@ -492,30 +543,41 @@ void PhysicsWorld::DropPairsOf(Collider2D* c) {
 
 void PhysicsWorld::CollectEvents() {
   events_.clear();
-  for (Pair& p : pairs_)
-    if (p.state == PairState::Pending) {
-      p.state = PairState::Active;
-      events_.push_back({Kind::Enter, p.a, p.b, p.a->generation_, p.b->generation_});
-    }
+  bool suspended = false;
   for (Pair& p : pairs_) {
-    if (p.state == PairState::Active && !p.fresh && p.announced)
-      events_.push_back({Kind::Stay, p.a, p.b, p.a->generation_, p.b->generation_});
+    switch (p.state) {
+      case PairState::Pending:
+        p.state = PairState::Active;
+        events_.push_back({Kind::Enter, p.a, p.b, p.a->generation_, p.b->generation_});
+        break;
+      case PairState::Active:
+        if (!p.fresh && p.announced) events_.push_back({Kind::Stay, p.a, p.b, p.a->generation_, p.b->generation_});
+        break;
+      case PairState::Suspended:
+        suspended = true;
+        break;
+    }
     p.fresh = false;
   }
-  for (size_t i = pairs_.size(); i-- > 0;) {
-    if (pairs_[i].state != PairState::Suspended) continue;
-    Pair& p = pairs_[i];
-    if (p.announced) stepExits_.push_back({Kind::Exit, p.a, p.b, p.a->generation_, p.b->generation_});
-    RemovePairAt(i);
-  }
+  if (suspended)
+    for (size_t i = pairs_.size(); i-- > 0;) {
+      if (pairs_[i].state != PairState::Suspended) continue;
+      Pair& p = pairs_[i];
+      if (p.announced) stepExits_.push_back({Kind::Exit, p.a, p.b, p.a->generation_, p.b->generation_});
+      RemovePairAt(i);
+    }
   events_.insert(events_.end(), stepExits_.begin(), stepExits_.end());
   stepExits_.clear();
 }
 
 void PhysicsWorld::Dispatch(std::vector<Event>& events) {
   dispatching_.swap(events);
+  const uint64_t removals = removals_;
   for (const Event& e : dispatching_) {
-    auto live = [&e] { return e.a->generation_ == e.genA && e.b->generation_ == e.genB; };
+    // Until a callback removes a collider every buffered event is current.
+    auto live = [&e, this, removals] {
+      return removals_ == removals || (e.a->generation_ == e.genA && e.b->generation_ == e.genB);
+    };
     if (e.kind != Kind::Exit) {
       if (!live()) continue;
       if (e.kind == Kind::Enter) {
@@ -531,26 +593,33 @@ void PhysicsWorld::Dispatch(std::vector<Event>& events) {
   dispatching_.clear();
 }
 
+namespace {
+template <class Fn>
+void ForComponents(GameObject* go, Fn&& fn) {
+  const auto& comps = go->components();
+  for (size_t i = 0; i < comps.size(); ++i) fn(comps[i].get());
+}
+}  // namespace
+
 void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other) {
   GameObject* first = self->gameObject();
   Rigidbody2D* rb = self->attached_;
   GameObject* second = rb && rb->gameObject() != first ? rb->gameObject() : nullptr;
-  for (GameObject* go : {first, second}) {
-    if (!go) continue;
-    const auto& comps = go->components();
-    for (size_t i = 0; i < comps.size(); ++i) {
-      Component* c = comps[i].get();
-      switch (kind) {
-        case Kind::Enter:
+  for (GameObject* go = first; go; go = go == first ? second : nullptr) {
+    switch (kind) {
+      case Kind::Enter:
+        ForComponents(go, [other](Component* c) {
           if (!c->IsDestroyPending()) c->OnTriggerEnter2D(other);
-          break;
-        case Kind::Stay:
+        });
+        break;
+      case Kind::Stay:
+        ForComponents(go, [other](Component* c) {
           if (!c->IsDestroyPending()) c->OnTriggerStay2D(other);
-          break;
-        case Kind::Exit:
-          c->OnTriggerExit2D(other);
-          break;
-      }
+        });
+        break;
+      case Kind::Exit:
+        ForComponents(go, [other](Component* c) { c->OnTriggerExit2D(other); });
+        break;
     }
   }
 }

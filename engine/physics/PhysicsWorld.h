@@ -95,6 +95,21 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
 
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
+  // What the per-step check reads, packed beside colliders_ (same index) so that an unmoved
+  // collider costs one look at its transform and nothing more.
+  struct Quick {
+    const Transform* t;
+    const GameObject* go;
+    const Collider2D* c;
+    float local[5];
+    float size[2];
+    int layer;
+    bool trigger;
+    bool riding;    // part of the body of its own object's rigidbody
+    bool eligible;  // root transform, on its own body or riding
+  };
+  std::vector<Quick> quick_;
+  void UpdateQuick(Collider2D* c);
   std::vector<Rigidbody2D*> bodies_;
   std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, uint32_t> pairIndex_;
@@ -109,4 +124,5 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   bool attachDirty_ = false;
   bool refilter_ = false;
   uint32_t nextId_ = 0;
+  uint64_t removals_ = 0;
 };
