@@ -19,6 +19,9 @@ Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
 
 Engine::~Engine() {
   Clear();
+  // Owned modules go after the objects that used them, in reverse order of creation.
+  modules_.clear();
+  while (!ownedModules_.empty()) ownedModules_.pop_back();
   current_ = previous_;
   Scheduler::current = previous_ ? &previous_->scheduler_ : nullptr;
 }

@@ -65,6 +65,14 @@ class Engine {
 
   void AddModule(EngineModule* m);
   void RemoveModule(EngineModule* m);
+  /// The engine's own module of type T, created and registered on first use. It lives as long as
+  /// the engine and outlives its objects (they are destroyed first), so components may reach it
+  /// from OnDisable and OnDestroy. Services that no object asks for are never created.
+  template <class T>
+  T& GetOrCreateModule();
+  /// The owned module of type T when it exists, else null.
+  template <class T>
+  T* FindModule() const;
 
   Scheduler& scheduler() { return scheduler_; }
   TweenManager& tweens() { return *tweens_; }
@@ -130,6 +138,7 @@ class Engine {
   std::unique_ptr<TweenManager> tweens_;
   Dispatcher dispatcher_;
   std::vector<EngineModule*> modules_;
+  std::vector<std::unique_ptr<EngineModule>> ownedModules_;
 
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
@@ -175,6 +184,21 @@ inline Scene* GetActiveScene() { return Engine::Current()->ActiveScene(); }
 
 #include "engine/scene/GameObject.h"
 
+template <class T>
+T& Engine::GetOrCreateModule() {
+  if (T* m = FindModule<T>()) return *m;
+  auto owned = std::make_unique<T>();
+  T* raw = owned.get();
+  ownedModules_.push_back(std::move(owned));
+  AddModule(raw);
+  return *raw;
+}
+template <class T>
+T* Engine::FindModule() const {
+  for (auto& m : ownedModules_)
+    if (auto* t = dynamic_cast<T*>(m.get())) return t;
+  return nullptr;
+}
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
   for (Component* c : components_) {

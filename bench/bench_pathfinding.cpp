@@ -1,0 +1,88 @@
+// Path searches: one corner-to-corner search on a 128x128 grid with 25% random walls, and every
+// scenario of the den011d benchmark map (time per scenario). Both with the jump-point search the
+// agents use and with plain A*, for comparison.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/pathfinding/GridGraph.h"
+#include "engine/pathfinding/MovingAi.h"
+
+namespace {
+
+// 25% walls, corners open, seeded until the corners are connected.
+GridGraph& Random128() {
+  static GridGraph g = [] {
+    GridGraph r;
+    for (unsigned seed = 1;; ++seed) {
+      std::mt19937 rng(seed);
+      r.Resize(128, 128);
+      for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+          if (rng() % 4 == 0) r.SetWalkable(x, y, false);
+      r.SetWalkable(0, 0, true);
+      r.SetWalkable(127, 127, true);
+      if (r.FindPathAStar({0, 0}, {127, 127}, nullptr) > 0) return r;
+    }
+  }();
+  return g;
+}
+
+template <bool Jump>
+void BM_Grid128CornerToCorner(benchmark::State& state) {
+  GridGraph& g = Random128();
+  std::vector<GridCell> path;
+  path.reserve(1024);
+  double len = 0;
+  for (auto _ : state) {
+    len = Jump ? g.FindPath({0, 0}, {127, 127}, &path) : g.FindPathAStar({0, 0}, {127, 127}, &path);
+    benchmark::DoNotOptimize(len);
+  }
+  state.counters["length"] = len;
+  state.counters["expanded"] = g.LastExpanded();
+}
+BENCHMARK(BM_Grid128CornerToCorner<true>)->Name("Grid128_25pct/jump_points")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Grid128CornerToCorner<false>)->Name("Grid128_25pct/astar")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+std::string MapDir() {
+  namespace fs = std::filesystem;
+  if (const char* src = std::getenv("LOOTRUN_SOURCE_DIR"))
+    if (fs::exists(fs::path(src) / ".." / "shared" / "data" / "movingai")) return (fs::path(src) / ".." / "shared" / "data" / "movingai").string();
+  if (fs::exists("../shared/data/movingai")) return "../shared/data/movingai";
+  return "/work/shared/data/movingai";
+}
+
+template <bool Jump>
+void BM_Den011d(benchmark::State& state) {
+  MovingAiMap map;
+  std::vector<MovingAiScenario> scen;
+  std::string err;
+  std::string dir = MapDir();
+  if (!LoadMovingAiMap(dir + "/den011d.map", map, err) || !LoadMovingAiScenarios(dir + "/den011d.map.scen", scen, err)) {
+    state.SkipWithError(err.c_str());
+    return;
+  }
+  GridGraph g;
+  map.ToGraph(g);
+  std::vector<GridCell> path;
+  path.reserve(4096);
+  for (auto _ : state)
+    for (const auto& s : scen) {
+      double len = Jump ? g.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, &path)
+                        : g.FindPathAStar({s.startX, s.startY}, {s.goalX, s.goalY}, &path);
+      benchmark::DoNotOptimize(len);
+    }
+  state.counters["scenarios"] = static_cast<double>(scen.size());
+  state.counters["us_per_scenario"] = benchmark::Counter(static_cast<double>(state.iterations() * scen.size()) / 1e6,
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Den011d<true>)->Name("den011d_all_scenarios/jump_points")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Den011d<false>)->Name("den011d_all_scenarios/astar")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+#pragma once
+// A path-following agent: moves its object along the grid path to `destination` at `speed`,
+// cell centre to cell centre, exactly on the path (no smoothing, no physics). The object's
+// transform is written directly; z is kept.
+//
+// A destination that cannot be reached (blocked cell, walled-off area, outside the grid) leads
+// to the reachable cell nearest to it. onTargetReached is raised once per arrival at the end of
+// a path, from Update; searching again towards the point the agent already stands on does not
+// raise it again.
+#include <nlohmann/json_fwd.hpp>
+#include <vector>
+
+#include "engine/pathfinding/GridGraph.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+#include "engine/scene/Signal.h"
+
+class AstarPath;
+
+class AILerp final : public Component {
+ public:
+  float speed = 3;           ///< world units per second
+  bool canMove = true;       ///< false stops the agent where it is; true resumes along its path
+  bool canSearch = true;     ///< search again every repathRate seconds on its own
+  float repathRate = 0.5f;   ///< seconds (scaled)
+  Vector3 destination;       ///< where to go (an AIDestinationSetter keeps it current)
+  Signal<> onTargetReached;
+
+  /// Searches a path now (through AstarPath::active) from the agent's position to the destination.
+  void SearchPath();
+  /// World units per second moved in the last frame; zero while stopped.
+  Vector3 velocity() const { return velocity_; }
+  bool hasPath() const { return !path_.empty(); }
+  bool reachedEndOfPath() const { return reached_; }
+  /// Waypoints of the current path (cell centres; the last is the destination itself when it
+  /// lies in the goal cell).
+  const std::vector<Vector2>& path() const { return path_; }
+  float remainingDistance() const;
+
+  void Update() override;
+  void OnDisable() override;
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  std::vector<Vector2> path_;
+  std::vector<GridCell> cells_;
+  size_t next_ = 0;
+  bool reached_ = false;
+  Vector3 velocity_;
+  double lastSearch_ = -1e9;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The scene's path-finding service: one grid graph laid over the map. Scan() marks the cells that
+// solid colliders of the obstacle layers overlap; GetNearest answers which cell a point lies in.
+// The instance that woke up last is `active` (agents search through it); it is cleared when that
+// instance is destroyed.
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+#include "engine/pathfinding/GridGraph.h"
+#include "engine/physics/Layers.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+
+struct GraphNode {
+  int x = 0, y = 0;       ///< cell indices
+  Vector3 position;       ///< world position of the cell's centre
+  bool walkable = false;
+  int area = -1;          ///< connected area, -1 for a blocked cell
+};
+
+class AstarPath final : public Component {
+ public:
+  static inline AstarPath* active = nullptr;
+
+  // Grid placement; applied by the next Scan().
+  Vector2 origin;          ///< world position of the grid's lower-left corner
+  int width = 0;           ///< cells along x
+  int depth = 0;           ///< cells along y
+  float nodeSize = 1;      ///< cell edge, world units
+  /// Layers whose solid colliders block a cell.
+  int obstacleMask = LayerMask::GetMask("wall", "wallA*");
+  /// Part of a cell (centred square, 0..1 of its edge) that must be free of obstacles.
+  float collisionSize = 0.9f;
+  bool scanOnAwake = true;
+
+  /// Rebuilds the graph from the current colliders.
+  void Scan();
+  /// The cell containing the point, or none when the point lies outside the grid.
+  std::optional<GraphNode> GetNearest(Vector3 point) const;
+  GridGraph& graph() { return graph_; }
+  const GridGraph& graph() const { return graph_; }
+  int scanCount() const { return scans_; }
+
+  void Awake() override;
+  void OnDestroy() override;
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  GridGraph graph_;
+  int scans_ = 0;
+};

@@ -1,0 +1,183 @@
+// The graph scanned from wall colliders, and agents walking it.
+#include <gtest/gtest.h>
+
+#include "engine/pathfinding/AIDestinationSetter.h"
+#include "engine/pathfinding/AILerp.h"
+#include "engine/pathfinding/AstarPath.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Engine.h"
+
+namespace {
+
+void Wall(Vector2 center, Vector2 size, const char* layer = "wallA1") {
+  auto* w = GameObject::Create("wall");
+  w->layer = LayerMask::NameToLayer(layer);
+  w->transform().localPosition = center;
+  w->AddComponent<BoxCollider2D>()->size = size;
+}
+
+// A 10x10 map of unit cells from (0,0); a wall along x = 5 from y = 0 to y = 8 leaves a gap on top.
+AstarPath* Map() {
+  Wall({5.5f, 4}, {1, 8});
+  auto* trigger = GameObject::Create("zone");  // triggers never block
+  trigger->layer = LayerMask::NameToLayer("wallA1");
+  trigger->transform().localPosition = {2.5f, 2.5f};
+  auto* tc = trigger->AddComponent<CircleCollider2D>();
+  tc->isTrigger = true;
+  auto* go = GameObject::Create("astar");
+  go->SetActive(false);
+  auto* a = go->AddComponent<AstarPath>();
+  a->width = 10;
+  a->depth = 10;
+  go->SetActive(true);  // Awake scans
+  return a;
+}
+
+TEST(PathAgent, ScanMarksWallCellsAndNearestReportsThem) {
+  Engine e;
+  AstarPath* a = Map();
+  ASSERT_EQ(AstarPath::active, a);
+  EXPECT_EQ(a->scanCount(), 1);
+  auto wall = a->GetNearest({5.4f, 3.2f, 0});
+  ASSERT_TRUE(wall);
+  EXPECT_FALSE(wall->walkable);
+  EXPECT_EQ(wall->x, 5);
+  EXPECT_FLOAT_EQ(wall->position.x, 5.5f);
+  auto open = a->GetNearest({2.5f, 2.5f, 0});
+  ASSERT_TRUE(open);
+  EXPECT_TRUE(open->walkable);
+  EXPECT_TRUE(a->GetNearest({5.5f, 8.5f, 0})->walkable);  // the gap
+  EXPECT_FALSE(a->GetNearest({-0.1f, 3, 0}));
+  EXPECT_FALSE(a->GetNearest({3, 10.01f, 0}));
+  Destroy(a->gameObject());
+  e.Tick(0.1f);
+  EXPECT_EQ(AstarPath::active, nullptr);
+}
+
+struct Walker {
+  GameObject* go;
+  AILerp* ai;
+  int reached = 0;
+};
+
+Walker MakeWalker(Vector2 at, Transform* target) {
+  auto* go = GameObject::Create("boss");
+  go->transform().localPosition = {at.x, at.y, 3};
+  auto* ai = go->AddComponent<AILerp>();
+  ai->speed = 4;
+  go->AddComponent<AIDestinationSetter>()->SetTarget(target);
+  return {go, ai};
+}
+
+TEST(PathAgent, WalksAroundTheWallAndReportsArrivalOnce) {
+  Engine e;
+  AstarPath* a = Map();
+  auto* target = GameObject::Create("target");
+  target->transform().localPosition = {8.2f, 1.3f};
+  Walker w = MakeWalker({2.5f, 1.5f}, &target->transform());
+  int reached = 0;
+  w.ai->onTargetReached.Add([&] { ++reached; });
+  for (int i = 0; i < 400; ++i) {
+    const bool arrivedBefore = reached > 0;
+    e.Tick(1 / 30.f);
+    Vector3 p = w.go->transform().position();
+    auto n = a->GetNearest(p);
+    ASSERT_TRUE(n && n->walkable) << "frame " << i << " at " << p.x << "," << p.y;
+    if (arrivedBefore) {
+      EXPECT_EQ(w.ai->velocity().magnitude(), 0.f);
+    } else if (!reached) {
+      // Net displacement per second: the speed on straight runs, less across a turn.
+      EXPECT_GT(w.ai->velocity().magnitude(), 1.f) << "frame " << i;
+      EXPECT_LE(w.ai->velocity().magnitude(), 4.f + 1e-3f) << "frame " << i;
+    }
+  }
+  EXPECT_EQ(reached, 1);
+  EXPECT_NEAR(w.go->transform().position().x, 8.2f, 1e-4f);
+  EXPECT_NEAR(w.go->transform().position().y, 1.3f, 1e-4f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().z, 3.f);
+  // Arrival again needs a new destination.
+  target->transform().localPosition = {1.5f, 8.5f};
+  for (int i = 0; i < 400; ++i) e.Tick(1 / 30.f);
+  EXPECT_EQ(reached, 2);
+}
+
+TEST(PathAgent, UnreachableDestinationLeadsToTheNearestReachableCell) {
+  Engine e;
+  Wall({5.5f, 9}, {1, 2});  // close the gap: the right half is cut off
+  AstarPath* a = Map();
+  (void)a;
+  auto* target = GameObject::Create("target");
+  target->transform().localPosition = {8.5f, 4.5f};
+  Walker w = MakeWalker({1.5f, 4.5f}, &target->transform());
+  for (int i = 0; i < 200; ++i) e.Tick(1 / 30.f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().x, 4.5f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().y, 4.5f);
+  EXPECT_TRUE(w.ai->reachedEndOfPath());
+  // A destination inside the wall: the nearest open cell beside it.
+  w.ai->destination = {5.5f, 2.5f, 0};
+  w.go->GetComponent<AIDestinationSetter>()->SetTarget(nullptr);
+  for (int i = 0; i < 200; ++i) e.Tick(1 / 30.f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().x, 4.5f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().y, 2.5f);
+}
+
+TEST(PathAgent, StopsAndResumes) {
+  Engine e;
+  Map();
+  auto* target = GameObject::Create("target");
+  target->transform().localPosition = {1.5f, 9.5f};
+  Walker w = MakeWalker({1.5f, 0.5f}, &target->transform());
+  int reached = 0;
+  w.ai->onTargetReached.Add([&] { ++reached; });
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 30.f);  // 1 s at 4 u/s
+  float y = w.go->transform().position().y;
+  EXPECT_NEAR(y, 0.5f + 4 * 29 / 30.f, 0.2f);
+  w.ai->canMove = false;
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 30.f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().y, y);
+  EXPECT_EQ(w.ai->velocity().magnitude(), 0.f);
+  w.ai->canMove = true;
+  for (int i = 0; i < 60; ++i) e.Tick(1 / 30.f);
+  EXPECT_FLOAT_EQ(w.go->transform().position().y, 9.5f);
+  EXPECT_EQ(reached, 1);
+}
+
+TEST(PathAgent, ImmediateSearchAndStandingStill) {
+  Engine e;
+  Map();
+  Walker w = MakeWalker({2.2f, 2.7f}, nullptr);
+  w.ai->canSearch = false;
+  int reached = 0;
+  w.ai->onTargetReached.Add([&] { ++reached; });
+  // Destination = its own position: arrival at once, and searching again there is no new arrival.
+  w.go->GetComponent<AIDestinationSetter>()->SetTarget(&w.go->transform());
+  w.ai->SearchPath();
+  EXPECT_EQ(w.ai->path().size(), 1u);
+  e.Tick(1 / 30.f);
+  w.ai->SearchPath();
+  e.Tick(1 / 30.f);
+  EXPECT_EQ(reached, 1);
+  EXPECT_FLOAT_EQ(w.go->transform().position().x, 2.2f);
+  // The path follows cell centres exactly: the second waypoint is a neighbour's centre.
+  w.go->GetComponent<AIDestinationSetter>()->SetTarget(nullptr);
+  w.ai->destination = {2.5f, 6.5f, 0};
+  w.ai->SearchPath();
+  ASSERT_GE(w.ai->path().size(), 3u);
+  EXPECT_EQ(w.ai->path()[1], (Vector2{2.5f, 3.5f}));
+  EXPECT_EQ(w.ai->path().back(), (Vector2{2.5f, 6.5f}));
+}
+
+TEST(PathAgent, NoGraphMeansNoMovement) {
+  Engine e;
+  LogCapture log;
+  Walker w = MakeWalker({1, 1}, nullptr);
+  w.ai->destination = {5, 5, 0};
+  e.Tick(1 / 30.f);
+  EXPECT_EQ(w.go->transform().position().x, 1.f);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no active AstarPath"));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// Trigger contacts as the game relies on them: enter once, stay per step, exit on separation and
+// at once when a collider, its component or its object goes away.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Engine.h"
+
+namespace {
+
+// Records every trigger callback its object receives as "E:other", "S:other", "X:other".
+class Spy : public Component {
+ public:
+  std::shared_ptr<std::vector<std::string>> log;  // outlives the engine's teardown exits
+  std::string prefix;
+  void OnTriggerEnter2D(Collider2D* o) override { Add("E", o); }
+  void OnTriggerStay2D(Collider2D* o) override { Add("S", o); }
+  void OnTriggerExit2D(Collider2D* o) override { Add("X", o); }
+
+ private:
+  void Add(const char* k, Collider2D* o) { log->push_back(prefix + k + ":" + o->gameObject()->name); }
+};
+
+struct Scene2 {
+  std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+  GameObject* player = nullptr;  // dynamic body with a trigger range on a child
+  GameObject* range = nullptr;
+  GameObject* item = nullptr;    // static trigger
+  CircleCollider2D* rangeCollider = nullptr;
+  BoxCollider2D* itemCollider = nullptr;
+
+  explicit Scene2(Vector2 itemPos = {0.5f, 0}) {
+    player = GameObject::Create("player");
+    player->AddComponent<Rigidbody2D>();
+    range = GameObject::Create("range", &player->transform());
+    rangeCollider = range->AddComponent<CircleCollider2D>();
+    rangeCollider->isTrigger = true;
+    rangeCollider->radius = 1;
+    auto* s = range->AddComponent<Spy>();
+    s->log = log;
+    item = GameObject::Create("item");
+    item->tag = "Item";
+    item->transform().localPosition = itemPos;
+    itemCollider = item->AddComponent<BoxCollider2D>();
+    itemCollider->isTrigger = true;
+    itemCollider->size = {0.5f, 0.5f};
+  }
+  std::string Joined() const {
+    std::string s;
+    for (auto& l : *log) s += (s.empty() ? "" : " ") + l;
+    return s;
+  }
+};
+
+struct SequenceCase {
+  const char* name;
+  std::function<void(Scene2&)> action;  // runs after three ticks of overlap
+  const char* afterAction;              // log right after the action, before any tick
+  const char* afterTicks;               // log after two more ticks
+};
+
+void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerSequence : public ::testing::TestWithParam<SequenceCase> {};
+
+TEST_P(TriggerSequence, EnterStaysThenExit) {
+  const SequenceCase& c = GetParam();
+  Engine e;
+  Scene2 s;
+  for (int i = 0; i < 3; ++i) e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "E:item S:item S:item");
+  s.log->clear();
+  c.action(s);
+  EXPECT_EQ(s.Joined(), c.afterAction) << c.name;
+  e.Tick(1 / 60.f);
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), c.afterTicks) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerSequence,
+    ::testing::Values(
+        SequenceCase{"separation", [](Scene2& s) { s.item->transform().localPosition = {5, 0}; }, "", "X:item"},
+        SequenceCase{"item deactivated", [](Scene2& s) { s.item->SetActive(false); }, "X:item", "X:item"},
+        SequenceCase{"range deactivated", [](Scene2& s) { s.range->SetActive(false); }, "X:item", "X:item"},
+        SequenceCase{"player deactivated", [](Scene2& s) { s.player->SetActive(false); }, "X:item", "X:item"},
+        SequenceCase{"collider disabled", [](Scene2& s) { s.itemCollider->SetEnabled(false); }, "X:item", "X:item"},
+        // Destruction waits for the frame's end: one more stay, then the exit.
+        SequenceCase{"item destroyed", [](Scene2& s) { Destroy(s.item); }, "", "S:item X:item"},
+        SequenceCase{"collider destroyed", [](Scene2& s) { Destroy(s.itemCollider); }, "", "S:item X:item"},
+        // Off and on within one frame: every collider inside raises an exit and then an enter again.
+        SequenceCase{"range toggled", [](Scene2& s) { s.range->SetActive(false); s.range->SetActive(true); }, "X:item",
+                     "X:item E:item S:item"},
+        SequenceCase{"collider toggled", [](Scene2& s) { s.itemCollider->SetEnabled(false); s.itemCollider->SetEnabled(true); },
+                     "X:item", "X:item E:item S:item"},
+        // Flips, rigidbody changes and re-parenting carry a contact through without exit or enter.
+        SequenceCase{"player flipped", [](Scene2& s) { s.player->transform().localScale = {-1, 1, 1}; }, "", "S:item S:item"},
+        SequenceCase{"item resized", [](Scene2& s) { s.itemCollider->size = {0.6f, 0.6f}; }, "", "S:item S:item"},
+        SequenceCase{"item moved under player", [](Scene2& s) { s.item->transform().SetParent(&s.player->transform()); }, "",
+                     "X:item"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST(Physics, DestroyedObjectRaisesExitBeforeItGoes) {
+  Engine e;
+  Scene2 s;
+  e.Tick(1 / 60.f);
+  Destroy(s.item);
+  s.log->clear();
+  e.Tick(1 / 60.f);  // stays in the physics phase, exit at the end of the frame
+  EXPECT_EQ(s.Joined(), "S:item X:item");
+  EXPECT_EQ(PhysicsWorld::Get().TriggerPairCount(), 0u);
+}
+
+TEST(Physics, CallbacksReachColliderAndRigidbodyObjects) {
+  Engine e;
+  Scene2 s;
+  auto parentLog = std::make_shared<std::vector<std::string>>();
+  auto itemLog = std::make_shared<std::vector<std::string>>();
+  s.player->AddComponent<Spy>()->log = parentLog;
+  s.item->AddComponent<Spy>()->log = itemLog;
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(*parentLog, std::vector<std::string>{"E:item"});  // the range's rigidbody lives on the player
+  EXPECT_EQ(*itemLog, std::vector<std::string>{"E:range"});
+}
+
+TEST(Physics, ExitHandlerMayDisableOtherColliders) {
+  // The pick-up code disables a collider while handling contacts; nothing may be reported twice.
+  Engine e;
+  Scene2 s;
+  auto* other = GameObject::Create("other");
+  other->transform().localPosition = {-0.5f, 0};
+  auto* oc = other->AddComponent<CircleCollider2D>();
+  oc->isTrigger = true;
+  oc->radius = 0.3f;
+  e.Tick(1 / 60.f);
+  struct Disabler : Component {
+    Collider2D* victim = nullptr;
+    void OnTriggerExit2D(Collider2D*) override {
+      if (victim) victim->SetEnabled(false);
+    }
+  };
+  auto* d = s.range->AddComponent<Disabler>();
+  d->victim = oc;
+  s.log->clear();
+  s.itemCollider->SetEnabled(false);
+  EXPECT_EQ(s.Joined(), "X:item X:other");
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "X:item X:other");
+}
+
+TEST(Physics, LayerMatrixAndTagsFilterContacts) {
+  Engine e;
+  Physics2D::ResetLayerCollisions();
+  Scene2 s;
+  s.range->layer = LayerMask::NameToLayer("Player");
+  s.item->layer = LayerMask::NameToLayer("Item");
+  Physics2D::IgnoreLayerCollision(s.range->layer, s.item->layer);
+  e.Tick(1 / 60.f);
+  EXPECT_TRUE(s.log->empty());
+  Physics2D::IgnoreLayerCollision(s.range->layer, s.item->layer, false);
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "E:item");
+  // What a pick-up handler does with the other collider: compare its tag.
+  struct TagFilter : Component {
+    int items = 0, others = 0;
+    void OnTriggerStay2D(Collider2D* o) override { (o->CompareTag("Item") ? items : others)++; }
+  };
+  auto* f = s.range->AddComponent<TagFilter>();
+  e.Tick(1 / 60.f);
+  s.item->tag = "Receiver";
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(f->items, 1);
+  EXPECT_EQ(f->others, 1);
+  Physics2D::ResetLayerCollisions();
+}
+
+TEST(Physics, NoWorldUntilAColliderAppears) {
+  Engine e;
+  GameObject::Create("plain");
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(e.FindModule<PhysicsWorld>(), nullptr);
+  EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10));
+  GameObject::Create("wall")->AddComponent<BoxCollider2D>();
+  EXPECT_NE(e.FindModule<PhysicsWorld>(), nullptr);
+}
+
+TEST(Physics, LayerNamesAndMasks) {
+  EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+  EXPECT_GE(LayerMask::NameToLayer("wall"), 0);
+  EXPECT_EQ(LayerMask::NameToLayer("nope"), -1);
+  int a1 = LayerMask::NameToLayer("wallA1"), a4 = LayerMask::NameToLayer("wallA4");
+  ASSERT_GE(a1, 0);
+  ASSERT_GE(a4, 0);
+  int m = LayerMask::GetMask("wallA*");
+  EXPECT_TRUE(LayerMask(m).Contains(a1));
+  EXPECT_TRUE(LayerMask(m).Contains(a4));
+  EXPECT_FALSE(LayerMask(m).Contains(LayerMask::NameToLayer("wall")));
+  EXPECT_EQ(LayerMask::GetMask("wall", "nope"), 1 << LayerMask::NameToLayer("wall"));
+  EXPECT_EQ(LayerMask::GetMask("nope"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// pathbench MAP SCEN: solves every scenario of a grid benchmark file with the engine's A* (the
+// GridGraph the agents search) and compares each path length with the file's optimal length.
+// Prints "scenarios=M mismatches=N mean_us=X"; exits 1 when a length differs by more than 1e-3,
+// 2 when a file cannot be read.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/pathfinding/GridGraph.h"
+#include "engine/pathfinding/MovingAi.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: pathbench MAP SCEN\n");
+    return 2;
+  }
+  MovingAiMap map;
+  std::vector<MovingAiScenario> scen;
+  std::string error;
+  if (!LoadMovingAiMap(argv[1], map, error) || !LoadMovingAiScenarios(argv[2], scen, error)) {
+    std::fprintf(stderr, "pathbench: %s\n", error.c_str());
+    return 2;
+  }
+  GridGraph graph;
+  map.ToGraph(graph);
+  std::vector<GridCell> path;
+  path.reserve(4096);
+  int mismatches = 0;
+  double totalUs = 0;
+  for (size_t i = 0; i < scen.size(); ++i) {
+    const MovingAiScenario& s = scen[i];
+    auto t0 = std::chrono::steady_clock::now();
+    double len = graph.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, &path);
+    auto t1 = std::chrono::steady_clock::now();
+    totalUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
+    if (len < 0 || std::fabs(len - s.optimal) > 1e-3) {
+      ++mismatches;
+      if (mismatches <= 10)
+        std::fprintf(stderr, "scenario %zu: (%d,%d)->(%d,%d) length %.5f, file says %.5f\n", i, s.startX, s.startY,
+                     s.goalX, s.goalY, len, s.optimal);
+    }
+  }
+  double mean = scen.empty() ? 0 : totalUs / static_cast<double>(scen.size());
+  std::printf("scenarios=%zu mismatches=%d mean_us=%.1f\n", scen.size(), mismatches, mean);
+  return mismatches > 0 ? 1 : 0;
+}
