@@ -265,6 +265,18 @@ void Renderer2D::DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& r
   dev_.DrawTriangles(&b, v, 4, q, 6, blend_);
 }
 
+void Renderer2D::DrawTexturedPolygon(const Bitmap& b, const std::vector<Vector2>& local, const std::vector<Vector2>& uv,
+                                     Color tint) {
+  Color t = Mul(tint);
+  if (local.size() < 3 || uv.size() != local.size() || t.a <= 0) return;
+  std::vector<Vertex> v;
+  for (size_t i = 0; i < local.size(); ++i) v.push_back({matrix().Apply(local[i]), t, uv[i]});
+  idx_.clear();
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx_.insert(idx_.end(), {0, i, i + 1});
+  dev_.DrawTriangles(&b, v.data(), static_cast<int>(v.size()), idx_.data(), static_cast<int>(idx_.size()), blend_);
+  ++drawCalls;
+}
+
 void Renderer2D::DrawSprite(const Sprite& s, Color tint, bool flipX, bool flipY) {
   Vector2 sz = s.size();
   DrawTexturedQuad(*s.bitmap, {0, 0, 1, 1}, {-s.pivot.x * sz.x, -s.pivot.y * sz.y, sz.x, sz.y}, tint, flipX, flipY);

@@ -55,6 +55,9 @@ class Renderer2D {
   /// A part of a bitmap (uv 0..1 rectangle, v down) over a local rectangle.
   void DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& local, Color tint, bool flipX = false, bool flipY = false);
 
+  /// A textured polygon (no feathered edge): local points with their uv (0..1, v down).
+  void DrawTexturedPolygon(const Bitmap& b, const std::vector<Vector2>& local, const std::vector<Vector2>& uv, Color tint);
+
   /// Text inside a local box with the style's alignment; returns the size used (local units).
   Vector2 DrawText(std::string_view text, const Rect& box, const TextStyle& style);
   /// Size the text would take in a box `width` wide (<= 0: unbounded).
