@@ -2,6 +2,7 @@
 // Where input comes from: the SDL event queue (engine/backend/sdl) or a script (ScriptedInput).
 // Positions are screen pixels from the lower-left corner; pointer 0 is the mouse, touches get
 // their own ids, so a second finger can be told apart.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,4 +43,19 @@ class ScriptedInput : public InputBackend {
 
  private:
   std::vector<InputEvent> queue_;
+};
+
+/// Polls several backends in turn (a window's SDL events, then a script's).
+class MultiInput : public InputBackend {
+ public:
+  void Add(std::unique_ptr<InputBackend> b) { parts_.push_back(std::move(b)); }
+  void Poll(std::vector<InputEvent>& out) override {
+    for (auto& p : parts_) p->Poll(out);
+  }
+  void SetTextInput(bool on) override {
+    for (auto& p : parts_) p->SetTextInput(on);
+  }
+
+ private:
+  std::vector<std::unique_ptr<InputBackend>> parts_;
 };

@@ -117,7 +117,7 @@ void RenderModule::DrawLights() {
   device_->EndLightLayer();
 }
 
-void RenderModule::RenderNow() {
+void RenderModule::RenderNow(bool present) {
   if (!device_) return;
   Camera* cam = Camera::main();
   device_->BeginFrame(cam ? cam->backgroundColor : Color::Hex(0x202028));
@@ -136,7 +136,7 @@ void RenderModule::RenderNow() {
     DrawLights();
   }
   for (auto& o : overlays_) o(*ctx_);
-  device_->Present();
+  if (present) device_->Present();
   device_->CollectGarbage();
   Fonts::NextFrame();
   ++framesDrawn_;
@@ -147,8 +147,10 @@ bool RenderModule::SaveScreenshot(const std::string& path) {
     LogError("screenshot: no render device; '" + path + "' not written");
     return false;
   }
-  if (framesDrawn_ == 0) RenderNow();
+  // Drawn afresh: a window's back buffer is undefined once presented.
+  RenderNow(false);
   bool ok = device_->SavePNG(path);
+  device_->Present();
   if (ok) Log("screenshot: wrote " + path);
   return ok;
 }

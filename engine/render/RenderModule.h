@@ -22,9 +22,9 @@ class RenderModule : public EngineModule {
 
   /// Draws at the end of this frame even when headless.
   void RequestFrame() { frameRequested_ = true; }
-  /// Draws a frame now, outside the engine's frame.
-  void RenderNow();
-  /// Writes the last drawn frame (drawing one first when none was drawn) to a PNG file.
+  /// Draws a frame now, outside the engine's frame; `present` shows it on a window.
+  void RenderNow(bool present = true);
+  /// Draws the current state and writes it to a PNG file (also headless).
   bool SaveScreenshot(const std::string& path);
 
   using Overlay = std::function<void(Renderer2D&)>;

@@ -247,10 +247,14 @@ void Renderer2D::DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& r
     if (p0.x > p1.x) std::swap(p0.x, p1.x), flipX = !flipX;
     if (p0.y > p1.y) std::swap(p0.y, p1.y), flipY = !flipY;
     Rect src{uv.x * b.width(), uv.y * b.height(), uv.width * b.width(), uv.height * b.height()};
-    Rect dst{p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
-    if (std::fabs(dst.width - src.width) < 0.5f && std::fabs(dst.height - src.height) < 0.5f) {
-      dst = {std::round(dst.x), std::round(dst.y), src.width, src.height};  // crisp at 1:1
+    // Edges snap to whole pixels: pictures at 1:1 stay crisp and the patches of a sliced sprite
+    // meet without a seam.
+    float x0 = std::round(p0.x), y0 = std::round(p0.y), x1 = std::round(p1.x), y1 = std::round(p1.y);
+    if (std::fabs((p1.x - p0.x) - src.width) < 0.5f && std::fabs((p1.y - p0.y) - src.height) < 0.5f) {
+      x1 = x0 + src.width, y1 = y0 + src.height;
     }
+    if (x1 <= x0 || y1 <= y0) return;
+    Rect dst{x0, y0, x1 - x0, y1 - y0};
     dev_.DrawImage(b, src, dst, t, flipX, flipY, blend_);
     return;
   }
@@ -271,9 +275,11 @@ void Renderer2D::DrawTexturedPolygon(const Bitmap& b, const std::vector<Vector2>
   if (local.size() < 3 || uv.size() != local.size() || t.a <= 0) return;
   std::vector<Vertex> v;
   for (size_t i = 0; i < local.size(); ++i) v.push_back({matrix().Apply(local[i]), t, uv[i]});
-  idx_.clear();
-  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) idx_.insert(idx_.end(), {0, i, i + 1});
-  dev_.DrawTriangles(&b, v.data(), static_cast<int>(v.size()), idx_.data(), static_cast<int>(idx_.size()), blend_);
+  // One call per triangle: SDL's software renderer drops some textured fans drawn in one call.
+  for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
+    Vertex tri[3] = {v[0], v[static_cast<size_t>(i)], v[static_cast<size_t>(i) + 1]};
+    dev_.DrawTriangles(&b, tri, 3, nullptr, 0, blend_);
+  }
   ++drawCalls;
 }
 
