@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <map>
 
+#include "app/RunLoop.h"
+#include "app/Script.h"
+#include "engine/backend/Platform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -17,10 +20,9 @@
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
-  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}};
+  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}, {"sandbox", BuildSandboxScene}};
   return t;
 }
-constexpr int64_t kDefaultHeadlessFrames = 60;
 }  // namespace
 
 void RegisterAppScene(const std::string& name, std::function<void()> builder) { SceneTable()[name] = std::move(builder); }
@@ -58,6 +60,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
   int map = -1;
   cli.add_option("--map", map, "Start straight into map N, as a tap on the home screen would (also locked maps)");
+  cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
+  cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
+  cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -103,11 +108,13 @@ int RunApp(const AppOptions& o) {
     std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());
     return 2;
   }
-  if (!o.headless) {
-    std::fprintf(stderr,
-                 "lootrun: nothing playable yet: the window and the game's scenes are still being built "
-                 "(a headless run works: lootrun --headless --frames 60)\n");
-    return 1;
+  ScriptRunner script;
+  if (!o.script.empty()) {
+    std::string err;
+    if (!script.Load(o.script, err)) {
+      std::fprintf(stderr, "lootrun: %s\n", err.c_str());
+      return 2;
+    }
   }
 
   if (sceneName == "GamePlay") {
@@ -128,25 +135,26 @@ int RunApp(const AppOptions& o) {
   int rc = 0;
   {
     Engine engine;
+    Platform platform(engine, PlatformOptionsFor(o));
     for (auto& [name, builder] : SceneTable()) engine.RegisterScene(name, builder);
-    engine.LoadScene(sceneName);
-    Log("lootrun " + Application::version + ": scene '" + sceneName + "'");
-    if (o.map) {
+    if (platform.ok()) {
+      engine.LoadScene(sceneName);
+      Log("lootrun " + Application::version + ": scene '" + sceneName + "'");
       std::string why;
-      if (!StartMapDirect(*o.map, why)) {
+      if (o.map && !StartMapDirect(*o.map, why)) {
         std::fprintf(stderr, "lootrun: --map %d: %s\n", *o.map, why.c_str());
-        engine.Clear();
-        Prefs::Use(nullptr);
-        return 2;
+        rc = 2;
+      } else {
+        rc = RunFrames(engine, platform, o, o.script.empty() ? nullptr : &script);
+        Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
       }
+    } else {
+      std::fprintf(stderr, "lootrun: cannot open a window (try --headless)\n");
+      rc = 1;
     }
-    int64_t frames = o.frames.value_or(kDefaultHeadlessFrames);
-    if (o.seconds) frames = static_cast<int64_t>(*o.seconds / o.dt + 0.5);
-    for (int64_t i = 0; i < frames && !Application::quitRequested(); ++i) engine.Tick(o.dt);
-    Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
     engine.Clear();
   }
-  if (!prefs.Save()) rc = 1;
+  if (!prefs.Save() && rc == 0) rc = 1;
   Prefs::Use(nullptr);
   Logging::CloseFile();
   return rc;

@@ -19,6 +19,9 @@ struct AppOptions {
   std::string scene;
   bool offline = false;
   std::optional<int> map;  ///< start straight into this map
+  std::string screenshot;  ///< --screenshot: the last frame as PNG
+  std::string script;      ///< --script: scripted input (docs/SCRIPT.md)
+  std::string dumpState;   ///< --dump-state: a JSON snapshot at the end
 };
 
 /// Parses the command line. Returns nothing when the run should end with `exitCode` (2 with a

@@ -1,0 +1,19 @@
+#pragma once
+// The frame loop of the executable: fixed-step (headless) or real time (a window), the script,
+// and the screenshot and state dump at the end. Returns the exit code.
+#include <cstdint>
+
+struct AppOptions;
+class Engine;
+class Platform;
+class ScriptRunner;
+struct PlatformOptions;
+
+/// Frames of a headless run with neither --frames, --seconds nor a script.
+constexpr int64_t kDefaultHeadlessFrames = 60;
+
+PlatformOptions PlatformOptionsFor(const AppOptions& o);
+int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script);
+
+/// The engine showcase scene ("sandbox"): sorted sprites, a dark map with a lit circle, every UI widget.
+void BuildSandboxScene();

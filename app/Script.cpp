@@ -1,0 +1,343 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/backend/Platform.h"
+#include "engine/debug/JsonPath.h"
+#include "engine/debug/StateDump.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+// Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.
+bool Tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    if (c == '"') {
+      std::string w;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          w += line[i + 1];
+          i += 2;
+          continue;
+        }
+        if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        w += line[i++];
+      }
+      if (!closed) {
+        err = "unclosed quote";
+        return false;
+      }
+      out.push_back(w);
+      continue;
+    }
+    size_t j = i;
+    // A word runs to the next space, except inside ["…"] of a path.
+    int bracket = 0;
+    bool inQuote = false;
+    while (j < line.size()) {
+      char d = line[j];
+      if (d == '"' && bracket > 0) inQuote = !inQuote;
+      else if (!inQuote && d == '[') ++bracket;
+      else if (!inQuote && d == ']') --bracket;
+      else if (!inQuote && bracket <= 0 && (d == ' ' || d == '\t' || d == '\r')) break;
+      ++j;
+    }
+    out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return true;
+}
+
+bool ToFloat(const std::string& s, float& v) {
+  char* end = nullptr;
+  v = std::strtof(s.c_str(), &end);
+  return !s.empty() && end && *end == 0 && std::isfinite(v);
+}
+
+GameObject* FindByPath(const std::string& path) {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  std::string first = path.substr(0, path.find('/'));
+  std::string rest = path.find('/') == std::string::npos ? "" : path.substr(path.find('/') + 1);
+  for (Scene* s : {e->ActiveScene(), e->PersistentScene()}) {
+    if (!s) continue;
+    for (GameObject* g : s->GetRootGameObjects()) {
+      if (g->name != first || g->IsDestroyPending()) continue;
+      if (rest.empty()) return g;
+      if (Transform* t = g->transform().Find(rest)) return t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+struct Arity {
+  const char* verb;
+  size_t min, max;
+};
+const Arity kVerbs[] = {{"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 1}, {"press", 1, 2}, {"drag", 3, 3},
+                        {"down", 1, 1}, {"move", 1, 1}, {"up", 1, 1}, {"key", 1, 1}, {"type", 1, 1},
+                        {"screenshot", 1, 1}, {"dump", 1, 1}, {"expect", 2, 3}, {"log", 1, 1}};
+}  // namespace
+
+bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::string& err) {
+  float x = 0, y = 0;
+  if (auto comma = target.find(','); comma != std::string::npos && ToFloat(target.substr(0, comma), x) &&
+                                     ToFloat(target.substr(comma + 1), y)) {
+    out = {x, y};
+    return true;
+  }
+  GameObject* g = FindByPath(target);
+  if (!g) {
+    err = "no object at '" + target + "'";
+    return false;
+  }
+  if (!g->activeInHierarchy()) {
+    err = "'" + target + "' is not active";
+    return false;
+  }
+  if (auto* rt = g->GetComponent<RectTransform>()) {
+    Rect r = rt->WorldRect();
+    out = r.center();
+    return true;
+  }
+  Camera* cam = Camera::main();
+  if (!cam) {
+    err = "'" + target + "' is a world object and there is no camera";
+    return false;
+  }
+  Vector3 s = cam->WorldToScreenPoint(g->transform().position());
+  out = {s.x, s.y};
+  return true;
+}
+
+bool ScriptRunner::Load(const std::string& path, std::string& error) {
+  auto text = Files::Read(path);
+  if (!text) {
+    error = "cannot read the script '" + path + "'";
+    return false;
+  }
+  return Parse(*text, path, error);
+}
+
+bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::string& error) {
+  name_ = name;
+  commands_.clear();
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    std::vector<std::string> words;
+    std::string err;
+    if (!Tokenize(line, words, err)) {
+      error = name + ":" + std::to_string(n) + ": " + err;
+      return false;
+    }
+    if (words.empty()) continue;
+    ScriptCommand c;
+    c.line = n;
+    c.verb = words[0];
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (words[i].rfind("id=", 0) == 0) {
+        float id = 0;
+        if (!ToFloat(words[i].substr(3), id) || id < 0) {
+          error = name + ":" + std::to_string(n) + ": bad pointer id '" + words[i] + "'";
+          return false;
+        }
+        c.pointerId = static_cast<int>(id);
+      } else {
+        c.args.push_back(words[i]);
+      }
+    }
+    const Arity* a = nullptr;
+    for (auto& v : kVerbs)
+      if (c.verb == v.verb) a = &v;
+    if (!a) {
+      error = name + ":" + std::to_string(n) + ": unknown command '" + c.verb + "'";
+      return false;
+    }
+    if (c.args.size() < a->min || c.args.size() > a->max) {
+      error = name + ":" + std::to_string(n) + ": '" + c.verb + "' takes " + std::to_string(a->min) +
+              (a->max != a->min ? " to " + std::to_string(a->max) : "") + " argument(s)";
+      return false;
+    }
+    float f = 0;
+    bool numeric = true;
+    if (c.verb == "wait" || c.verb == "frames") numeric = ToFloat(c.args[0], f) && f >= 0;
+    if (c.verb == "press" && c.args.size() == 2) numeric = ToFloat(c.args[1], f) && f >= 0;
+    if (c.verb == "drag") numeric = ToFloat(c.args[2], f) && f >= 0;
+    if (!numeric) {
+      error = name + ":" + std::to_string(n) + ": '" + c.verb + "' needs a duration of 0 or more";
+      return false;
+    }
+    if (c.verb == "key" && KeyFromName(c.args[0]) == KeyCode::None) {
+      error = name + ":" + std::to_string(n) + ": unknown key '" + c.args[0] + "'";
+      return false;
+    }
+    if (c.verb == "expect" && c.args.size() == 2 && c.args[1] != "exists" && c.args[1] != "missing") {
+      error = name + ":" + std::to_string(n) + ": expect PATH OP VALUE (or PATH exists / PATH missing)";
+      return false;
+    }
+    commands_.push_back(std::move(c));
+  }
+  pc_ = 0;
+  busy_ = false;
+  return true;
+}
+
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& why) {
+  if (failed_) return;
+  failed_ = true;
+  failure_ = where(c) + ": " + why;
+  LogError("script: " + failure_);
+  pc_ = commands_.size();
+  busy_ = false;
+}
+
+void ScriptRunner::BeforeTick(Platform& p, float dt) {
+  ScriptedInput* in = p.scripted();
+  if (failed_ || !in) return;
+  // Commands run in order; the ones that take no time run together before this frame.
+  while (true) {
+    if (busy_) {
+      const ScriptCommand& c = commands_[pc_];
+      elapsed_ += dt;
+      if (c.verb == "wait") {
+        if (elapsed_ + 1e-6f >= duration_) busy_ = false, ++pc_;
+        else return;
+        continue;
+      }
+      if (c.verb == "frames") {
+        if (--framesLeft_ <= 0) busy_ = false, ++pc_;
+        else return;
+        continue;
+      }
+      if (c.verb == "tap" || c.verb == "press") {
+        if (elapsed_ + 1e-6f >= duration_) {
+          in->Release(from_, c.pointerId);
+          busy_ = false, ++pc_;
+        }
+        return;  // the release (or the hold) takes this frame
+      }
+      if (c.verb == "drag") {
+        float t = duration_ > 0 ? Mathf::Clamp01(elapsed_ / duration_) : 1.f;
+        in->Move(Vector2::Lerp(from_, to_, t), c.pointerId);
+        if (t >= 1) {
+          in->Release(to_, c.pointerId);
+          busy_ = false, ++pc_;
+        }
+        return;
+      }
+      if (c.verb == "key") {
+        in->KeyUp(KeyFromName(c.args[0]));
+        busy_ = false, ++pc_;
+        continue;
+      }
+      busy_ = false, ++pc_;
+      continue;
+    }
+    if (pc_ >= commands_.size()) return;
+    const ScriptCommand& c = commands_[pc_];
+    float f = 0;
+    std::string err;
+    if (c.verb == "wait") {
+      ToFloat(c.args[0], duration_);
+      elapsed_ = 0;
+      busy_ = true;
+      if (duration_ <= 0) busy_ = false, ++pc_;
+      else return;  // this frame is the first of the wait
+      continue;
+    }
+    if (c.verb == "frames") {
+      ToFloat(c.args[0], f);
+      framesLeft_ = static_cast<int>(f);
+      busy_ = framesLeft_ > 0;
+      if (!busy_) ++pc_;
+      else return;
+      continue;
+    }
+    if (c.verb == "tap" || c.verb == "press" || c.verb == "drag" || c.verb == "down" || c.verb == "move" || c.verb == "up") {
+      if (!ResolvePoint(c.args[0], from_, err)) return Fail(c, err);
+      if (c.verb == "down") in->Press(from_, c.pointerId), ++pc_;
+      else if (c.verb == "move") in->Move(from_, c.pointerId), ++pc_;
+      else if (c.verb == "up") in->Release(from_, c.pointerId), ++pc_;
+      if (c.verb == "down" || c.verb == "move" || c.verb == "up") return;  // one pointer event a frame
+      in->Press(from_, c.pointerId);
+      elapsed_ = 0;
+      duration_ = 0;
+      if (c.verb == "press") {
+        duration_ = 0.5f;
+        if (c.args.size() == 2) ToFloat(c.args[1], duration_);
+      }
+      if (c.verb == "drag") {
+        if (!ResolvePoint(c.args[1], to_, err)) return Fail(c, err);
+        ToFloat(c.args[2], duration_);
+      }
+      busy_ = true;
+      return;
+    }
+    if (c.verb == "key") {
+      in->KeyDown(KeyFromName(c.args[0]));
+      busy_ = true;
+      return;  // key up next frame
+    }
+    if (c.verb == "type") {
+      in->Type(c.args[0]);
+      ++pc_;
+      return;
+    }
+    if (c.verb == "log") {
+      Log("script: " + c.args[0]);
+      ++pc_;
+      continue;
+    }
+    // screenshot, dump and expect look at the state after this frame.
+    afterTick_.push_back(c);
+    ++pc_;
+    return;
+  }
+}
+
+void ScriptRunner::AfterTick(Platform& p) {
+  std::vector<ScriptCommand> due;
+  due.swap(afterTick_);
+  for (const ScriptCommand& c : due) {
+    if (failed_) return;
+    if (c.verb == "screenshot") {
+      if (!p.render().SaveScreenshot(c.args[0])) Fail(c, "cannot write the screenshot '" + c.args[0] + "'");
+    } else if (c.verb == "dump") {
+      if (!StateDump::Write(c.args[0])) Fail(c, "cannot write the state dump '" + c.args[0] + "'");
+    } else if (c.verb == "expect") {
+      nlohmann::json doc = StateDump::Build();
+      std::string err, why;
+      const nlohmann::json* actual = JsonPath::Find(doc, c.args[0], &err);
+      std::string op = c.args[1];
+      nlohmann::json expected = c.args.size() > 2 ? JsonPath::ParseValue(c.args[2]) : nlohmann::json();
+      if (!JsonPath::Compare(actual, op, expected, &why)) {
+        std::string shown = actual ? actual->dump() : "(nothing: " + err + ")";
+        std::string msg = "expect " + c.args[0] + " " + op + (c.args.size() > 2 ? " " + c.args[2] : "") + " failed: actual " + shown;
+        if (!why.empty() && actual) msg += " (" + why + ")";
+        Fail(c, msg);
+      } else {
+        Log("script: " + where(c) + ": ok " + c.args[0] + " " + op + (c.args.size() > 2 ? " " + c.args[2] : ""));
+      }
+    }
+  }
+}

@@ -1,0 +1,40 @@
+#include "engine/audio/AudioDevice.h"
+
+namespace {
+AudioDevice* currentDevice = nullptr;
+}
+
+AudioDevice& AudioDevice::Current() {
+  static RecordingAudioDevice fallback;
+  return currentDevice ? *currentDevice : fallback;
+}
+void AudioDevice::SetCurrent(AudioDevice* d) { currentDevice = d; }
+
+int RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
+  int id = next_++;
+  voices_[id] = {&clip, volume, loop, 0};
+  played_.push_back({clip.name, volume, loop, clock_});
+  return id;
+}
+void RecordingAudioDevice::Stop(int voice) { voices_.erase(voice); }
+void RecordingAudioDevice::SetVolume(int voice, float v) {
+  if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = v;
+}
+bool RecordingAudioDevice::IsPlaying(int voice) const { return voices_.count(voice) > 0; }
+float RecordingAudioDevice::VolumeOf(int voice) const {
+  auto it = voices_.find(voice);
+  return it == voices_.end() ? 0.f : it->second.volume;
+}
+void RecordingAudioDevice::Update(float dt) {
+  clock_ += dt;
+  for (auto it = voices_.begin(); it != voices_.end();) {
+    it->second.elapsed += dt;
+    if (!it->second.loop && it->second.elapsed >= it->second.clip->length()) it = voices_.erase(it);
+    else ++it;
+  }
+}
+int RecordingAudioDevice::Count(const std::string& clip) const {
+  int n = 0;
+  for (auto& p : played_) n += p.clip == clip;
+  return n;
+}

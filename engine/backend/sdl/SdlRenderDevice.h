@@ -1,0 +1,60 @@
+#pragma once
+// RenderDevice on an SDL_Renderer: a window with a hardware renderer, or (headless) the software
+// renderer on an off-screen surface. Both draw the same frame through the same code; only the
+// creation differs. Textures are made from Bitmaps on first use and re-uploaded when they change.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderDevice.h"
+
+class SdlRenderDevice final : public RenderDevice {
+ public:
+  /// A resizable window; null (and a log line) when SDL cannot open one.
+  static std::unique_ptr<SdlRenderDevice> CreateWindow(const std::string& title, int width, int height);
+  /// The software renderer drawing into an off-screen surface of this size.
+  static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
+  ~SdlRenderDevice() override;
+
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  void BeginFrame(Color clear) override;
+  void Present() override;
+  void DrawTriangles(const Bitmap* texture, const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     BlendMode mode) override;
+  void DrawImage(const Bitmap& texture, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY,
+                 BlendMode mode) override;
+  void SetClip(const Rect* clip) override;
+  void BeginLightLayer(Color ambient) override;
+  void EndLightLayer() override;
+  bool ReadPixels(std::vector<uint32_t>& out) override;
+  bool SavePNG(const std::string& path) override;
+  void CollectGarbage() override;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+
+ private:
+  SdlRenderDevice() = default;
+  SDL_Texture* TextureFor(const Bitmap& b);
+  void RefreshSize();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // off-screen target
+  SDL_Texture* light_ = nullptr;
+  int lightW_ = 0, lightH_ = 0;
+  bool inLight_ = false;
+  bool ownsVideo_ = false;
+  int w_ = 0, h_ = 0;
+  int64_t frame_ = 0;
+  struct Tex {
+    SDL_Texture* tex;
+    uint32_t version;
+    int64_t lastUsed;
+  };
+  std::unordered_map<uint64_t, Tex> textures_;
+  std::vector<SDL_Vertex> sdlVerts_;
+};

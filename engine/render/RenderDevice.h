@@ -1,0 +1,46 @@
+#pragma once
+// The narrow interface between the drawing layer and a graphics backend. Everything is in pixels
+// of the output, origin top-left, y down. Implementations: the SDL renderer on a window and the
+// SDL software renderer on an off-screen surface (engine/backend/); both draw the same frame.
+#include <string>
+#include <vector>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/Matrix2D.h"
+#include "engine/scene/Math.h"
+
+enum class BlendMode { Alpha, Add, Multiply };
+
+struct Vertex {
+  Vector2 pos;  ///< pixels
+  Color color;
+  Vector2 uv;   ///< 0..1 across the texture
+};
+
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  /// Starts a frame: re-reads the output size and clears it.
+  virtual void BeginFrame(Color clear) = 0;
+  /// Shows the frame (a window) or keeps it for ReadPixels (off-screen).
+  virtual void Present() = 0;
+  /// Triangles; `texture` may be null for vertex colours only.
+  virtual void DrawTriangles(const Bitmap* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                             int indexCount, BlendMode mode) = 0;
+  /// An axis-aligned picture: `src` in texture pixels, `dst` in output pixels. The fast path.
+  virtual void DrawImage(const Bitmap& texture, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY,
+                         BlendMode mode) = 0;
+  /// Limits drawing to a rectangle of the output (null: the whole output).
+  virtual void SetClip(const Rect* clip) = 0;
+  /// Draws go into a light layer cleared to `ambient` until EndLightLayer, which multiplies the
+  /// layer over what is drawn so far.
+  virtual void BeginLightLayer(Color ambient) = 0;
+  virtual void EndLightLayer() = 0;
+  /// The current frame as 0xAARRGGBB pixels, rows top to bottom.
+  virtual bool ReadPixels(std::vector<uint32_t>& out) = 0;
+  virtual bool SavePNG(const std::string& path) = 0;
+  /// Drops textures of bitmaps not drawn for a while (text churns).
+  virtual void CollectGarbage() {}
+};

@@ -1,0 +1,124 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Renderer2D.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+void Canvas::Awake() {
+  RectOf(gameObject());
+  UpdateRoot();
+}
+
+float Canvas::scaleFactor() const {
+  float w = std::max(1.f, static_cast<float>(Screen::width)), h = std::max(1.f, static_cast<float>(Screen::height));
+  float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+  return std::exp2(lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight));
+}
+
+void Canvas::UpdateRoot() {
+  if (transform().parent()) return;  // a nested canvas lays out like any other child
+  RectTransform* rt = RectOf(gameObject());
+  float s = scaleFactor();
+  rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
+  rt->pivot = {0.5f, 0.5f};
+  rt->sizeDelta = {Screen::width / s, Screen::height / s};
+  transform().localPosition = {Screen::width * 0.5f, Screen::height * 0.5f, 0};
+  transform().localScale = {s, s, 1};
+  transform().localRotation = 0;
+}
+
+void Canvas::DumpState(nlohmann::json& out) const {
+  out["sortingOrder"] = sortingOrder;
+  out["scaleFactor"] = scaleFactor();
+}
+
+std::vector<Canvas*> Canvas::Sorted() {
+  std::vector<Canvas*> all;
+  for (Canvas* c : ActiveComponents<Canvas>())
+    if (!c->transform().parent() || !c->transform().parent()->gameObject()->GetComponentInParent<Canvas>()) all.push_back(c);
+  std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return all;
+}
+
+namespace {
+void UpdateTree(GameObject* g) {
+  if (!g->activeInHierarchy()) return;
+  if (auto* rt = g->GetComponent<RectTransform>()) rt->Sync();
+  for (auto* lg : g->GetComponents<HorizontalLayoutGroup>())
+    if (lg->enabled()) lg->Layout();
+  for (Transform* ch : g->transform().children()) UpdateTree(ch->gameObject());
+}
+
+bool Masks(const GameObject* g) {
+  for (auto* m : g->GetComponents<RectMask2D>())
+    if (m->enabled()) return true;
+  return false;
+}
+
+void DrawTree(GameObject* g, Renderer2D& ctx) {
+  if (!g->activeInHierarchy()) return;
+  float groupAlpha = 1;
+  for (auto* cg : g->GetComponents<CanvasGroup>())
+    if (cg->enabled()) groupAlpha *= cg->alpha;
+  if (groupAlpha <= 0) return;
+  ctx.PushAlpha(groupAlpha);
+  Matrix2D m = Matrix2D::Of(g->transform());
+  for (auto& c : g->components()) {
+    auto* d = dynamic_cast<Drawable*>(c.get());
+    if (!d || !d->enabled()) continue;
+    ctx.PushTransform(m);
+    d->Draw(ctx);
+    ctx.PopTransform();
+  }
+  bool clip = Masks(g);
+  if (clip) {
+    ctx.PushTransform(m);
+    ctx.PushClip(RectOf(g)->rect());
+    ctx.PopTransform();
+  }
+  for (size_t i = 0; i < g->transform().children().size(); ++i) DrawTree(g->transform().children()[i]->gameObject(), ctx);
+  if (clip) ctx.PopClip();
+  ctx.PopAlpha();
+}
+
+void CollectTargets(GameObject* g, Vector2 p, std::vector<Graphic*>& out) {
+  if (!g->activeInHierarchy()) return;
+  for (auto* cg : g->GetComponents<CanvasGroup>())
+    if (cg->enabled() && !cg->blocksRaycasts) return;
+  for (auto* gr : g->GetComponents<Graphic>())
+    if (gr->enabled() && gr->raycastTarget && gr->Raycast(p)) out.push_back(gr);
+  if (Masks(g) && !RectOf(g)->ContainsScreenPoint(p)) return;  // clipped away below
+  for (Transform* ch : g->transform().children()) CollectTargets(ch->gameObject(), p, out);
+}
+}  // namespace
+
+void Canvas::ForceUpdateCanvases() {
+  for (Canvas* c : Sorted()) {
+    c->UpdateRoot();
+    UpdateTree(c->gameObject());
+  }
+}
+
+void Canvas::DrawAll(Renderer2D& ctx) {
+  ForceUpdateCanvases();
+  // Screen y-up to device pixels y-down.
+  ctx.SetView({1, 0, 0, -1, 0, static_cast<float>(Screen::height)});
+  for (Canvas* c : Sorted()) DrawTree(c->gameObject(), ctx);
+}
+
+std::vector<Graphic*> Canvas::RaycastAll(Vector2 screen) {
+  std::vector<Graphic*> out;
+  for (Canvas* c : Sorted()) CollectTargets(c->gameObject(), screen, out);
+  std::reverse(out.begin(), out.end());
+  return out;
+}

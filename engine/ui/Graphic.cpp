@@ -1,0 +1,12 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/GameObject.h"
+
+void Graphic::Awake() { RectOf(gameObject()); }
+
+RectTransform* Graphic::rectTransform() const { return RectOf(gameObject()); }
+
+bool Graphic::Raycast(Vector2 screen) const {
+  RectTransform* rt = gameObject()->GetComponent<RectTransform>();
+  return rt && rt->ContainsScreenPoint(screen);
+}

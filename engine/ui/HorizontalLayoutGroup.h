@@ -1,0 +1,13 @@
+#pragma once
+// Lays the active children out left to right with spacing and padding, centred vertically; with
+// fitWidth the object's own width follows the content (a scroll view's content that grows with
+// its entries). Runs in the canvas update, before the children are placed.
+#include "engine/scene/Component.h"
+
+class HorizontalLayoutGroup : public Component {
+ public:
+  float spacing = 0;
+  float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
+  bool fitWidth = false;
+  void Layout();
+};

@@ -1,0 +1,108 @@
+#include "engine/ui/InputField.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+
+int InputField::CharCount(const std::string& s) {
+  int n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+namespace {
+// Drops a trailing partial character left by cutting a UTF-8 string.
+void PopChar(std::string& s) {
+  while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+  if (!s.empty()) s.pop_back();
+}
+}  // namespace
+
+bool InputField::HandlesPress() const { return interactable && CanvasGroup::Interactable(gameObject()); }
+
+void InputField::ActivateInputField() {
+  if (focused_ || !HandlesPress()) return;
+  focused_ = true;
+  blink_ = 0;
+  if (EventSystem* es = EventSystem::current()) es->SetSelected(this);
+  if (InputModule* in = InputModule::current()) in->SetTextInput(true);
+  Refresh();
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  if (InputModule* in = InputModule::current()) in->SetTextInput(false);
+  if (EventSystem* es = EventSystem::current(); es && es->selected() == this) es->SetSelected(nullptr);
+  Refresh();
+  onEndEdit.Invoke(text);
+}
+
+void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnDeselect() { DeactivateInputField(); }
+void InputField::OnDisable() { DeactivateInputField(); }
+
+void InputField::SetTextWithoutNotify(const std::string& t) {
+  text.clear();
+  AppendText(t);  // cuts to the limit
+  Refresh();
+}
+
+void InputField::AppendText(const std::string& typed) {
+  std::string before = text;
+  size_t i = 0;
+  while (i < typed.size()) {
+    size_t len = 1;
+    unsigned char c = static_cast<unsigned char>(typed[i]);
+    if (c >= 0xF0) len = 4;
+    else if (c >= 0xE0) len = 3;
+    else if (c >= 0xC0) len = 2;
+    if (c < 0x20 && c != '\t') {  // control characters are not text
+      ++i;
+      continue;
+    }
+    if (characterLimit > 0 && CharCount(text) >= characterLimit) break;
+    text += typed.substr(i, len);
+    i += len;
+  }
+  if (text != before && focused_) onValueChanged.Invoke(text);
+}
+
+void InputField::Update() {
+  if (focused_) {
+    std::string typed = Input::inputString();
+    if (!typed.empty()) AppendText(typed);
+    if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
+      PopChar(text);
+      onValueChanged.Invoke(text);
+    }
+    if (Input::GetKeyDown(KeyCode::Return)) {
+      onSubmit.Invoke(text);
+      DeactivateInputField();
+    } else if (Input::GetKeyDown(KeyCode::Escape)) {
+      DeactivateInputField();
+    }
+    blink_ += Time::unscaledDeltaTime;
+  }
+  Refresh();
+}
+
+void InputField::Refresh() {
+  if (textComponent) {
+    textComponent->richText = false;
+    bool caret = focused_ && static_cast<int>(blink_ * 2) % 2 == 0;
+    textComponent->text = text + (caret ? "|" : "");
+  }
+  if (placeholder) placeholder->gameObject()->SetActive(text.empty() && !focused_);
+}
+
+void InputField::DumpState(nlohmann::json& out) const {
+  out["text"] = text;
+  out["focused"] = focused_;
+  out["characterLimit"] = characterLimit;
+}

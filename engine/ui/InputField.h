@@ -1,0 +1,47 @@
+#pragma once
+// A one-line text field: a tap gives it focus (SDL text input starts), typed text is appended up
+// to characterLimit characters (0: no limit), Backspace deletes, Return submits (onSubmit, then
+// onEndEdit), Escape or a tap elsewhere ends editing (onEndEdit). The field shows its text through
+// `textComponent` (with a blinking caret while focused) and `placeholder` while empty.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/UIEvent.h"
+
+class Text;
+
+class InputField : public Component, public IPointerHandler {
+ public:
+  std::string text;
+  int characterLimit = 0;
+  bool interactable = true;
+  Text* textComponent = nullptr;
+  Component* placeholder = nullptr;  ///< shown (its object active) while the text is empty and unfocused
+  UIEvent<const std::string&> onValueChanged;
+  UIEvent<const std::string&> onSubmit;
+  UIEvent<const std::string&> onEndEdit;
+
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  /// Replaces the text (cut to the limit) without the change event, as loading a saved name does.
+  void SetTextWithoutNotify(const std::string& t);
+  /// Appends typed text as the keyboard would (respects the limit, fires onValueChanged).
+  void AppendText(const std::string& typed);
+
+  bool HandlesPress() const override;
+  void OnPointerClick(PointerEventData& e) override;
+  void OnDeselect() override;
+  void Update() override;
+  void OnDisable() override;
+  void DumpState(nlohmann::json& out) const override;
+
+  /// Characters (UTF-8 code points) in a string.
+  static int CharCount(const std::string& s);
+
+ private:
+  void Refresh();
+  bool focused_ = false;
+  float blink_ = 0;
+};

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+GameObject* Camera2D(float size = 5) {
+  GameObject* g = GameObject::Create("Cam");
+  g->tag = "MainCamera";
+  auto* c = g->AddComponent<Camera>();
+  c->orthographicSize = size;
+  c->backgroundColor = Color::black();
+  return g;
+}
+GameObject* Square(const char* name, Color c, Vector2 pos, int order, Transform* parent = nullptr) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform().localPosition = pos;
+  auto* sr = g->AddComponent<SpriteRenderer>(Sprites::Get("white"));
+  sr->color = c;
+  sr->size = {2, 2};
+  sr->sortingOrder = order;
+  return g;
+}
+bool Near(Color a, Color b, float tol = 0.03f) {
+  return std::fabs(a.r - b.r) < tol && std::fabs(a.g - b.g) < tol && std::fabs(a.b - b.b) < tol;
+}
+}  // namespace
+
+using Render = RenderFixture;
+
+TEST_F(Render, HigherSortingOrderDrawsOnTopWhateverTheCreationOrder) {
+  Camera2D();
+  Square("Front", Color::red(), {0, 0}, 5);
+  Square("Back", Color(0, 0, 1), {0.5f, 0}, -5);
+  Draw();
+  EXPECT_TRUE(Near(At(640, 360), Color::red()));
+  // Where only the back square reaches, it shows.
+  EXPECT_TRUE(Near(At(640 + 72 * 1.3f, 360), Color(0, 0, 1)));
+}
+
+TEST_F(Render, SortingGroupPlacesItsMembersAsOneUnit) {
+  Camera2D();
+  // A group at order 10 with a member at order -100 still lies above a loose sprite at order 5.
+  GameObject* rig = GameObject::Create("Rig");
+  rig->AddComponent<SortingGroup>()->sortingOrder = 10;
+  Square("Part", Color::green(), {0, 0}, -100, &rig->transform());
+  Square("Loose", Color::red(), {0, 0}, 5);
+  auto order = RenderModule::SortedWorldDrawables();
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order.back()->name(), "Part");
+  Draw();
+  EXPECT_TRUE(Near(At(640, 360), Color(0, 1, 0)));
+}
+
+TEST_F(Render, DarkMapIsDarkExceptASoftCircleAroundThePointLight) {
+  Camera2D();
+  GameObject* floor = Square("Floor", Color::white(), {0, 0}, 0);
+  floor->GetComponent<SpriteRenderer>()->size = {40, 40};
+  GameObject::Create("Global")->AddComponent<Light2D>(Light2D::Type::Global)->intensity = 0.1f;
+  GameObject* spot = GameObject::Create("Spot");
+  auto* l = spot->AddComponent<Light2D>(Light2D::Type::Point);
+  l->pointLightInnerRadius = 1;
+  l->pointLightOuterRadius = 3;
+  Draw();
+  const float ppu = 72;  // 720 px over 10 units
+  Color centre = At(640, 360), inner = At(640 + 0.8f * ppu, 360), mid = At(640 + 2 * ppu, 360), far = At(640 + 5 * ppu, 360);
+  EXPECT_GT(centre.r, 0.95f);
+  EXPECT_GT(inner.r, 0.95f);
+  EXPECT_LT(far.r, 0.15f);
+  EXPECT_GT(mid.r, far.r + 0.2f);  // the falloff between the radii
+  EXPECT_LT(mid.r, centre.r - 0.2f);
+  EXPECT_NEAR(Light2D::LightAt({5, 0}).r, 0.1f, 0.01f);
+
+  // Without a global light the map is bright.
+  GameObject::Find("Global")->SetActive(false);
+  Draw();
+  EXPECT_GT(At(640 + 5 * ppu, 360).r, 0.95f);
+}
+
+TEST_F(Render, EveryRecipeIsPaintedAndUnknownNamesGetAPlaceholder) {
+  for (const std::string& n : Sprites::Names()) {
+    const Sprite* s = Sprites::Get(n);
+    ASSERT_NE(s, nullptr) << n;
+    int painted = 0;
+    for (int i = 0; i < s->bitmap->width() * s->bitmap->height(); ++i) painted += (s->bitmap->data()[i] >> 24) > 8;
+    EXPECT_GT(painted, 20) << n << " is empty";
+  }
+  LogCapture logs;
+  EXPECT_EQ(Sprites::Get("no_such_sprite")->name, "missing");
+  EXPECT_TRUE(logs.Contains(LogLevel::Warning, "no_such_sprite"));
+}
+
+TEST_F(Render, ImageFillAmountCoversTheMatchingShare) {
+  GameObject* c = GameObject::Create("Canvas");
+  c->AddComponent<Canvas>();
+  struct Case {
+    Image::FillMethod method;
+    float amount;
+  };
+  for (Case k : {Case{Image::FillMethod::Horizontal, 0.25f}, Case{Image::FillMethod::Horizontal, 0.8f},
+                 Case{Image::FillMethod::Vertical, 0.5f}, Case{Image::FillMethod::Radial360, 0.25f},
+                 Case{Image::FillMethod::Radial360, 0.9f}}) {
+    GameObject* g = GameObject::Create("Fill", &c->transform());
+    RectOf(g)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {120, 120});  // 80 px on a 1280×720 screen
+    auto* img = g->AddComponent<Image>();
+    img->sprite = Sprites::Get("white");
+    img->type = Image::Type::Filled;
+    img->fillMethod = k.method;
+    img->fillAmount = k.amount;
+    img->color = Color::red();
+    Draw();
+    int lit = 0, total = 0;
+    for (int y = 320; y < 400; y += 2)
+      for (int x = 600; x < 680; x += 2) {
+        ++total;
+        lit += At(static_cast<float>(x), static_cast<float>(y)).r > 0.5f;
+      }
+    EXPECT_NEAR(static_cast<float>(lit) / total, k.amount, 0.03f) << static_cast<int>(k.method) << " " << k.amount;
+    Destroy(g);
+    Tick();
+  }
+}
