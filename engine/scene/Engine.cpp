@@ -168,10 +168,30 @@ void Engine::CallDisable(Component* c) {
   }
 }
 
+void Engine::AfterCallbacks(std::function<void()> fn) {
+  if (constructionDepth_ > 0 || cascadeDepth_ > 0) afterCallbacks_.push_back(std::move(fn));
+  else fn();
+}
+
+void Engine::FlushAfterCallbacks() {
+  if (constructionDepth_ > 0 || cascadeDepth_ > 0) return;
+  while (!afterCallbacks_.empty()) {
+    std::vector<std::function<void()>> run;
+    run.swap(afterCallbacks_);
+    for (auto& fn : run) fn();
+  }
+}
+
 void Engine::EndConstruction() {
-  if (--constructionDepth_ > 0) return;
+  if (constructionDepth_ > 1) {
+    --constructionDepth_;
+    return;
+  }
+  // Still "constructing" while the callbacks run, so AfterCallbacks waits for all of them.
   std::vector<GameObject*> objs;
   objs.swap(constructed_);
+  ++cascadeDepth_;
+  --constructionDepth_;
   std::vector<Component*> comps;
   comps.swap(constructedComponents_);
   std::unordered_set<GameObject*> built(objs.begin(), objs.end());
@@ -194,6 +214,8 @@ void Engine::EndConstruction() {
     if (built.count(c->gameObject_)) continue;
     if (c->gameObject_->activeInHierarchy_ && !c->destroyPending_) CallAwakeEnable(c);
   }
+  --cascadeDepth_;
+  FlushAfterCallbacks();
 }
 
 void Engine::Activate(GameObject* go) {
@@ -231,11 +253,14 @@ void Engine::SetActive(GameObject* go, bool value) {
   Transform* p = go->transform_.parent_;
   bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
   if (!parentActive) return;
+  ++cascadeDepth_;
   if (value) {
     if (!go->destroyPending_) Activate(go);
   } else {
     Deactivate(go);
   }
+  --cascadeDepth_;
+  FlushAfterCallbacks();
 }
 
 void Engine::SetEnabled(Component* c, bool value) {

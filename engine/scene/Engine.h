@@ -115,6 +115,10 @@ class Engine {
   void Reparent(GameObject* go, GameObject* newParent);
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
+  /// Runs `fn` once the creation or activation cascade now under way has finished (so every
+  /// OnEnable of the tree has run), or at once outside one. For work that needs a whole tree live,
+  /// such as scanning a freshly enabled map's colliders.
+  void AfterCallbacks(std::function<void()> fn);
 
  private:
   void Activate(GameObject* go);    // subtree became active in hierarchy
@@ -158,6 +162,9 @@ class Engine {
   bool componentsDirty_ = false;
 
   int constructionDepth_ = 0;
+  int cascadeDepth_ = 0;
+  std::vector<std::function<void()>> afterCallbacks_;
+  void FlushAfterCallbacks();
   std::vector<GameObject*> constructed_;
   std::vector<Component*> constructedComponents_;
   bool inFrame_ = false;

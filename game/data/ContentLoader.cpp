@@ -549,6 +549,7 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
     return std::nullopt;
   }
   Reader top(*j, "", catFile, errors);
+  std::set<std::string> broken;
   if (const Json* maps = top.Array("maps", true)) {
     for (size_t i = 0; i < maps->size(); ++i) {
       Reader e = top.Child((*maps)[i], "maps[" + std::to_string(i) + "]");
@@ -569,9 +570,16 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
       std::string path = Files::Join(Files::Join(dataDir, "maps"), ce.templ + ".json");
       if (!Files::Exists(path)) continue;  // reported by the catalogue check when the map is playable
       if (auto m = LoadMap(path, errors)) c.maps.emplace(ce.templ, std::move(*m));
+      else broken.insert(ce.templ);  // its own errors say why; no second "missing" line
     }
   }
-  CheckCatalogue(c, catFile, errors);
+  std::vector<ContentError> catalogueErrors;
+  CheckCatalogue(c, catFile, catalogueErrors);
+  for (auto& e : catalogueErrors) {
+    bool aboutBroken = false;
+    for (const std::string& t : broken) aboutBroken |= e.reason.find("'" + t + "'") != std::string::npos;
+    if (!aboutBroken) errors.push_back(std::move(e));
+  }
   if (errors.size() != before) return std::nullopt;
   return c;
 }

@@ -2,6 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/core/GameManager.h"
+#include "game/gameplay/PlayerManager.h"
+
+void LightController::LateUpdate() {
+  GameManager* gm = GameManager::ins();
+  PlayerManager* p = gm ? gm->Player() : nullptr;
+  if (p && light2DSpotLight) light2DSpotLight->transform().SetPosition(p->transform().position());
+}
+
 void LightController::HaveDark() {
   dark_ = true;
   if (objImgLight) objImgLight->SetActive(true);

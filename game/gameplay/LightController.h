@@ -13,6 +13,8 @@ class LightController : public Singleton<LightController> {
   float minRadiusLightOut = 3.5f;
   float minintensity = 0.9f;
 
+  /// Keeps the point light on the active map's player.
+  void LateUpdate() override;
   void HaveDark();
   void NoDark();
   bool IsDark() const { return dark_; }

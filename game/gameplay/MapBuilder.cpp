@@ -2,6 +2,13 @@
 
 #include <memory>
 
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Layers.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/ActionTriggerCollider.h"
+#include "game/core/HealthManager.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapController.h"
@@ -29,25 +36,84 @@ EStateItem StateOf(ItemKind k) {
 
 BossBase::TypeBoss TypeOf(BossKind k) { return static_cast<BossBase::TypeBoss>(static_cast<int>(k)); }
 
+// Top-down depth: lower on screen draws in front.
+int DepthOrder(float y) { return static_cast<int>(-y * 100.f); }
+
+constexpr int kFloorLayer = -10;
+
+SpriteRenderer* Picture(GameObject* g, const std::string& recipe, Vector2 size, int order) {
+  auto* sr = g->AddComponent<SpriteRenderer>();
+  sr->SetSprite(recipe);
+  sr->size = size;
+  sr->sortingOrder = order;
+  return sr;
+}
+
+void Solid(GameObject* g, Vector2 size, const char* layer) {
+  g->layer = LayerMask::NameToLayer(layer);
+  g->AddComponent<BoxCollider2D>()->size = size;
+}
+
+ActionTriggerCollider* Range(GameObject* owner, const std::string& name, float radius, const std::string& timer,
+                             float countdown, const char* layer) {
+  GameObject* g = Child(name, owner);
+  g->layer = LayerMask::NameToLayer(layer);
+  auto* c = g->AddComponent<CircleCollider2D>();
+  c->radius = radius;
+  c->isTrigger = true;
+  return g->AddComponent<ActionTriggerCollider>(timer, countdown);
+}
+
+const char* ItemSprite(const ItemData& d) {
+  if (!d.sprite.empty()) return d.sprite.c_str();
+  switch (d.kind) {
+    case ItemKind::Melee: return d.type == 23 ? "chicken" : "pan";
+    case ItemKind::Cart: return "cart";
+    case ItemKind::Hide: return "box";
+    default: return "gold_bar";
+  }
+}
+
 }  // namespace
 
 GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
   GameObject* root = GameObject::Create("Map_" + m.name, parent);
   auto* mc = root->AddComponent<MapController>();
   mc->haveDark = m.dark;
+  mc->mapSize = m.size;
+  mc->cellSize = m.cellSize;
 
-  GameObject* floor = Child("Floor", root, m.size * 0.5f);
-  (void)floor;
+  // The floor is laid in tiles of two units so its pattern keeps its scale on any map size.
+  GameObject* floor = Child("Floor", root);
+  const float tile = 2;
+  for (float y = 0; y < m.size.y; y += tile) {
+    for (float x = 0; x < m.size.x; x += tile) {
+      Vector2 sz{std::min(tile, m.size.x - x), std::min(tile, m.size.y - y)};
+      GameObject* t = Child("Tile", floor, {x + sz.x / 2, y + sz.y / 2});
+      Picture(t, m.floor, sz, 0)->sortingLayer = kFloorLayer;
+    }
+  }
 
   GameObject* walls = Child("Walls", root);
   for (size_t i = 0; i < m.walls.size(); ++i) {
     const WallData& w = m.walls[i];
     GameObject* g = Child((w.border ? "Border_" : "Wall_") + std::to_string(i), walls, w.rect.Center());
     g->tag = "Wall";
+    Vector2 size{w.rect.w, w.rect.h};
+    // One collider on "wall" for the player's sight lines and one on "wallA1" for the bosses'.
+    Solid(g, size, "wall");
+    Solid(Child("ForBosses", g), size, "wallA1");
+    Picture(g, w.sprite, size, DepthOrder(w.rect.y));
   }
 
   GameObject* receiver = Child("Receiver", root, m.receiver.Center());
   receiver->tag = "Receiver";
+  {
+    auto* c = receiver->AddComponent<BoxCollider2D>();
+    c->size = {m.receiver.w, m.receiver.h};
+    c->isTrigger = true;
+    Picture(receiver, "receiver", {m.receiver.w, m.receiver.h}, DepthOrder(m.receiver.y + m.receiver.h));
+  }
   GameObject* drop = Child("DropArea", receiver, m.receiverDrop - m.receiver.Center());
 
   GameObject* items = Child("Items", root);
@@ -57,6 +123,14 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
     std::string name = std::string("Item_") + std::to_string(i) + "_" + ItemKindName(d.kind);
     GameObject* g = Child(name, items, d.pos);
     g->tag = "Item";
+    g->layer = LayerMask::NameToLayer("Item");
+    {
+      bool big = d.kind == ItemKind::Cart || d.kind == ItemKind::Hide;
+      auto* c = g->AddComponent<CircleCollider2D>();
+      c->radius = big ? 0.5f : 0.35f;
+      c->isTrigger = true;
+      Picture(g, ItemSprite(d), big ? Vector2{1.2f, 1.1f} : Vector2{0.7f, 0.6f}, DepthOrder(d.pos.y));
+    }
     auto* item = g->AddComponent<ItemInGame>();
     item->indexItem = d.type;
     item->eStateItem = StateOf(d.kind);
@@ -75,6 +149,13 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
   GameObject* out = Child("ItemsOut", root);
   GameObject* playerObj = Child("Player", root, m.player);
   playerObj->tag = "player";
+  playerObj->layer = LayerMask::NameToLayer("Player");
+  {
+    auto* body = playerObj->AddComponent<Rigidbody2D>();
+    body->bodyType = RigidbodyType2D::Dynamic;
+    playerObj->AddComponent<CircleCollider2D>()->radius = 0.3f;
+    Picture(playerObj, "player", {1, 1}, DepthOrder(m.player.y));
+  }
   auto* player = playerObj->AddComponent<PlayerManager>();
   player->posOutPlayer = out;
   player->posReceiver = drop;
@@ -89,6 +170,20 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
       patrol->listPoint.push_back(Child("Point_" + std::to_string(k), points, d.patrol[k]));
     GameObject* g = Child(std::string("Boss_") + std::to_string(i) + "_" + BossKindName(d.kind), bosses, d.pos);
     g->tag = "boss";
+    g->layer = LayerMask::NameToLayer("Boss");
+    {
+      auto* body = g->AddComponent<Rigidbody2D>();
+      body->bodyType = RigidbodyType2D::Kinematic;
+      auto* c = g->AddComponent<CircleCollider2D>();
+      c->radius = 0.4f;
+      c->isTrigger = true;
+      Picture(g, BossKindName(d.kind), {1.2f, 1.2f}, DepthOrder(d.pos.y));
+      g->AddComponent<HealthManager>(d.health)->Init();
+      Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown, "Boss");
+      Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown, "Boss");
+      ActionTriggerCollider* hit = Range(g, "Hitbox", d.attackRange * 0.8f, "", 0, "Boss");
+      hit->gameObject()->SetActive(false);  // open only during an attack's hit window
+    }
     auto* boss = g->AddComponent<BossBase>();
     boss->typeBoss = TypeOf(d.kind);
     boss->speedPatrol = d.speedPatrol;

@@ -1,15 +1,35 @@
 #include "game/gameplay/MapController.h"
 
 #include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/pathfinding/AstarPath.h"
+#include "engine/scene/Engine.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/LightController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/tutorial/MapTutorial.h"
 
-void MapController::OnEnable() { RescanPathGraphs(); }
+void MapController::OnEnable() {
+  // The walls are children enabled after this root: scan once the whole map is live.
+  Ref<MapController> self = this;
+  Engine::Current()->AfterCallbacks([self] {
+    if (self && self->isActiveAndEnabled())
+      RescanPathGraphs(self->transform().position(), self->mapSize, self->cellSize);
+  });
+}
+
+void RescanPathGraphs(Vector2 origin, Vector2 size, float cellSize) {
+  AstarPath* path = AstarPath::active;
+  if (!path) return;
+  path->origin = origin;
+  path->nodeSize = cellSize;
+  path->width = std::max(1, static_cast<int>(std::ceil(size.x / cellSize)));
+  path->depth = std::max(1, static_cast<int>(std::ceil(size.y / cellSize)));
+  path->Scan();
+}
 
 void MapController::Start() {
   for (auto& b : listBoss) {

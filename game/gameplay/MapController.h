@@ -19,6 +19,8 @@ class MapController : public Component {
   bool haveDark = false;
   Ref<GameObject> objfireWork;
   std::vector<Ref<ItemInGame>> listItemInMap;
+  Vector2 mapSize{16, 10};  ///< the floor, from the map's lower-left corner at the root
+  float cellSize = 0.5f;    ///< path-finding cell
 
   void OnEnable() override;
   void Start() override;
@@ -36,5 +38,5 @@ class MapController : public Component {
   Ref<ItemInGame> itemNearest;
 };
 
-/// Rebuilds the path-finding graphs of the active grid from the colliders now in the scene.
-void RescanPathGraphs();
+/// Lays the active path-finding grid over the map and rebuilds it from the colliders now in the scene.
+void RescanPathGraphs(Vector2 origin, Vector2 size, float cellSize);

@@ -1,6 +1,9 @@
 #include "game/scenes/GameScenes.h"
 
+#include "engine/pathfinding/AstarPath.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
@@ -24,7 +27,14 @@ bool LoadGameContent(const std::string& dataDir, std::string& error) {
 void BuildGamePlayScene() {
   if (!GameData::Loaded()) LogError("GamePlay: no content loaded; the catalogue is empty");
   const GameContent& content = GameData::Content();
-  GameObject::Create("Main Camera");
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographicSize = 6;
+  cam->backgroundColor = Color::Hex(0x1b1b24);
+  // The grid is laid over each map as it spawns; nothing to scan before that.
+  auto* astar = GameObject::Create("AstarPath")->AddComponent<AstarPath>();
+  astar->scanOnAwake = false;
   GameObject* world = GameObject::Create("WorldSpace");
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
@@ -39,7 +49,7 @@ void BuildGamePlayScene() {
     lc->objImgLight = overlay;
     GameObject* global = GameObject::Create("GlobalLight", &lights->transform());
     auto* g = global->AddComponent<Light2D>(Light2D::Type::Global);
-    g->intensity = 0.12f;
+    g->intensity = 0.22f;
     g->color = Color::Hex(0x8090c0);
     global->SetActive(false);
     lc->light2DGloble = g;
@@ -71,7 +81,15 @@ bool StartMapDirect(int id, std::string& error) {
   gm->ChangeStateScene(EStateScene::ScenePlay);
   gm->SpawnMap(id);
   gm->ChangeStatePlay(gm->Maptutorial() ? EStateGamePlay::Play : EStateGamePlay::Ready);
+  // Until the camera follower lands, frame the whole map so a run shows everything.
+  if (MapController* mc = gm->MapControllerActive()) {
+    if (Camera* cam = Camera::main()) {
+      Vector2 c = Vector2(mc->transform().position()) + mc->mapSize * 0.5f;
+      cam->transform().SetPosition({c.x, c.y, 0});
+      float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 16.f / 9.f;
+      cam->orthographicSize = std::max(mc->mapSize.y * 0.5f, mc->mapSize.x * 0.5f / aspect) + 0.6f;
+    }
+  }
   return gm->MapControllerActive() != nullptr;
 }
 
-void RescanPathGraphs() {}

@@ -254,3 +254,35 @@ TEST(Refs, NullAfterDestroyAndSafeToCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Lifecycle, AfterCallbacksWaitsForTheWholeTree) {
+  struct Root : Component {
+    Journal* j;
+    void OnEnable() override {
+      j->push_back("root.OnEnable");
+      Engine::Current()->AfterCallbacks([this] { j->push_back("after"); });
+    }
+  };
+  Journal j;
+  Engine e;
+  Root* root = nullptr;
+  {
+    ConstructionScope scope;
+    GameObject* g = GameObject::Create("root");
+    root = g->AddComponent<Root>();
+    root->j = &j;
+    GameObject::Create("child", &g->transform())->AddComponent<Recorder>(&j);
+  }
+  EXPECT_EQ(j, (Journal{"root.OnEnable", "child.Awake", "child.OnEnable", "after"}));
+  root->gameObject()->SetActive(false);
+  j.clear();
+  root->gameObject()->SetActive(true);
+  EXPECT_EQ(j, (Journal{"root.OnEnable", "child.OnEnable", "after"}));
+  j.clear();
+  Engine::Current()->AfterCallbacks([&] { j.push_back("now"); });
+  EXPECT_EQ(j, (Journal{"now"})) << "outside a cascade it runs at once";
+}
+
+}  // namespace

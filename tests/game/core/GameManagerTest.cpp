@@ -3,7 +3,9 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Clock.h"
+#include "engine/pathfinding/AstarPath.h"
 #include "game/core/GameManager.h"
+#include "game/gameplay/ItemInGame.h"
 #include "game/data/GameData.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
@@ -118,6 +120,32 @@ TEST_F(Game, TutorialMapHasItsTargets) {
   EXPECT_TRUE(gm->MapControllerActive()->IsMapTutorial());
   gm->SpawnMap(1);
   EXPECT_EQ(gm->Maptutorial(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Game, SpawnedMapScansTheGridFromItsWallsAndTagsItsParts) {
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  engine.Tick(1.f / 60);
+  AstarPath* path = AstarPath::active;
+  ASSERT_NE(path, nullptr);
+  EXPECT_GE(path->scanCount(), 1);
+  const MapFile& m = GameData::Content().maps.at("map_1");
+  const WallData& wall = m.walls.front();
+  auto inWall = path->GetNearest(Vector3(wall.rect.Center()));
+  ASSERT_TRUE(inWall.has_value());
+  EXPECT_FALSE(inWall->walkable);
+  auto atStart = path->GetNearest(Vector3(m.player));
+  ASSERT_TRUE(atStart.has_value());
+  EXPECT_TRUE(atStart->walkable);
+  EXPECT_NE(GameObject::Find("Receiver"), nullptr);
+  EXPECT_EQ(GameObject::Find("Receiver")->tag, "Receiver");
+  int items = 0;
+  for (auto* it : engine.FindObjectsOfType<ItemInGame>()) items += it->gameObject()->tag == "Item";
+  EXPECT_EQ(items, static_cast<int>(m.items.size()));
 }
 
 }  // namespace
