@@ -1,5 +1,6 @@
 #include "game/scenes/GameScenes.h"
 
+#include "engine/debug/StateDump.h"
 #include "engine/pathfinding/AstarPath.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -8,7 +9,10 @@
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
 #include "game/data/GameData.h"
+#include "game/enemies/BossBase.h"
+#include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/LightController.h"
+#include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/MapController.h"
 
 bool LoadGameContent(const std::string& dataDir, std::string& error) {
@@ -24,7 +28,53 @@ bool LoadGameContent(const std::string& dataDir, std::string& error) {
   return true;
 }
 
+namespace {
+nlohmann::json Point(Vector3 p) { return nlohmann::json::array({p.x, p.y}); }
+
+// The "game" section of a state dump: what a script or a reviewer asks about first.
+void DumpGame(nlohmann::json& out) {
+  GameManager* gm = GameManager::ins();
+  if (!gm) return;
+  gm->DumpState(out);
+  if (gm->dataGame) out["coin"] = gm->DataPlayer().coin;
+  MapController* mc = gm->MapControllerActive();
+  if (!mc) {
+    out["map"] = nullptr;
+  } else {
+    nlohmann::json map;
+    map["name"] = mc->gameObject()->name;
+    map["dark"] = mc->haveDark;
+    PlayerManager* player = gm->Player();
+    if (player) map["player"] = Point(player->transform().position());
+    nlohmann::json items = nlohmann::json::array();
+    for (auto& ref : mc->listItemInMap) {
+      ItemInGame* it = ref.get();
+      if (!it) continue;
+      items.push_back({{"name", it->gameObject()->name}, {"kind", EStateItemName(it->eStateItem)},
+                       {"pos", Point(it->transform().position())}, {"coin", it->coinItem}, {"isSell", it->isSell},
+                       {"isCarried", player && player->Carries(it)}, {"active", it->gameObject()->activeInHierarchy()}});
+    }
+    map["items"] = items;
+    nlohmann::json bosses = nlohmann::json::array();
+    for (auto& ref : mc->listBoss) {
+      BossBase* b = ref.get();
+      if (!b) continue;
+      bosses.push_back({{"name", b->gameObject()->name}, {"kind", TypeBossName(b->typeBoss)},
+                        {"pos", Point(b->transform().position())}, {"started", b->started()}});
+    }
+    map["bosses"] = bosses;
+    out["map"] = map;
+  }
+  if (LightController* lc = LightController::Instance()) {
+    nlohmann::json light;
+    lc->DumpState(light);
+    out["light"] = light;
+  }
+}
+}  // namespace
+
 void BuildGamePlayScene() {
+  StateDump::RegisterProvider("game", DumpGame);
   if (!GameData::Loaded()) LogError("GamePlay: no content loaded; the catalogue is empty");
   const GameContent& content = GameData::Content();
   GameObject* camObj = GameObject::Create("Main Camera");
