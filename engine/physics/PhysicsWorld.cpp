@@ -581,6 +581,12 @@ void PhysicsWorld::Dispatch(std::vector<Event>& events) {
     return removals_ == removals || pairIndex_.count(PairKey(e.a, e.b)) > 0;
   };
   for (const Event& e : dispatching_) {
+    if (e.kind == Kind::Stay) {  // the bulk of a busy step: kept tight
+      if (!current(e)) continue;
+      StayOn(e.a, e.b);
+      if (current(e)) StayOn(e.b, e.a);
+      continue;
+    }
     if (e.kind == Kind::Enter) {
       auto it = pairIndex_.find(PairKey(e.a, e.b));
       if (it == pairIndex_.end()) continue;
@@ -607,6 +613,20 @@ void ForListeners(GameObject* go, const Component* skipA, const Component* skipB
   }
 }
 }  // namespace
+
+inline void PhysicsWorld::StayOn(Collider2D* self, Collider2D* other) {
+  GameObject* go = self->gameObject();
+  const Rigidbody2D* rb = self->attached_;
+  for (;;) {
+    const auto& comps = go->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i].get();
+      if (c != self && c != rb && !c->IsDestroyPending()) c->OnTriggerStay2D(other);
+    }
+    if (!rb || rb->gameObject() == go || go != self->gameObject()) return;
+    go = rb->gameObject();
+  }
+}
 
 void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other) {
   GameObject* first = self->gameObject();

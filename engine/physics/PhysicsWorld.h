@@ -89,6 +89,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void DropPairsOf(Collider2D* c);  // remaining pairs end with exits
   void Dispatch(std::vector<Event>& events);
   void Deliver(Kind kind, Collider2D* self, Collider2D* other);
+  void StayOn(Collider2D* self, Collider2D* other);
   void FlushImmediate();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
 
