@@ -1,6 +1,6 @@
 // Path searches: one corner-to-corner search on a 128x128 grid with 25% random walls, and every
-// scenario of the den011d benchmark map (time per scenario). Both with the jump-point search the
-// agents use and with plain A*, for comparison.
+// scenario of the den011d benchmark map (time per scenario). With the landmark A* that scanned
+// graphs use, and for comparison the jump-point search (graphs without landmarks) and plain A*.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -32,21 +32,44 @@ GridGraph& Random128() {
   return g;
 }
 
-template <bool Jump>
+// Mode 0: jump points, 1: plain A*, 2: A* with landmarks.
+template <int Mode>
 void BM_Grid128CornerToCorner(benchmark::State& state) {
   GridGraph& g = Random128();
+  g.BuildLandmarks(Mode == 2 ? 8 : 0);
   std::vector<GridCell> path;
   path.reserve(1024);
   double len = 0;
   for (auto _ : state) {
-    len = Jump ? g.FindPath({0, 0}, {127, 127}, &path) : g.FindPathAStar({0, 0}, {127, 127}, &path);
+    len = Mode == 0 ? g.FindPath({0, 0}, {127, 127}, &path) : g.FindPathAStar({0, 0}, {127, 127}, &path);
     benchmark::DoNotOptimize(len);
   }
   state.counters["length"] = len;
   state.counters["expanded"] = g.LastExpanded();
+  state.counters["pushed"] = g.LastPushed();
 }
-BENCHMARK(BM_Grid128CornerToCorner<true>)->Name("Grid128_25pct/jump_points")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Grid128CornerToCorner<false>)->Name("Grid128_25pct/astar")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Grid128CornerToCorner<2>)->Name("Grid128_25pct/astar_landmarks")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Grid128CornerToCorner<0>)->Name("Grid128_25pct/jump_points")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Grid128CornerToCorner<1>)->Name("Grid128_25pct/astar")->Unit(benchmark::kMicrosecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The same grid between random pairs of open cells (landmarks help less away from the corners).
+void BM_Grid128RandomPairs(benchmark::State& state) {
+  GridGraph& g = Random128();
+  g.BuildLandmarks(state.range(0));
+  std::mt19937 rng(7);
+  std::vector<std::pair<GridCell, GridCell>> pairs;
+  while (pairs.size() < 200) {
+    GridCell a{static_cast<int>(rng() % 128), static_cast<int>(rng() % 128)}, b{static_cast<int>(rng() % 128), static_cast<int>(rng() % 128)};
+    if (g.Area(a.x, a.y) >= 0 && g.Area(a.x, a.y) == g.Area(b.x, b.y)) pairs.push_back({a, b});
+  }
+  std::vector<GridCell> path;
+  for (auto _ : state)
+    for (auto& [a, b] : pairs) benchmark::DoNotOptimize(g.FindPath(a, b, &path));
+  state.counters["per_search"] = benchmark::Counter(static_cast<double>(state.iterations() * pairs.size()),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Grid128RandomPairs)->Name("Grid128_25pct_random_pairs/landmarks")->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grid128RandomPairs)->Name("Grid128_25pct_random_pairs/jump_points")->Arg(0)->Unit(benchmark::kMillisecond);
 
 std::string MapDir() {
   namespace fs = std::filesystem;
@@ -56,7 +79,7 @@ std::string MapDir() {
   return "/work/shared/data/movingai";
 }
 
-template <bool Jump>
+template <int Mode>
 void BM_Den011d(benchmark::State& state) {
   MovingAiMap map;
   std::vector<MovingAiScenario> scen;
@@ -68,20 +91,22 @@ void BM_Den011d(benchmark::State& state) {
   }
   GridGraph g;
   map.ToGraph(g);
+  g.BuildLandmarks(Mode == 2 ? 8 : 0);
   std::vector<GridCell> path;
   path.reserve(4096);
   for (auto _ : state)
     for (const auto& s : scen) {
-      double len = Jump ? g.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, &path)
-                        : g.FindPathAStar({s.startX, s.startY}, {s.goalX, s.goalY}, &path);
+      double len = Mode == 0 ? g.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, &path)
+                             : g.FindPathAStar({s.startX, s.startY}, {s.goalX, s.goalY}, &path);
       benchmark::DoNotOptimize(len);
     }
   state.counters["scenarios"] = static_cast<double>(scen.size());
-  state.counters["us_per_scenario"] = benchmark::Counter(static_cast<double>(state.iterations() * scen.size()) / 1e6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_scenario"] = benchmark::Counter(static_cast<double>(state.iterations() * scen.size()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Den011d<true>)->Name("den011d_all_scenarios/jump_points")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Den011d<false>)->Name("den011d_all_scenarios/astar")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Den011d<2>)->Name("den011d_all_scenarios/astar_landmarks")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Den011d<0>)->Name("den011d_all_scenarios/jump_points")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Den011d<1>)->Name("den011d_all_scenarios/astar")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/pathfinding/AstarPath.h"
 #include "engine/pathfinding/GridGraph.h"
 #include "engine/pathfinding/MovingAi.h"
 
@@ -25,6 +26,12 @@ int main(int argc, char** argv) {
   }
   GridGraph graph;
   map.ToGraph(graph);
+  // As AstarPath::Scan prepares the graph for the agents.
+  auto p0 = std::chrono::steady_clock::now();
+  graph.BuildLandmarks(AstarPath::kDefaultLandmarks);
+  auto p1 = std::chrono::steady_clock::now();
+  std::printf("map %dx%d, %d landmarks prepared in %.1f ms\n", map.width, map.height, graph.LandmarkCount(),
+              std::chrono::duration<double, std::milli>(p1 - p0).count());
   std::vector<GridCell> path;
   path.reserve(4096);
   int mismatches = 0;

@@ -34,6 +34,7 @@ void AstarPath::Scan() {
         if (Physics2D::OverlapBox(graph_.CellCenter(x, y), {side, side}, 0, obstacleMask)) graph_.SetWalkable(x, y, false);
   }
   Physics2D::queriesHitTriggers = triggers;
+  graph_.BuildLandmarks(landmarks);
   ++scans_;
 }
 

@@ -32,6 +32,9 @@ class AstarPath final : public Component {
   /// Part of a cell (centred square, 0..1 of its edge) that must be free of obstacles.
   float collisionSize = 0.9f;
   bool scanOnAwake = true;
+  static constexpr int kDefaultLandmarks = 8;
+  /// Landmarks prepared by each scan (see GridGraph::BuildLandmarks); 0 searches with jump points.
+  int landmarks = kDefaultLandmarks;
 
   /// Rebuilds the graph from the current colliders.
   void Scan();

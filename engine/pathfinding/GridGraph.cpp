@@ -6,9 +6,11 @@
 
 namespace {
 constexpr double kSqrt2 = 1.4142135623730951;
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// Min-heap on f; among equal f the deeper node (larger g) first, which ends searches sooner.
-inline bool Before(double fa, double ga, double fb, double gb) { return fa < fb || (fa == fb && ga > gb); }
+// Among equal f the deeper node (larger g) goes first, which ends searches sooner. The bias is far
+// below any difference between two path lengths of the grid.
+constexpr double kTieBias = 1e-9;
 }  // namespace
 
 void GridGraph::Resize(int width, int depth) {
@@ -19,9 +21,7 @@ void GridGraph::Resize(int width, int depth) {
   for (int y = 0; y < depth_; ++y)
     for (int x = 0; x < width_; ++x) walk_[Index(x, y)] = 1;
   areasDirty_ = true;
-  g_.clear();
-  parent_.clear();
-  mark_.clear();
+  node_.clear();
   search_ = 0;
 }
 
@@ -32,6 +32,10 @@ void GridGraph::SetWalkable(int x, int y, bool walkable) {
   if (cell != v) {
     cell = v;
     areasDirty_ = true;
+    if (landmarkCount_) {
+      landmarkCount_ = 0;
+      landmarks_.clear();
+    }
   }
 }
 
@@ -109,6 +113,7 @@ double GridGraph::Heuristic(int x, int y) const {
 bool GridGraph::BeginSearch(GridCell start, GridCell goal, std::vector<GridCell>* out, double& result) {
   if (out) out->clear();
   expanded_ = 0;
+  pushed_ = 0;
   result = -1;
   if (!Walkable(start.x, start.y) || !Walkable(goal.x, goal.y)) return false;
   if (Area(start.x, start.y) != Area(goal.x, goal.y)) return false;
@@ -118,30 +123,30 @@ bool GridGraph::BeginSearch(GridCell start, GridCell goal, std::vector<GridCell>
     return false;
   }
   const size_t n = walk_.size();
-  if (g_.size() != n) {
-    g_.assign(n, 0);
-    parent_.assign(n, 0);
-    mark_.assign(n, 0);
+  if (node_.size() != n) {
+    node_.assign(n, NodeState{0, 0, 0});
     search_ = 0;
   }
   if (++search_ >= 0x7fffffffu) {  // marks would wrap: start over
-    std::fill(mark_.begin(), mark_.end(), 0u);
+    for (NodeState& ns : node_) ns.mark = 0;
     search_ = 1;
   }
   goalX_ = goal.x;
   goalY_ = goal.y;
   target_ = static_cast<uint32_t>(Index(goal.x, goal.y));
+  for (int i = 0; i < landmarkCount_; ++i) targetLandmarks_[i] = landmarks_[static_cast<size_t>(target_) * landmarkCount_ + i];
   heap_.clear();
   return true;
 }
 
 void GridGraph::Push(double f, double g, uint32_t node) {
-  heap_.push_back({f, g, node});
+  const HeapItem it{f - kTieBias * g, node};
+  ++pushed_;
+  heap_.push_back(it);
   size_t i = heap_.size() - 1;
-  HeapItem it = heap_[i];
   while (i > 0) {
     size_t p = (i - 1) >> 1;
-    if (!Before(it.f, it.g, heap_[p].f, heap_[p].g)) break;
+    if (!(it.key < heap_[p].key)) break;
     heap_[i] = heap_[p];
     i = p;
   }
@@ -158,14 +163,102 @@ GridGraph::HeapItem GridGraph::Pop() {
     for (;;) {
       size_t c = 2 * i + 1;
       if (c >= sz) break;
-      if (c + 1 < sz && Before(heap_[c + 1].f, heap_[c + 1].g, heap_[c].f, heap_[c].g)) ++c;
-      if (!Before(heap_[c].f, heap_[c].g, last.f, last.g)) break;
+      if (c + 1 < sz && heap_[c + 1].key < heap_[c].key) ++c;
+      if (!(heap_[c].key < last.key)) break;
       heap_[i] = heap_[c];
       i = c;
     }
     heap_[i] = last;
   }
   return top;
+}
+
+double GridGraph::LandmarkBound(uint32_t node) const {
+  const double* d = &landmarks_[static_cast<size_t>(node) * landmarkCount_];
+  double h = 0;
+  for (int i = 0; i < landmarkCount_; ++i) {
+    const double a = d[i], b = targetLandmarks_[i];
+    if (a == kInf || b == kInf) continue;
+    h = std::max(h, std::fabs(a - b));
+  }
+  return h;
+}
+
+void GridGraph::Flood(uint32_t source, std::vector<double>& dist) {
+  dist.assign(walk_.size(), kInf);
+  if (node_.size() != walk_.size()) {
+    node_.assign(walk_.size(), NodeState{0, 0, 0});
+    search_ = 0;
+  }
+  if (++search_ >= 0x7fffffffu) {
+    for (NodeState& ns : node_) ns.mark = 0;
+    search_ = 1;
+  }
+  const uint32_t closed = 2 * search_ + 1;
+  const int W = stride_;
+  const uint8_t* walk = walk_.data();
+  heap_.clear();
+  dist[source] = 0;
+  Push(0, 0, source);
+  while (!heap_.empty()) {
+    const uint32_t u = Pop().node;
+    if (node_[u].mark == closed) continue;
+    node_[u].mark = closed;
+    const double du = dist[u];
+    auto relax = [&](uint32_t v, double c) {
+      if (node_[v].mark == closed || du + c >= dist[v]) return;
+      dist[v] = du + c;
+      Push(dist[v], 0, v);
+    };
+    const bool e = walk[u + 1], w = walk[u - 1], nn = walk[u + W], so = walk[u - W];
+    if (e) relax(u + 1, 1);
+    if (w) relax(u - 1, 1);
+    if (nn) relax(u + W, 1);
+    if (so) relax(u - W, 1);
+    if (e && nn && walk[u + W + 1]) relax(u + W + 1, kSqrt2);
+    if (w && nn && walk[u + W - 1]) relax(u + W - 1, kSqrt2);
+    if (e && so && walk[u - W + 1]) relax(u - W + 1, kSqrt2);
+    if (w && so && walk[u - W - 1]) relax(u - W - 1, kSqrt2);
+  }
+}
+
+void GridGraph::BuildLandmarks(int count) {
+  landmarkCount_ = 0;
+  landmarks_.clear();
+  count = std::clamp(count, 0, 8);
+  if (count == 0 || width_ == 0 || depth_ == 0) return;
+  std::vector<uint32_t> chosen;
+  const GridCell corners[4] = {{0, 0}, {width_ - 1, depth_ - 1}, {width_ - 1, 0}, {0, depth_ - 1}};
+  std::vector<double> nearest(walk_.size(), kInf);  // distance to the closest landmark so far
+  std::vector<std::vector<double>> dists;
+  for (int i = 0; i < count; ++i) {
+    uint32_t pick = 0;
+    bool found = false;
+    if (i < 4) {
+      GridCell c;
+      if (NearestWalkable(CellCenter(corners[i].x, corners[i].y), c)) {
+        pick = static_cast<uint32_t>(Index(c.x, c.y));
+        found = std::find(chosen.begin(), chosen.end(), pick) == chosen.end();
+      }
+    } else {
+      double best = 0;
+      for (size_t n = 0; n < walk_.size(); ++n)
+        if (walk_[n] && nearest[n] != kInf && nearest[n] > best) {
+          best = nearest[n];
+          pick = static_cast<uint32_t>(n);
+          found = true;
+        }
+    }
+    if (!found) continue;
+    chosen.push_back(pick);
+    Flood(pick, flood_);
+    for (size_t n = 0; n < walk_.size(); ++n) nearest[n] = std::min(nearest[n], flood_[n]);
+    dists.push_back(flood_);
+  }
+  landmarkCount_ = static_cast<int>(dists.size());
+  landmarks_.assign(walk_.size() * landmarkCount_, kInf);
+  for (int i = 0; i < landmarkCount_; ++i)
+    for (size_t n = 0; n < walk_.size(); ++n) landmarks_[n * landmarkCount_ + i] = dists[i][n];
 }
 
 double GridGraph::FindPathAStar(GridCell start, GridCell goal, std::vector<GridCell>* out) {
@@ -175,29 +268,31 @@ double GridGraph::FindPathAStar(GridCell start, GridCell goal, std::vector<GridC
   const uint32_t t = target_;
   const uint32_t open = 2 * search_, closed = open + 1;
   const int W = stride_;
-  g_[s] = 0;
-  mark_[s] = open;
-  parent_[s] = s;
+  node_[s].g = 0;
+  node_[s].mark = open;
+  node_[s].parent = s;
   Push(Heuristic(start.x, start.y), 0, s);
   const uint8_t* walk = walk_.data();
   while (!heap_.empty()) {
     HeapItem cur = Pop();
     const uint32_t u = cur.node;
-    if (mark_[u] == closed || cur.g > g_[u]) continue;  // stale entry
-    mark_[u] = closed;
+    if (node_[u].mark == closed) continue;  // a stale entry: a better one came first
+    node_[u].mark = closed;
     ++expanded_;
     if (u == t) break;
     const int ux = static_cast<int>(u % W) - 1, uy = static_cast<int>(u / W) - 1;
-    const double gu = g_[u];
+    const double gu = node_[u].g;
     auto relax = [&](uint32_t v, int vx, int vy, double cost) {
-      const uint32_t mv = mark_[v];
+      const uint32_t mv = node_[v].mark;
       if (mv == closed) return;
       const double ng = gu + cost;
-      if (mv == open && ng >= g_[v]) return;
-      g_[v] = ng;
-      parent_[v] = u;
-      mark_[v] = open;
-      Push(ng + Heuristic(vx, vy), ng, v);
+      if (mv == open && ng >= node_[v].g) return;
+      node_[v].g = ng;
+      node_[v].parent = u;
+      node_[v].mark = open;
+      double h = Heuristic(vx, vy);
+      if (landmarkCount_) h = std::max(h, LandmarkBound(v));
+      Push(ng + h, ng, v);
     };
     const bool e = walk[u + 1], w = walk[u - 1], nn = walk[u + W], so = walk[u - W];
     if (e) relax(u + 1, ux + 1, uy, 1);
@@ -209,15 +304,15 @@ double GridGraph::FindPathAStar(GridCell start, GridCell goal, std::vector<GridC
     if (e && so && walk[u - W + 1]) relax(u - W + 1, ux + 1, uy - 1, kSqrt2);
     if (w && so && walk[u - W - 1]) relax(u - W - 1, ux - 1, uy - 1, kSqrt2);
   }
-  if (mark_[t] != closed) return -1;
+  if (node_[t].mark != closed) return -1;
   if (out) {
-    for (uint32_t v = t;; v = parent_[v]) {
+    for (uint32_t v = t;; v = node_[v].parent) {
       out->push_back({static_cast<int>(v % W) - 1, static_cast<int>(v / W) - 1});
       if (v == s) break;
     }
     std::reverse(out->begin(), out->end());
   }
-  return g_[t];
+  return node_[t].g;
 }
 
 // Jump points for moves that may not cut corners. Going straight, a cell is a jump point when a
@@ -249,6 +344,7 @@ int GridGraph::JumpDiagonal(int idx, int dx, int dy) const {
 }
 
 double GridGraph::FindPath(GridCell start, GridCell goal, std::vector<GridCell>* out) {
+  if (landmarkCount_) return FindPathAStar(start, goal, out);
   double result;
   if (!BeginSearch(start, goal, out, result)) return result;
   const uint32_t s = static_cast<uint32_t>(Index(start.x, start.y));
@@ -256,31 +352,31 @@ double GridGraph::FindPath(GridCell start, GridCell goal, std::vector<GridCell>*
   const uint32_t open = 2 * search_, closed = open + 1;
   const int W = stride_;
   const uint8_t* walk = walk_.data();
-  g_[s] = 0;
-  mark_[s] = open;
-  parent_[s] = s;
+  node_[s].g = 0;
+  node_[s].mark = open;
+  node_[s].parent = s;
   Push(Heuristic(start.x, start.y), 0, s);
   while (!heap_.empty()) {
     HeapItem cur = Pop();
     const uint32_t u = cur.node;
-    if (mark_[u] == closed || cur.g > g_[u]) continue;
-    mark_[u] = closed;
+    if (node_[u].mark == closed) continue;
+    node_[u].mark = closed;
     ++expanded_;
     if (u == t) break;
     const int ux = static_cast<int>(u % W) - 1, uy = static_cast<int>(u / W) - 1;
-    const double gu = g_[u];
+    const double gu = node_[u].g;
     auto add = [&](int j) {
       if (j < 0) return;
       const uint32_t v = static_cast<uint32_t>(j);
-      const uint32_t mv = mark_[v];
+      const uint32_t mv = node_[v].mark;
       if (mv == closed) return;
       const int vx = j % W - 1, vy = j / W - 1;
       const int ax = std::abs(vx - ux), ay = std::abs(vy - uy);
       const double ng = gu + (std::max(ax, ay) - std::min(ax, ay)) + kSqrt2 * std::min(ax, ay);
-      if (mv == open && ng >= g_[v]) return;
-      g_[v] = ng;
-      parent_[v] = u;
-      mark_[v] = open;
+      if (mv == open && ng >= node_[v].g) return;
+      node_[v].g = ng;
+      node_[v].parent = u;
+      node_[v].mark = open;
       Push(ng + Heuristic(vx, vy), ng, v);
     };
     auto straight = [&](int dx, int dy) {
@@ -299,7 +395,7 @@ double GridGraph::FindPath(GridCell start, GridCell goal, std::vector<GridCell>*
         for (int dy : {-1, 1}) diagonal(dx, dy);
       continue;
     }
-    const int px = static_cast<int>(parent_[u] % W) - 1, py = static_cast<int>(parent_[u] / W) - 1;
+    const int px = static_cast<int>(node_[u].parent % W) - 1, py = static_cast<int>(node_[u].parent / W) - 1;
     const int dx = (ux > px) - (ux < px), dy = (uy > py) - (uy < py);
     if (dx && dy) {
       straight(dx, 0);
@@ -319,10 +415,10 @@ double GridGraph::FindPath(GridCell start, GridCell goal, std::vector<GridCell>*
       diagonal(-1, dy);
     }
   }
-  if (mark_[t] != closed) return -1;
+  if (node_[t].mark != closed) return -1;
   if (out) {
     // Jump points lie on straight or diagonal lines from their parents: fill in the cells between.
-    for (uint32_t v = t;; v = parent_[v]) {
+    for (uint32_t v = t;; v = node_[v].parent) {
       out->push_back({static_cast<int>(v % W) - 1, static_cast<int>(v / W) - 1});
       if (v == s) break;
     }
@@ -343,5 +439,5 @@ double GridGraph::FindPath(GridCell start, GridCell goal, std::vector<GridCell>*
       }
     }
   }
-  return g_[t];
+  return node_[t].g;
 }

@@ -45,15 +45,28 @@ class GridGraph {
   /// jump points (A* over the cells where an optimal path may turn), which finds the same
   /// lengths as FindPathAStar while taking far fewer cells off the open list.
   double FindPath(GridCell start, GridCell goal, std::vector<GridCell>* out);
-  /// The same search expanding every cell: A* with the octile heuristic and a binary heap.
+  /// The same search expanding every cell: A* with a binary heap and the octile heuristic, made
+  /// sharper by the landmarks when they are built.
   double FindPathAStar(GridCell start, GridCell goal, std::vector<GridCell>* out);
+
+  /// Precomputes the distances from up to 8 landmark cells (the walkable cells nearest the grid's
+  /// corners, then the cells farthest from those) to every cell: O(count · cells · log cells).
+  /// Afterwards FindPath searches with A* under the landmark heuristic (the larger of the octile
+  /// distance and |d(L, goal) - d(L, cell)| over the landmarks), which stays exact and takes few
+  /// cells off the open list on cluttered maps. 0 drops them; editing walkability drops them too.
+  void BuildLandmarks(int count);
+  int LandmarkCount() const { return landmarkCount_; }
   /// Cells taken off the open list by the last search.
   int LastExpanded() const { return expanded_; }
+  /// Entries put on the open list by the last search.
+  int LastPushed() const { return pushed_; }
 
  private:
   int Index(int x, int y) const { return (y + 1) * stride_ + (x + 1); }
   void UpdateAreas() const;
   double Heuristic(int x, int y) const;
+  double LandmarkBound(uint32_t node) const;
+  void Flood(uint32_t source, std::vector<double>& dist);
   bool BeginSearch(GridCell start, GridCell goal, std::vector<GridCell>* out, double& result);
   void Push(double f, double g, uint32_t node);
   struct HeapItem;
@@ -69,16 +82,24 @@ class GridGraph {
   mutable std::vector<int> floodQueue_;
 
   struct HeapItem {
-    double f, g;
+    double key;  // f, less a hair per unit of g: among equal f the deeper node comes first
     uint32_t node;
   };
   uint32_t target_ = 0;
+  int landmarkCount_ = 0;
+  std::vector<double> landmarks_;  // per cell index: landmarkCount_ distances (infinity: not connected)
+  double targetLandmarks_[8] = {};
+  std::vector<double> flood_;
   std::vector<GridCell> jumps_;  // jump points of the last path, before filling in
-  std::vector<double> g_;
-  std::vector<uint32_t> parent_;
-  std::vector<uint32_t> mark_;  // 2*search: open, 2*search+1: closed
+  struct NodeState {
+    double g;
+    uint32_t parent;
+    uint32_t mark;  // 2*search: open, 2*search+1: closed
+  };
+  std::vector<NodeState> node_;
   std::vector<HeapItem> heap_;
   uint32_t search_ = 0;
   int goalX_ = 0, goalY_ = 0;
   int expanded_ = 0;
+  int pushed_ = 0;
 };

@@ -8,6 +8,11 @@ class BoxCollider2D final : public Collider2D {
  public:
   Vector2 size{1, 1};  ///< width and height in local units
 
+  BoxCollider2D() {
+    shapeFields_ = &size.x;
+    shapeFieldCount_ = 2;
+  }
+
   void DumpState(nlohmann::json& out) const override;
 
  protected:

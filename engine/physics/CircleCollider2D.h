@@ -8,6 +8,8 @@ class CircleCollider2D final : public Collider2D {
  public:
   float radius = 0.5f;  ///< local units
 
+  CircleCollider2D() { shapeFields_ = &radius; }
+
   void DumpState(nlohmann::json& out) const override;
 
  protected:

@@ -48,6 +48,9 @@ class Collider2D : public Component {
   virtual const b2Shape& BuildShape(Vector2 center, float angleDeg, Vector2 scale) = 0;
   /// Numbers that change when the shape must be rebuilt (size, radius).
   virtual Vector2 ShapeSize() const = 0;
+  /// The same numbers where they live, for the world's cheap per-step check (set by subclasses).
+  const float* shapeFields_ = nullptr;
+  int shapeFieldCount_ = 1;
 
  private:
   friend class PhysicsWorld;

@@ -338,7 +338,10 @@ void PhysicsWorld::UpdateQuick(Collider2D* c) {
   q.size[0] = size.x;
   q.size[1] = size.y;
   q.layer = c->cachedLayer_;
-  q.trigger = c->isTrigger;
+  q.trigger = &c->isTrigger;
+  q.wasTrigger = c->isTrigger;
+  q.shape = c->shapeFields_;
+  q.shapeCount = c->shapeFieldCount_;
   q.riding = !c->ownBody_ && c->attached_ && c->attached_->gameObject() == c->gameObject();
   q.eligible = t.parent() == nullptr && (c->ownBody_ || q.riding);
 }
@@ -409,9 +412,8 @@ void PhysicsWorld::SyncTransforms() {
     // scaling change its shape. One on its own body must not have moved at all.
     if (!reattach && q.eligible && q.t->parent() == nullptr &&
         (q.riding ? SameTurnAndScale(q.local, *q.t) : SameLocal(q.local, *q.t)) && q.go->layer == q.layer &&
-        q.c->isTrigger == q.trigger) {
-      Vector2 size = q.c->ShapeSize();
-      if (size.x == q.size[0] && size.y == q.size[1]) continue;
+        *q.trigger == q.wasTrigger && q.shape[0] == q.size[0] && q.shape[q.shapeCount - 1] == q.size[q.shapeCount - 1]) {
+      continue;
     }
     SyncCollider(colliders_[i], reattach);
   }
@@ -517,7 +519,7 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
     return;
   }
   if (p.announced) {
-    Event e{Kind::Exit, p.a, p.b, p.a->generation_, p.b->generation_};
+    Event e{Kind::Exit, p.a, p.b};
     (inStep_ ? stepExits_ : immediate_).push_back(e);
   }
   RemovePairAt(i);
@@ -536,7 +538,7 @@ void PhysicsWorld::DropPairsOf(Collider2D* c) {
   for (size_t i = pairs_.size(); i-- > 0;) {
     Pair& p = pairs_[i];
     if (p.a != c && p.b != c) continue;
-    if (p.announced) immediate_.push_back({Kind::Exit, p.a, p.b, p.a->generation_, p.b->generation_});
+    if (p.announced) immediate_.push_back({Kind::Exit, p.a, p.b});
     RemovePairAt(i);
   }
 }
@@ -548,10 +550,10 @@ void PhysicsWorld::CollectEvents() {
     switch (p.state) {
       case PairState::Pending:
         p.state = PairState::Active;
-        events_.push_back({Kind::Enter, p.a, p.b, p.a->generation_, p.b->generation_});
+        events_.push_back({Kind::Enter, p.a, p.b});
         break;
       case PairState::Active:
-        if (!p.fresh && p.announced) events_.push_back({Kind::Stay, p.a, p.b, p.a->generation_, p.b->generation_});
+        if (!p.fresh && p.announced) events_.push_back({Kind::Stay, p.a, p.b});
         break;
       case PairState::Suspended:
         suspended = true;
@@ -563,7 +565,7 @@ void PhysicsWorld::CollectEvents() {
     for (size_t i = pairs_.size(); i-- > 0;) {
       if (pairs_[i].state != PairState::Suspended) continue;
       Pair& p = pairs_[i];
-      if (p.announced) stepExits_.push_back({Kind::Exit, p.a, p.b, p.a->generation_, p.b->generation_});
+      if (p.announced) stepExits_.push_back({Kind::Exit, p.a, p.b});
       RemovePairAt(i);
     }
   events_.insert(events_.end(), stepExits_.begin(), stepExits_.end());
@@ -573,33 +575,58 @@ void PhysicsWorld::CollectEvents() {
 void PhysicsWorld::Dispatch(std::vector<Event>& events) {
   dispatching_.swap(events);
   const uint64_t removals = removals_;
+  // Until a callback removes a collider every buffered contact is current; after that, only
+  // contacts still in the table are (a collider enabled again is a new one, with a new key).
+  auto current = [this, removals](const Event& e) {
+    return removals_ == removals || pairIndex_.count(PairKey(e.a, e.b)) > 0;
+  };
   for (const Event& e : dispatching_) {
-    // Until a callback removes a collider every buffered event is current.
-    auto live = [&e, this, removals] {
-      return removals_ == removals || (e.a->generation_ == e.genA && e.b->generation_ == e.genB);
-    };
-    if (e.kind != Kind::Exit) {
-      if (!live()) continue;
-      if (e.kind == Kind::Enter) {
-        auto it = pairIndex_.find(PairKey(e.a, e.b));
-        if (it == pairIndex_.end()) continue;
-        pairs_[it->second].announced = true;
-      }
+    if (e.kind == Kind::Stay) {  // the bulk of a busy step: kept tight
+      if (!current(e)) continue;
+      StayOn(e.a, e.b);
+      if (current(e)) StayOn(e.b, e.a);
+      continue;
+    }
+    if (e.kind == Kind::Enter) {
+      auto it = pairIndex_.find(PairKey(e.a, e.b));
+      if (it == pairIndex_.end()) continue;
+      pairs_[it->second].announced = true;
+    } else if (e.kind == Kind::Stay && !current(e)) {
+      continue;
     }
     Deliver(e.kind, e.a, e.b);
-    if (e.kind != Kind::Exit && !live()) continue;
+    if (e.kind != Kind::Exit && !current(e)) continue;
     Deliver(e.kind, e.b, e.a);
   }
   dispatching_.clear();
 }
 
 namespace {
+// Every component of the object but the collider and its rigidbody, which have no trigger
+// callbacks of their own (skipping them halves the calls of a trigger-heavy step).
 template <class Fn>
-void ForComponents(GameObject* go, Fn&& fn) {
+void ForListeners(GameObject* go, const Component* skipA, const Component* skipB, Fn&& fn) {
   const auto& comps = go->components();
-  for (size_t i = 0; i < comps.size(); ++i) fn(comps[i].get());
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if (c != skipA && c != skipB) fn(c);
+  }
 }
 }  // namespace
+
+inline void PhysicsWorld::StayOn(Collider2D* self, Collider2D* other) {
+  GameObject* go = self->gameObject();
+  const Rigidbody2D* rb = self->attached_;
+  for (;;) {
+    const auto& comps = go->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i].get();
+      if (c != self && c != rb && !c->IsDestroyPending()) c->OnTriggerStay2D(other);
+    }
+    if (!rb || rb->gameObject() == go || go != self->gameObject()) return;
+    go = rb->gameObject();
+  }
+}
 
 void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other) {
   GameObject* first = self->gameObject();
@@ -608,17 +635,17 @@ void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other) {
   for (GameObject* go = first; go; go = go == first ? second : nullptr) {
     switch (kind) {
       case Kind::Enter:
-        ForComponents(go, [other](Component* c) {
+        ForListeners(go, self, rb, [other](Component* c) {
           if (!c->IsDestroyPending()) c->OnTriggerEnter2D(other);
         });
         break;
       case Kind::Stay:
-        ForComponents(go, [other](Component* c) {
+        ForListeners(go, self, rb, [other](Component* c) {
           if (!c->IsDestroyPending()) c->OnTriggerStay2D(other);
         });
         break;
       case Kind::Exit:
-        ForComponents(go, [other](Component* c) { c->OnTriggerExit2D(other); });
+        ForListeners(go, self, rb, [other](Component* c) { c->OnTriggerExit2D(other); });
         break;
     }
   }

@@ -70,7 +70,6 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
     Kind kind;
     Collider2D* a;
     Collider2D* b;
-    uint32_t genA, genB;
   };
 
   void BeginContact(b2Contact* contact) override;
@@ -90,6 +89,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void DropPairsOf(Collider2D* c);  // remaining pairs end with exits
   void Dispatch(std::vector<Event>& events);
   void Deliver(Kind kind, Collider2D* self, Collider2D* other);
+  void StayOn(Collider2D* self, Collider2D* other);
   void FlushImmediate();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
 
@@ -103,8 +103,11 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
     const Collider2D* c;
     float local[5];
     float size[2];
+    const float* shape;  // the component's size fields, read in place
+    const bool* trigger;
+    int shapeCount;
     int layer;
-    bool trigger;
+    bool wasTrigger;
     bool riding;    // part of the body of its own object's rigidbody
     bool eligible;  // root transform, on its own body or riding
   };

@@ -72,8 +72,16 @@ class SkeletonData {
   /// Sorts events and clamps durations and times to sane values (FromJson calls it).
   void Finish();
 
-  /// Reads the rig format of data/ (see docs); problems are logged and the bad entries skipped,
-  /// so a broken file gives a rig with fewer parts, never a crash.
+  /// Reads a rig from JSON; problems are logged and the bad entries skipped, so a broken file
+  /// gives a rig with fewer parts, never a crash. The format:
+  ///   { "defaultSkin": "Skin4",
+  ///     "animations": [ { "name": "Attack", "duration": 0.8,
+  ///                       "events":  [ { "name": "hit", "time": 0.4, "int": 0, "float": 0, "string": "" } ],
+  ///                       "motions": [ { "part": "arm", "move": [0, 0.2], "rotate": 30, "scale": [0, 0],
+  ///                                      "cycles": 1, "phase": 0 } ] } ],
+  ///     "skins": [ { "name": "Skin4", "parts": [ { "name": "body", "shape": "circle" | "rect" | "polygon",
+  ///                  "position": [0, 0], "size": [1, 1], "corner": 0.1, "rotation": 0,
+  ///                  "points": [[0, 0], [1, 0], [0, 1]], "color": "#rrggbb" or [r, g, b, a], "order": 0 } ] } ] }
   static std::shared_ptr<SkeletonData> FromJson(const nlohmann::json& j, const std::string& name);
 };
 

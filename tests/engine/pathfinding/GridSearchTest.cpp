@@ -110,6 +110,9 @@ TEST_P(GeneratedGrids, PathsAreOptimalAndLegal) {
   GridGraph g;
   g.Resize(c.w, c.h);
   c.fill(g, rng);
+  GridGraph withLandmarks = g;
+  withLandmarks.BuildLandmarks(6);
+  ASSERT_GT(withLandmarks.LandmarkCount(), 0);
   std::vector<GridCell> path;
   int found = 0;
   for (int i = 0; i < 150; ++i) {
@@ -131,6 +134,9 @@ TEST_P(GeneratedGrids, PathsAreOptimalAndLegal) {
     EXPECT_NEAR(Walk(g, path, s, t), ref, 1e-9);
     double astar = g.FindPathAStar(s, t, &path);
     ASSERT_NEAR(astar, ref, 1e-9) << c.name << " case " << i;
+    EXPECT_NEAR(Walk(g, path, s, t), ref, 1e-9);
+    withLandmarks.FindPath(s, t, &path);
+    ASSERT_NEAR(withLandmarks.FindPath(s, t, &path), ref, 1e-9) << c.name << " case " << i;
     EXPECT_NEAR(Walk(g, path, s, t), ref, 1e-9);
   }
   EXPECT_GT(found, 20) << c.name;
@@ -175,6 +181,7 @@ std::string MapDir() {
 struct MapCase {
   const char* map;
   int every;  // check every n-th scenario (the big maps are sampled; pathbench runs them all)
+  int landmarks;
 };
 
 class BenchmarkMaps : public ::testing::TestWithParam<MapCase> {};
@@ -190,6 +197,7 @@ TEST_P(BenchmarkMaps, LengthsMatchTheFile) {
   ASSERT_TRUE(LoadMovingAiScenarios(dir + "/" + c.map + ".map.scen", scen, err)) << err;
   GridGraph g;
   map.ToGraph(g);
+  g.BuildLandmarks(c.landmarks);
   std::vector<GridCell> path;
   int checked = 0;
   for (size_t i = 0; i < scen.size(); i += c.every) {
@@ -202,9 +210,10 @@ TEST_P(BenchmarkMaps, LengthsMatchTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pathfinding, BenchmarkMaps,
-                         ::testing::Values(MapCase{"den011d", 1}, MapCase{"8room_000", 40}, MapCase{"random512-10-0", 40}),
+                         ::testing::Values(MapCase{"den011d", 1, 0}, MapCase{"den011d", 1, 8}, MapCase{"8room_000", 40, 0},
+                                           MapCase{"random512-10-0", 40, 0}),
                          [](const auto& info) {
-                           std::string n = info.param.map;
+                           std::string n = std::string(info.param.map) + (info.param.landmarks ? "_landmarks" : "_jump_points");
                            for (char& ch : n)
                              if (ch == '-') ch = '_';
                            return n;
