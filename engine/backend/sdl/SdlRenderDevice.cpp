@@ -134,7 +134,7 @@ SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src,
     it->second.lastUsed = frame_;
     return it->second.tex;
   }
-  if (it == resampled_.end() && resampledCount_[b.id()] >= 12) return nullptr;
+  if (it == resampled_.end() && resampledCount_[b.id()] >= 48) return nullptr;
   // Premultiplied bilinear samples, several per output pixel when shrinking (a box filter).
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
   const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
