@@ -21,7 +21,7 @@ void BuildScene(int sprites, int texts) {
   cam->AddComponent<Camera>()->orthographicSize = 5;
   const char* names[] = {"gold_bar", "jewel", "bag", "chicken", "pan", "player", "frog", "ghost", "duck", "box"};
   for (int i = 0; i < sprites; ++i) {
-    GameObject* g = GameObject::Create("S" + std::to_string(i));
+    GameObject* g = GameObject::Create(std::string("S").append(std::to_string(i)));
     g->transform().localPosition = {Random::Range(-8.5f, 8.5f), Random::Range(-4.8f, 4.8f)};
     g->transform().localScale = {0.55f, 0.55f, 1};
     auto* sr = g->AddComponent<SpriteRenderer>(Sprites::Get(names[i % 10]));
@@ -31,7 +31,7 @@ void BuildScene(int sprites, int texts) {
   GameObject* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   for (int i = 0; i < texts; ++i) {
-    GameObject* g = GameObject::Create("T" + std::to_string(i), &canvas->transform());
+    GameObject* g = GameObject::Create(std::string("T").append(std::to_string(i)), &canvas->transform());
     RectOf(g)->Place({0, 0}, {0, 0}, {40.f + (i % 5) * 370.f, 40.f + (i / 5) * 100.f}, {360, 60});
     auto* t = g->AddComponent<Text>("Coins " + std::to_string(i * 37) + "/<color=green>500</color>", 34);
     t->raycastTarget = false;
@@ -53,12 +53,13 @@ void BM_SoftwareFrame500Sprites50Texts(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftwareFrame500Sprites50Texts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The start-up cost of the procedural art: every recipe painted once.
 void BM_PaintAllSpriteRecipes(benchmark::State& state) {
   for (auto _ : state) {
-    for (const std::string& n : Sprites::Names()) benchmark::DoNotOptimize(Sprites::Get(n));
+    for (const std::string& n : Sprites::Names()) benchmark::DoNotOptimize(Sprites::PaintNew(n));
   }
 }
-BENCHMARK(BM_PaintAllSpriteRecipes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PaintAllSpriteRecipes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();
