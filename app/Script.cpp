@@ -10,6 +10,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
@@ -103,6 +104,7 @@ bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::st
     out = {x, y};
     return true;
   }
+  Canvas::ForceUpdateCanvases();  // a scene built this frame has not been laid out yet
   GameObject* g = FindByPath(target);
   if (!g) {
     err = "no object at '" + target + "'";

@@ -35,6 +35,7 @@ void DumpObject(GameObject* g, nlohmann::json& objects) {
   for (auto& c : g->components()) {
     if (c->IsDestroyPending()) continue;
     std::string type = c->TypeName();
+    if (auto p = type.rfind("::"); p != std::string::npos) type = type.substr(p + 2);  // no namespaces in keys
     std::string ck = type;
     for (int n = 2; comps.contains(ck); ++n) ck = type + "#" + std::to_string(n);
     nlohmann::json f = nlohmann::json::object();

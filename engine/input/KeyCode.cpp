@@ -11,10 +11,10 @@ const std::map<std::string, KeyCode>& Names() {
     for (int i = 0; i < 26; ++i) t[std::string(1, static_cast<char>('a' + i))] = static_cast<KeyCode>(static_cast<int>(KeyCode::A) + i);
     for (int i = 0; i < 10; ++i) {
       auto k = static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + i);
-      t["alpha" + std::to_string(i)] = k;
+      t[std::string("alpha").append(std::to_string(i))] = k;
       t[std::to_string(i)] = k;
     }
-    for (int i = 0; i < 12; ++i) t["f" + std::to_string(i + 1)] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
+    for (int i = 0; i < 12; ++i) t[std::string("f").append(std::to_string(i + 1))] = static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + i);
     t["space"] = KeyCode::Space;
     t["return"] = t["enter"] = KeyCode::Return;
     t["escape"] = t["esc"] = KeyCode::Escape;
@@ -47,8 +47,8 @@ std::string KeyName(KeyCode k) {
                                 "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl"};
   int v = static_cast<int>(k);
   if (k >= KeyCode::A && k <= KeyCode::Z) return std::string(1, static_cast<char>('A' + v - static_cast<int>(KeyCode::A)));
-  if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return "Alpha" + std::to_string(v - static_cast<int>(KeyCode::Alpha0));
+  if (k >= KeyCode::Alpha0 && k <= KeyCode::Alpha9) return std::string("Alpha").append(std::to_string(v - static_cast<int>(KeyCode::Alpha0)));
   if (k >= KeyCode::Space && k <= KeyCode::RightControl) return fixed[v - static_cast<int>(KeyCode::Space)];
-  if (k >= KeyCode::F1 && k <= KeyCode::F12) return "F" + std::to_string(v - static_cast<int>(KeyCode::F1) + 1);
+  if (k >= KeyCode::F1 && k <= KeyCode::F12) return std::string("F").append(std::to_string(v - static_cast<int>(KeyCode::F1) + 1));
   return "None";
 }

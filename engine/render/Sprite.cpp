@@ -377,6 +377,12 @@ const Sprite* Sprites::Add(const std::string& name, std::shared_ptr<Bitmap> bitm
   return slot.get();
 }
 
+std::shared_ptr<Bitmap> Sprites::PaintNew(std::string_view name) {
+  auto it = Recipes().find(std::string(name));
+  if (it == Recipes().end()) return nullptr;
+  return PaintRecipe(it->first, it->second)->bitmap;
+}
+
 std::vector<std::string> Sprites::Names() {
   std::vector<std::string> out;
   for (auto& [name, def] : Recipes()) out.push_back(name);

@@ -32,6 +32,8 @@ const Sprite* Add(const std::string& name, std::shared_ptr<Bitmap> bitmap, Vecto
                   float pixelsPerUnit = 128);
 /// Paints every built-in recipe now (the first Get does it otherwise).
 void GenerateAll();
+/// Paints a built-in recipe into a new bitmap (null for an unknown name); the registry is untouched.
+std::shared_ptr<Bitmap> PaintNew(std::string_view name);
 /// Names of the built-in recipes, sorted.
 std::vector<std::string> Names();
 }  // namespace Sprites

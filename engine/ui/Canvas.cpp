@@ -14,9 +14,16 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
+namespace {
+void UpdateTree(GameObject* g);
+}
+
 void Canvas::Awake() {
   RectOf(gameObject());
   UpdateRoot();
+  // A tree built before the canvas woke was placed against a default-sized root: settle it now,
+  // so the children's Awake and Start already see their final positions.
+  UpdateTree(gameObject());
 }
 
 float Canvas::scaleFactor() const {

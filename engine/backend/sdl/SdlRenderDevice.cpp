@@ -66,6 +66,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int
 
 SdlRenderDevice::~SdlRenderDevice() {
   for (auto& [id, t] : textures_) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : resampled_) SDL_DestroyTexture(t.tex);
   if (light_) SDL_DestroyTexture(light_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -117,13 +118,80 @@ SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (!surface_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(tex, nullptr, b.data(), b.width() * 4);
   textures_[b.id()] = {tex, b.version(), frame_};
   return tex;
 }
 
+SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
+  std::string key = std::to_string(b.id()) + ':' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
+                    std::to_string(src.w) + ',' + std::to_string(src.h) + ':' + std::to_string(w) + 'x' + std::to_string(h) +
+                    (flipX ? "h" : "") + (flipY ? "v" : "");
+  auto it = resampled_.find(key);
+  if (it != resampled_.end() && it->second.version == b.version()) {
+    it->second.lastUsed = frame_;
+    return it->second.tex;
+  }
+  if (it == resampled_.end() && resampledCount_[b.id()] >= 48) return nullptr;
+  // Premultiplied bilinear samples, several per output pixel when shrinking (a box filter).
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+  const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
+  const int kx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ky = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
+  const int bw = b.width(), bh = b.height();
+  auto fetch = [&](int x, int y, float* acc, float wgt) {
+    x = std::clamp(x, src.x, std::min(bw, src.x + src.w) - 1);
+    y = std::clamp(y, src.y, std::min(bh, src.y + src.h) - 1);
+    uint32_t p = b.At(x, y);
+    float a = ((p >> 24) & 0xff) / 255.f * wgt;
+    acc[0] += ((p >> 16) & 0xff) * a, acc[1] += ((p >> 8) & 0xff) * a, acc[2] += (p & 0xff) * a, acc[3] += a;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int j = 0; j < ky; ++j)
+        for (int i = 0; i < kx; ++i) {
+          float fx = src.x + (x + (i + 0.5f) / kx) * sx - 0.5f, fy = src.y + (y + (j + 0.5f) / ky) * sy - 0.5f;
+          int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+          float tx = fx - x0, ty = fy - y0;
+          fetch(x0, y0, acc, (1 - tx) * (1 - ty));
+          fetch(x0 + 1, y0, acc, tx * (1 - ty));
+          fetch(x0, y0 + 1, acc, (1 - tx) * ty);
+          fetch(x0 + 1, y0 + 1, acc, tx * ty);
+        }
+      float n = static_cast<float>(kx * ky);
+      float a = acc[3] / n;
+      uint32_t px = 0;
+      if (a > 1e-4f) {
+        auto c = [&](float v) { return static_cast<uint32_t>(std::clamp(v / acc[3], 0.f, 255.f) + 0.5f); };
+        px = (static_cast<uint32_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f) << 24) | (c(acc[0]) << 16) | (c(acc[1]) << 8) | c(acc[2]);
+      }
+      int ox = flipX ? w - 1 - x : x, oy = flipY ? h - 1 - y : y;
+      out[static_cast<size_t>(oy) * w + ox] = px;
+    }
+  SDL_Texture* tex = it != resampled_.end() ? it->second.tex : nullptr;
+  if (!tex) {
+    tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    ++resampledCount_[b.id()];
+  }
+  SDL_UpdateTexture(tex, nullptr, out.data(), w * 4);
+  resampled_[key] = {tex, b.id(), b.version(), frame_};
+  return tex;
+}
+
 void SdlRenderDevice::CollectGarbage() {
+  for (auto it = resampled_.begin(); it != resampled_.end();) {
+    if (frame_ - it->second.lastUsed > 300) {
+      SDL_DestroyTexture(it->second.tex);
+      if (--resampledCount_[it->second.bitmap] <= 0) resampledCount_.erase(it->second.bitmap);
+      it = resampled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
     if (frame_ - it->second.lastUsed > 300) {
       SDL_DestroyTexture(it->second.tex);
@@ -156,13 +224,26 @@ void SdlRenderDevice::DrawTriangles(const Bitmap* texture, const Vertex* v, int 
 
 void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY,
                                 BlendMode mode) {
+  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+             std::max(1, static_cast<int>(std::lround(src.width))), std::max(1, static_cast<int>(std::lround(src.height)))};
+  if (surface_) {
+    int dw = static_cast<int>(std::lround(dst.width)), dh = static_cast<int>(std::lround(dst.height));
+    if ((flipX || flipY || dw != s.w || dh != s.h) && dw > 0 && dh > 0 && dw <= 4096 && dh <= 4096) {
+      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY)) {
+        SDL_SetTextureBlendMode(r, ToSdl(mode));
+        SDL_SetTextureColorMod(r, U8(tint.r), U8(tint.g), U8(tint.b));
+        SDL_SetTextureAlphaMod(r, U8(tint.a));
+        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
+        SDL_RenderCopy(renderer_, r, nullptr, &d);
+        return;
+      }
+    }
+  }
   SDL_Texture* tex = TextureFor(b);
   if (!tex) return;
   SDL_SetTextureBlendMode(tex, ToSdl(mode));
   SDL_SetTextureColorMod(tex, U8(tint.r), U8(tint.g), U8(tint.b));
   SDL_SetTextureAlphaMod(tex, U8(tint.a));
-  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
-             std::max(1, static_cast<int>(std::lround(src.width))), std::max(1, static_cast<int>(std::lround(src.height)))};
   SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   if (flip) SDL_RenderCopyExF(renderer_, tex, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));

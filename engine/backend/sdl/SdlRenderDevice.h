@@ -39,6 +39,10 @@ class SdlRenderDevice final : public RenderDevice {
  private:
   SdlRenderDevice() = default;
   SDL_Texture* TextureFor(const Bitmap& b);
+  /// A copy of part of `b` resampled to w×h (and flipped) for the software renderer, whose own
+  /// scaled and flipped blits are slow and unfiltered; null when the bitmap has too many sizes
+  /// in use (a scale being tweened), so the caller falls back to SDL's scaling.
+  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY);
   void RefreshSize();
 
   SDL_Window* window_ = nullptr;
@@ -56,5 +60,13 @@ class SdlRenderDevice final : public RenderDevice {
     int64_t lastUsed;
   };
   std::unordered_map<uint64_t, Tex> textures_;
+  struct Resampled {
+    SDL_Texture* tex;
+    uint64_t bitmap;
+    uint32_t version;
+    int64_t lastUsed;
+  };
+  std::unordered_map<std::string, Resampled> resampled_;
+  std::unordered_map<uint64_t, int> resampledCount_;
   std::vector<SDL_Vertex> sdlVerts_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Script.h"
+#include "engine/platform/Json.h"
 #include "engine/debug/JsonPath.h"
 #include "engine/debug/StateDump.h"
 #include "engine/input/Input.h"
@@ -123,4 +124,32 @@ TEST(JsonPathRead, ReadsFieldsKeysAndIndicesAndCompares) {
   std::string why;
   EXPECT_FALSE(JsonPath::Compare(n, "~", 3, &why));
   EXPECT_NE(why.find("unknown comparison"), std::string::npos);
+}
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/App.h"
+
+TEST(LootrunScriptRun, SandboxScriptPassesAndAFailedExpectGivesExitCodeOne) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("lootrun_script_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto run = [&](const std::string& script) {
+    std::ofstream((dir / "s.script").string()) << script;
+    std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
+                dump = (dir / "end.json").string();
+    const char* argv[] = {"lootrun", "--headless", "--scene", "sandbox", "--save-dir", save.c_str(), "--script", s.c_str(),
+                          "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
+    return LootrunMain(12, argv);
+  };
+  EXPECT_EQ(run("tap Canvas/Panel/Play\nexpect objects[\"Canvas\"].components.SandboxController.clicks == 1\n"), 0);
+  EXPECT_TRUE(fs::exists(dir / "end.png"));
+  auto dump = JsonUtil::ParseFile((dir / "end.json").string());
+  ASSERT_TRUE(dump);
+  EXPECT_EQ((*dump)["scene"], "sandbox");
+  EXPECT_EQ((*dump)["objects"]["Canvas/Panel/Play"]["components"]["Button"]["interactable"], true);
+  EXPECT_EQ(run("expect objects[\"Canvas\"].components.SandboxController.clicks == 5\n"), 1);
+  EXPECT_EQ(run("jump 3\n"), 2);
+  fs::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SortingGroup.h"
@@ -127,4 +128,35 @@ TEST_F(Render, ImageFillAmountCoversTheMatchingShare) {
     Destroy(g);
     Tick();
   }
+}
+
+namespace {
+// A component drawing itself through the drawing layer, as a rig part does.
+class Disc : public Drawable {
+ public:
+  Color color = Color::white();
+  void Draw(Renderer2D& ctx) override { ctx.FillCircle({0, 0}, 1, color); }
+};
+}  // namespace
+
+TEST_F(Render, ACustomDrawableDrawsInSortedOrderWithSoftEdges) {
+  Camera2D();  // 72 px per unit
+  GameObject* a = GameObject::Create("Disc");
+  auto* d = a->AddComponent<Disc>();
+  d->sortingOrder = 3;
+  Square("Under", Color(0, 0, 1), {0, 0}, 2);
+  Draw();
+  EXPECT_TRUE(Near(At(640, 360), Color::white()));
+  EXPECT_TRUE(Near(At(640 + 72 * 0.5f, 360 + 72 * 0.5f), Color::white()));
+  EXPECT_TRUE(Near(At(640 + 72 * 0.9f, 360 + 72 * 0.9f), Color(0, 0, 1)));  // outside the disc, on the square
+  // Along the edge the coverage is partial: neither pure white nor pure blue.
+  int partial = 0;
+  for (int x = 700; x < 716; ++x) {
+    Color c = At(static_cast<float>(x), 360);
+    partial += c.r > 0.1f && c.r < 0.9f;
+  }
+  EXPECT_GE(partial, 1);
+  d->sortingOrder = 1;
+  Draw();
+  EXPECT_TRUE(Near(At(640, 360), Color(0, 0, 1)));
 }

@@ -296,3 +296,24 @@ TEST_F(UiFixture, RectTransformPlacesByAnchorsAndConvertsBetweenSpaces) {
   EXPECT_NEAR(RectOf(g)->WorldRect().xMax(), 1600 - 20 * RectOf(canvas->gameObject())->transform().localScale.x, 0.01f);
   Screen::width = 1280;
 }
+
+TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
+  int a = 0, b = 0;
+  MakeButton("A", {-300, 0}, &a);
+  MakeButton("B", {300, 0}, &b);
+  Tick();
+  platform->scripted()->Press(ScreenOf({-300, 0}), 1);
+  Tick();
+  platform->scripted()->Press(ScreenOf({300, 0}), 2);
+  Tick();
+  platform->scripted()->Release(ScreenOf({300, 0}), 2);
+  Tick();
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(a, 0);  // the first finger is still down
+  // Releasing finger 1 over B does not click B: its press began on A.
+  platform->scripted()->Move(ScreenOf({300, 0}), 1);
+  platform->scripted()->Release(ScreenOf({300, 0}), 1);
+  Tick();
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+}
