@@ -149,7 +149,7 @@ int RunApp(const AppOptions& o) {
         Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
       }
     } else {
-      std::fprintf(stderr, "lootrun: cannot open a window (try --headless)\n");
+      std::fprintf(stderr, "lootrun: cannot open a window: no display here (run with --headless, or set DISPLAY)\n");
       rc = 1;
     }
     engine.Clear();

@@ -31,6 +31,16 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
   std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
   d->ownsVideo_ = StartVideo();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
+  {
+    // Without a display SDL falls back to its off-screen driver: a "window" nobody can see or close.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string drv = driver ? driver : "";
+    if ((drv == "offscreen" || drv == "dummy") && !(asked && drv == asked)) {
+      LogError("render: no display to open a window on (SDL chose its '" + drv + "' driver)");
+      return nullptr;
+    }
+  }
   d->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!d->window_) {
