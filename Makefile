@@ -28,7 +28,12 @@ bench: deps
 
 demo: build
 	@mkdir -p demo
-	./$(BUILD)/lootrun --headless --seconds 5 --save-dir demo/save --log demo/demo.log
+	@for m in 0 1 2 3 4 5 6; do \
+	  ./$(BUILD)/lootrun --headless --seconds 1 --map $$m --save-dir demo/save --log demo/demo.log \
+	    --screenshot demo/map_$$m.png --dump-state demo/map_$$m.json >/dev/null || exit 1; \
+	  echo "demo/map_$$m.png"; \
+	done
+	@./$(BUILD)/lootrun --headless --scene sandbox --seconds 1 --save-dir demo/save --screenshot demo/sandbox.png >/dev/null && echo demo/sandbox.png
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
