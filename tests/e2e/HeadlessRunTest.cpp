@@ -50,6 +50,48 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"engine_only_scene", {"--headless", "--frames", "3", "--scene", "Empty"}, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
+struct ScriptCase {
+  const char* label;
+  std::vector<std::string> args;
+  const char* script;
+  int exitCode;
+};
+
+class GameScripts : public ::testing::TestWithParam<ScriptCase> {};
+
+// A whole headless run driven by a script whose expect lines read the game's own dump section.
+TEST_P(GameScripts, ExpectReadsTheGameSection) {
+  auto dir = std::filesystem::temp_directory_path() / ("lootrun-e2e-script-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "run.txt") << GetParam().script;
+  std::vector<std::string> args = GetParam().args;
+  for (const std::string& a : std::vector<std::string>{"--headless", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
+                        "--dump-state", (dir / "end.json").string()})
+    args.push_back(a);
+  EXPECT_EQ(RunLootrun(args), GetParam().exitCode);
+  EXPECT_TRUE(std::filesystem::exists(dir / "end.json"));
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameScripts,
+    ::testing::Values(ScriptCase{"home_screen", {}, "wait 0.2\n"
+                                                     "expect game.eStateScene == \"SceneHome\"\n"
+                                                     "expect game.map == null\n"
+                                                     "expect objects[\"DataGame\"].components.DataGame.record.namePlayer == \"You\"\n",
+                                 0},
+                      ScriptCase{"dark_map", {"--map", "2"}, "wait 0.2\n"
+                                                             "expect game.eStateScene == \"ScenePlay\"\n"
+                                                             "expect game.eStateGamePlay == \"Ready\"\n"
+                                                             "expect game.indexMap == 2\n"
+                                                             "expect game.light.dark == true\n"
+                                                             "expect game.map.items[0].isSell == false\n"
+                                                             "expect game.map.bosses[0].started == true\n",
+                                 0},
+                      ScriptCase{"failed_expect", {"--map", "1"}, "wait 0.1\nexpect game.indexMap == 5\n", 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(Save, CorruptRecordDoesNotStopTheGameAndIsKept) {
   auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-corrupt-" + std::to_string(::getpid()));
   std::filesystem::remove_all(save);
