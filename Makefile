@@ -13,8 +13,10 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOTRUN_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
+# Until the home screen lands, play opens the tutorial map straight away.
+PLAY_ARGS ?= --map 0
 play: build
-	./$(BUILD)/lootrun $(ARGS)
+	./$(BUILD)/lootrun $(PLAY_ARGS) $(ARGS)
 
 test: deps
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON >/dev/null

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/render/Sprite.h"
 
 const char* ItemKindName(ItemKind k) {
   switch (k) {
@@ -385,8 +386,23 @@ bool TargetExists(const MapFile& m, const std::string& t) {
   return false;
 }
 
+bool IsRecipe(const std::string& name) {
+  static const std::set<std::string> names = [] {
+    auto v = Sprites::Names();
+    return std::set<std::string>(v.begin(), v.end());
+  }();
+  return names.count(name) > 0;
+}
+
 void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
   auto fail = [&](const std::string& field, const std::string& why) { errs.push_back({m.file, field, why}); };
+  // A misspelt picture would only show as a magenta square in play.
+  auto sprite = [&](const std::string& field, const std::string& name) {
+    if (!name.empty() && !IsRecipe(name)) fail(field, "no sprite recipe named '" + name + "'");
+  };
+  sprite("floor", m.floor);
+  for (size_t i = 0; i < m.walls.size(); ++i) sprite("walls[" + std::to_string(i) + "].sprite", m.walls[i].sprite);
+  for (size_t i = 0; i < m.items.size(); ++i) sprite("items[" + std::to_string(i) + "].sprite", m.items[i].sprite);
   RectData bounds{0, 0, m.size.x, m.size.y};
   // The edge of the map is walled in by the loader, so no layout can let a character walk off it.
   const float t = 0.5f;

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"shared_timer", With(R"("patrol": [[2, 5]]})", R"("patrol": [[2, 5]], "workTimer": "Boss0_Work"})"),
                 "bosses[1].workTimer", "already used"},
         BadCase{"misspelt_key", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "plyer": 1)"), "plyer", "unknown key"},
+        BadCase{"unknown_sprite", With(R"("coin": 40})", R"("coin": 40, "sprite": "gold_bra"})"), "items[0].sprite",
+                "no sprite recipe"},
         BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"}),
     [](const auto& info) { return std::string(info.param.label); });
 
