@@ -1,7 +1,6 @@
 #include "game/core/TimeManager.h"
 
 #include <nlohmann/json.hpp>
-#include <vector>
 
 void TimeManager::Awake() {
   if (instance_ && instance_.get() != this) {
@@ -54,24 +53,19 @@ void TimeManager::StopTimer(const std::string& timerName) {
 }
 
 Routine TimeManager::CountDown() {
-  std::vector<std::string> names, done;
   while (true) {
     if (timers_.empty()) {
       isRunning_ = false;
       co_return;
     }
-    names.clear();
-    done.clear();
-    for (auto& [name, left] : timers_) names.push_back(name);
-    for (const std::string& name : names) {
-      if (pausedTime_.count(name)) continue;
-      float& left = timers_[name];
-      left -= Time::deltaTime;
-      if (left <= 0) done.push_back(name);
-    }
-    for (const std::string& name : done) {
-      timers_.erase(name);
-      pausedTime_.erase(name);
+    // Nothing else runs during a pass, so the table can be walked and trimmed in place.
+    for (auto it = timers_.begin(); it != timers_.end();) {
+      if (pausedTime_.count(it->first) == 0) it->second -= Time::deltaTime;
+      if (it->second <= 0 && pausedTime_.count(it->first) == 0) {
+        it = timers_.erase(it);
+      } else {
+        ++it;
+      }
     }
     co_await NextFrame();
   }
