@@ -116,6 +116,26 @@ void BM_BareCoroutines10kResume(benchmark::State& state) {
 }
 BENCHMARK(BM_BareCoroutines10kResume)->Unit(benchmark::kMicrosecond);
 
+// Switching away from a scene of 10,000 objects with a routine each (a level with its props).
+void BM_SceneSwitch10kObjects(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  e.RegisterScene("Big", [] {
+    for (int i = 0; i < 10000; ++i) {
+      auto* l = GameObject::Create("r")->AddComponent<Looper>();
+      l->StartCoroutine(l->Loop());
+    }
+  });
+  e.RegisterScene("Empty", [] {});
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.LoadScene("Big");
+    state.ResumeTiming();
+    e.LoadScene("Empty");
+  }
+}
+BENCHMARK(BM_SceneSwitch10kObjects)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -105,5 +105,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
   int routineCount_ = 0;
+  RoutineTask* routines_ = nullptr;  // head of this component's running routines
   size_t registryIndex_ = 0;
+  size_t pendingStartIndex_ = 0;
 };

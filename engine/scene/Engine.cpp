@@ -94,18 +94,34 @@ void Engine::Tick(float dt) {
 
 void Engine::RunStarts() {
   bool any = false;
-  // Index loop: components created inside a Start get their Start in this pass too.
+  // Index loop: components created inside a Start get their Start in this pass too. Destroyed
+  // components leave a null behind (see ForgetPendingStart).
   for (size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
+    if (!c) {
+      any = true;
+      continue;
+    }
     if (c->started_ || c->destroyPending_ || !c->enabled_ || !c->awoken_ || !c->gameObject_->activeInHierarchy_) continue;
     c->started_ = true;
     any = true;
     c->Start();
   }
   if (any) {
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->started_; }),
-                        pendingStart_.end());
+    size_t w = 0;
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+      Component* c = pendingStart_[i];
+      if (!c || c->started_) continue;
+      c->pendingStartIndex_ = w;
+      pendingStart_[w++] = c;
+    }
+    pendingStart_.resize(w);
   }
+}
+
+void Engine::ForgetPendingStart(Component* c) {
+  size_t i = c->pendingStartIndex_;
+  if (!c->started_ && i < pendingStart_.size() && pendingStart_[i] == c) pendingStart_[i] = nullptr;
 }
 
 // ---------------------------------------------------------------- objects and components
@@ -127,7 +143,7 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
     s->roots_.push_back(&raw->transform_);
     raw->activeInHierarchy_ = true;
   }
-  s->objects_.push_back(std::move(go));
+  s->Add(std::move(go));
   if (constructionDepth_ > 0) {
     raw->constructing_ = true;
     constructed_.push_back(raw);
@@ -140,6 +156,7 @@ void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
   raw->gameObject_ = go;
   raw->registryIndex_ = components_.size();
   components_.push_back(raw);
+  raw->pendingStartIndex_ = pendingStart_.size();
   pendingStart_.push_back(raw);
   go->components_.push_back(std::move(c));
   if (constructionDepth_ > 0) {
@@ -288,11 +305,7 @@ void Engine::Reparent(GameObject* go, GameObject* newParent) {
     CollectSubtree(go, sub);
     Scene* src = go->scene_;
     for (GameObject* g : sub) {
-      auto it = std::find_if(src->objects_.begin(), src->objects_.end(), [g](auto& u) { return u.get() == g; });
-      if (it != src->objects_.end()) {
-        dest->objects_.push_back(std::move(*it));
-        src->objects_.erase(it);
-      }
+      if (auto owned = src->Take(g)) dest->Add(std::move(owned));
       g->scene_ = dest;
     }
   }
@@ -317,11 +330,7 @@ void Engine::DontDestroyOnLoad(GameObject* obj) {
   std::vector<GameObject*> sub;
   CollectSubtree(root, sub);
   for (GameObject* g : sub) {
-    auto it = std::find_if(src->objects_.begin(), src->objects_.end(), [g](auto& u) { return u.get() == g; });
-    if (it != src->objects_.end()) {
-      persistent_->objects_.push_back(std::move(*it));
-      src->objects_.erase(it);
-    }
+    if (auto owned = src->Take(g)) persistent_->Add(std::move(owned));
     g->scene_ = persistent_.get();
   }
   src->roots_.erase(std::remove(src->roots_.begin(), src->roots_.end(), &root->transform_), src->roots_.end());
@@ -363,7 +372,7 @@ void Engine::DestroyComponentNow(Component* c) {
   scheduler_.CancelInvoke(c, nullptr);
   components_[c->registryIndex_] = nullptr;
   componentsDirty_ = true;
-  if (!c->started_) pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), c), pendingStart_.end());
+  ForgetPendingStart(c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -394,31 +403,26 @@ void Engine::DestroyNow(GameObject* go) {
   Transform& t = go->transform_;
   Scene* s = go->scene_;
   auto& sib = t.parent_ ? t.parent_->children_ : s->roots_;
-  sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+  if (!sib.empty() && sib.back() == &t) sib.pop_back();  // scene teardown goes from the back
+  else sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
   t.parent_ = nullptr;
-  bool anyUnstarted = false;
   // Tweens of these objects see their cleared life tokens and die on their next step.
   for (GameObject* g : sub) {
     for (auto& c : g->components_) {
       components_[c->registryIndex_] = nullptr;
-      anyUnstarted |= !c->started_;
+      ForgetPendingStart(c.get());
       c->ClearLife();
     }
     g->ClearLife();
   }
   componentsDirty_ = true;
-  if (anyUnstarted) {
-    std::unordered_set<Component*> dead;
-    for (GameObject* g : sub)
-      for (auto& c : g->components_) dead.insert(c.get());
-    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [&](Component* c) { return dead.count(c) > 0; }),
-                        pendingStart_.end());
-  }
-  std::unordered_set<GameObject*> dead(sub.begin(), sub.end());
-  auto& objs = s->objects_;
-  // Children were freed via their own scene entries; detach them first so ~GameObject frees nothing twice.
+  // Every object of the tree is its own scene entry: unlink the children first, then free each.
   for (GameObject* g : sub) g->transform_.children_.clear();
-  objs.erase(std::remove_if(objs.begin(), objs.end(), [&](auto& u) { return dead.count(u.get()) > 0; }), objs.end());
+  std::vector<std::unique_ptr<GameObject>> freed;
+  freed.reserve(sub.size());
+  for (GameObject* g : sub)
+    if (auto owned = s->Take(g)) freed.push_back(std::move(owned));
+  freed.clear();
 }
 
 void Engine::FlushDestroyed() {

@@ -126,6 +126,7 @@ class Engine {
   void CallAwakeEnable(Component* c);
   void CallDisable(Component* c);
   void RunStarts();
+  void ForgetPendingStart(Component* c);
   void DestroyNow(GameObject* go);
   void DestroyComponentNow(Component* c);
   void FlushDestroyed();

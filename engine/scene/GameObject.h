@@ -95,6 +95,7 @@ class GameObject final : public Object {
 
   Transform transform_{this};
   Scene* scene_ = nullptr;
+  size_t sceneIndex_ = 0;  // position in the scene's object list
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool constructing_ = false;       // built inside a ConstructionScope that has not ended  // set by the engine when the object joins a scene

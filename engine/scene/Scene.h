@@ -20,6 +20,11 @@ class Scene {
   std::vector<Transform*>& RootTransformsMutable() { return roots_; }
   size_t ObjectCount() const { return objects_.size(); }
 
+  /// Takes ownership of an object (its index is kept on the object for constant-time removal).
+  void Add(std::unique_ptr<GameObject> go);
+  /// Gives up ownership of an object of this scene; order of the rest is not kept.
+  std::unique_ptr<GameObject> Take(GameObject* go);
+
  private:
   friend class Engine;
   std::string name_;

@@ -72,7 +72,13 @@ RoutineTask* Scheduler::Alloc() {
 
 void Scheduler::Free(RoutineTask* t) {
   if (t->top) t->top.destroy();
-  if (t->owner) t->owner->routineCount_--;
+  if (Component* o = t->owner) {
+    o->routineCount_--;
+    if (t->ownerPrev) t->ownerPrev->ownerNext = t->ownerNext;
+    else o->routines_ = t->ownerNext;
+    if (t->ownerNext) t->ownerNext->ownerPrev = t->ownerPrev;
+    t->ownerPrev = t->ownerNext = nullptr;
+  }
   t->top = {};
   t->current = {};
   t->live = false;
@@ -98,7 +104,12 @@ Coroutine Scheduler::Start(Component* owner, Routine r) {
   t->top = h;
   t->current = h;
   t->owner = owner;
-  if (owner) owner->routineCount_++;
+  if (owner) {
+    owner->routineCount_++;
+    t->ownerNext = owner->routines_;
+    if (owner->routines_) owner->routines_->ownerPrev = t;
+    owner->routines_ = t;
+  }
   h.promise().task = t;
   active_.push_back(t);
   Coroutine c{t, t->generation};
@@ -122,9 +133,10 @@ void Scheduler::Stop(const Coroutine& c) {
 
 void Scheduler::StopAll(Component* owner) {
   if (!owner || owner->routineCount_ <= 0) return;
-  for (size_t i = 0; i < active_.size(); ++i) {
-    RoutineTask* t = active_[i];
-    if (t->live && t->owner == owner && !t->stopRequested) Stop(Coroutine{t, t->generation});
+  for (RoutineTask* t = owner->routines_; t;) {
+    RoutineTask* next = t->ownerNext;  // Stop may free t, which unlinks it
+    if (t->live && !t->stopRequested) Stop(Coroutine{t, t->generation});
+    t = next;
   }
 }
 

@@ -19,6 +19,8 @@ struct RoutineTask {
   std::coroutine_handle<> top;      // owns the outermost frame
   std::coroutine_handle<> current;  // innermost suspended frame, resumed next
   Component* owner = nullptr;
+  RoutineTask* ownerPrev = nullptr;  // the owner's routines form a list, so stopping them is cheap
+  RoutineTask* ownerNext = nullptr;
   int64_t frame = 0;                // frame in which the current wait began
   double wake = 0;                  // time (scaled or real) at which a timed wait ends
   PredicateRef pred;

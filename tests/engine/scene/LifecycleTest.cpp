@@ -286,3 +286,25 @@ TEST(Lifecycle, AfterCallbacksWaitsForTheWholeTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Destroy, BeforeTheFirstFrameNeverStarts) {
+  Journal j;
+  Engine e;
+  e.RegisterScene("Next", [] {});
+  auto* keep = GameObject::Create("keep")->AddComponent<Recorder>(&j);
+  GameObject* gone = GameObject::Create("gone");
+  gone->AddComponent<Recorder>(&j);
+  Destroy(gone);
+  e.Tick(0.1f);
+  for (int i = 0; i < 50; ++i) GameObject::Create("batch")->AddComponent<Recorder>(&j);
+  e.LoadScene("Next");  // the unstarted batch goes with the scene
+  e.Tick(0.1f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "gone.Start"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "batch.Start"), 0);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "batch.OnDestroy"), 50);
+  (void)keep;
+}
+
+}  // namespace

@@ -220,3 +220,29 @@ TEST(Invokes, CancelAllAndScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Routines, StoppingOneOwnersRoutinesLeavesOthersRunning) {
+  Engine e;
+  int a = 0, b = 0;
+  auto* r1 = GameObject::Create("r1")->AddComponent<Runner>();
+  auto* r2 = GameObject::Create("r2")->AddComponent<Runner>();
+  r1->ticks = &a;
+  r2->ticks = &b;
+  Coroutine first = r1->StartCoroutine(r1->Forever());
+  r1->StartCoroutine(r1->Forever());
+  r1->StartCoroutine(r1->Forever());
+  r2->StartCoroutine(r2->Forever());
+  EXPECT_EQ(a, 3);
+  r1->StopCoroutine(first);
+  e.Tick(0.1f);
+  EXPECT_EQ(a, 5) << "two left on r1";
+  r1->gameObject()->SetActive(false);
+  e.Tick(0.1f);
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(b, 3) << "r2 keeps going";
+  EXPECT_EQ(e.scheduler().RoutineCount(), 1u);
+}
+
+}  // namespace
