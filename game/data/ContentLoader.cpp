@@ -574,6 +574,9 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
       ce.idMap = e.Int("idMap", -1, true, 0, 10000);
       ce.nameMap = e.Str("nameMap", "", true);
       ce.img = e.Str("img", "map_pic_" + std::to_string(ce.idMap));
+      // Either a sprite recipe or the map's own picture, which the game paints from its layout.
+      if (ce.img != "map_pic_" + std::to_string(ce.idMap) && !IsRecipe(ce.img))
+        e.Fail("img", "no sprite recipe named '" + ce.img + "' (leave it out for the map's own picture)");
       ce.templ = e.Str("template", "", true);
       ce.coinNeed = e.Int("coinNeed", 0, true, 0, 100000000);
       ce.mapComingSoon = e.Bool("mapComingSoon", false);

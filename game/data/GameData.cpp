@@ -1,5 +1,6 @@
 #include "game/data/GameData.h"
 
+#include "game/data/MapPictures.h"
 #include "game/gameplay/MapBuilder.h"
 
 namespace {
@@ -30,6 +31,7 @@ void GameData::Set(GameContent content) {
     s.catalogue.mapProperty.push_back(std::move(p));
   }
   s.catalogue.CacheMapProperty();
+  MapPictures::PaintAll(s.content);
   s.loaded = true;
 }
 

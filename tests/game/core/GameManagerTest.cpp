@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/time/Clock.h"
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/render/Sprite.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/data/GameData.h"
@@ -35,6 +36,10 @@ class Game : public ::testing::Test {
   Engine engine;
   GameManager* gm = nullptr;
 };
+
+TEST_F(Game, EveryMapHasAHomeScreenPicture) {
+  for (const auto& e : GameData::Content().catalogue) EXPECT_TRUE(Sprites::Has(e.img)) << e.img;
+}
 
 TEST_F(Game, StartsAtHomeWithAFreshRecord) {
   EXPECT_EQ(gm->eStateScene, EStateScene::SceneHome);

@@ -114,6 +114,9 @@ TEST_F(Catalogue, Rules) {
                   "no map file"));
   EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "../t", "coinNeed": 40}]})"), "plain name"));
   EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 5000}]})"), "more than the map's loot"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40, "img": "nope"}]})"),
+                  "no sprite recipe named 'nope'"));
+  EXPECT_TRUE(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40, "img": "jewel"}]})").empty());
   // A coming-soon map needs no level yet.
   EXPECT_TRUE(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 1, "nameMap": "Soon", "template": "later", "coinNeed": 0, "mapComingSoon": true}]})").empty());
 }
