@@ -1,6 +1,6 @@
 #pragma once
 // The engine: owns the scenes, the component registry, delayed calls, routines and tweens, and runs
-// one frame in a fixed order (Tick). Exactly one engine is current at a time; the Unity-style free
+// one frame in a fixed order (Tick). Exactly one engine is current at a time; the free
 // functions (Destroy, GameObject::Create, SceneManager::LoadScene, Time) act on it.
 //
 // One frame, Tick(dt):
