@@ -306,8 +306,14 @@ const std::map<std::string, RecipeDef>& Recipes() {
   return table;
 }
 
+struct LazySprite {
+  std::function<std::shared_ptr<Bitmap>()> paint;
+  Vector2 pivot;
+  float ppu;
+};
 struct Registry {
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+  std::map<std::string, LazySprite, std::less<>> lazy;  // painted on first use
   std::set<std::string, std::less<>> warned;
   bool generated = false;
   std::unique_ptr<Sprite> missing;
@@ -343,6 +349,11 @@ const Sprite* Sprites::Get(std::string_view name) {
   Registry& r = Reg();
   GenerateAll();
   if (auto it = r.sprites.find(name); it != r.sprites.end()) return it->second.get();
+  if (auto it = r.lazy.find(name); it != r.lazy.end()) {
+    LazySprite def = std::move(it->second);
+    r.lazy.erase(it);
+    if (auto bmp = def.paint ? def.paint() : nullptr) return Add(std::string(name), std::move(bmp), def.pivot, def.ppu);
+  }
   if (!r.missing) {
     auto bmp = std::make_shared<Bitmap>(32, 32);
     bmp->Clear(0xffff00ff);
@@ -360,12 +371,20 @@ const Sprite* Sprites::Get(std::string_view name) {
 
 bool Sprites::Has(std::string_view name) {
   GenerateAll();
-  return Reg().sprites.count(name) > 0;
+  return Reg().sprites.count(name) > 0 || Reg().lazy.count(name) > 0;
+}
+
+void Sprites::AddLazy(const std::string& name, std::function<std::shared_ptr<Bitmap>()> paint, Vector2 pivot,
+                      float pixelsPerUnit) {
+  Registry& r = Reg();
+  r.sprites.erase(name);  // a later Get paints the new one
+  r.lazy[name] = LazySprite{std::move(paint), pivot, pixelsPerUnit};
 }
 
 const Sprite* Sprites::Add(const std::string& name, std::shared_ptr<Bitmap> bitmap, Vector2 pivot, float ppu) {
   if (!bitmap) return Get(name);
-  GenerateAll();
+  // No GenerateAll here: it paints only the recipes not registered yet, so adding first is safe
+  // and a picture the game paints at start-up does not pay for every recipe.
   // Replaced in place: renderers holding the old pointer see the new picture.
   auto& slot = Reg().sprites[name];
   if (!slot) slot = std::make_unique<Sprite>();
@@ -382,6 +401,8 @@ std::shared_ptr<Bitmap> Sprites::PaintNew(std::string_view name) {
   if (it == Recipes().end()) return nullptr;
   return PaintRecipe(it->first, it->second)->bitmap;
 }
+
+bool Sprites::IsRecipe(std::string_view name) { return Recipes().count(std::string(name)) > 0; }
 
 std::vector<std::string> Sprites::Names() {
   std::vector<std::string> out;

@@ -4,6 +4,7 @@
 // The game ships no image files: every sprite comes from a named recipe painted at start-up
 // (Sprites::GenerateAll, or lazily on the first Get). Unknown names log once and return the
 // "missing" sprite (a magenta square), so a typo shows on screen instead of crashing.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,10 +31,15 @@ bool Has(std::string_view name);
 /// Registers (or replaces) a sprite made elsewhere, e.g. a picture the game paints itself.
 const Sprite* Add(const std::string& name, std::shared_ptr<Bitmap> bitmap, Vector2 pivot = {0.5f, 0.5f},
                   float pixelsPerUnit = 128);
+/// Registers a sprite painted only when it is first asked for (pictures the game may never show).
+void AddLazy(const std::string& name, std::function<std::shared_ptr<Bitmap>()> paint, Vector2 pivot = {0.5f, 0.5f},
+             float pixelsPerUnit = 128);
 /// Paints every built-in recipe now (the first Get does it otherwise).
 void GenerateAll();
 /// Paints a built-in recipe into a new bitmap (null for an unknown name); the registry is untouched.
 std::shared_ptr<Bitmap> PaintNew(std::string_view name);
+/// True when a built-in recipe has that name (paints nothing).
+bool IsRecipe(std::string_view name);
 /// Names of the built-in recipes, sorted.
 std::vector<std::string> Names();
 }  // namespace Sprites

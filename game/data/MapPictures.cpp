@@ -67,7 +67,9 @@ void MapPictures::PaintAll(const GameContent& content) {
   for (const CatalogueEntry& e : content.catalogue) {
     if (e.img != DefaultName(e.idMap)) continue;
     auto it = content.maps.find(e.templ);
-    const MapFile* m = e.mapComingSoon || it == content.maps.end() ? nullptr : &it->second;
-    Sprites::Add(e.img, PaintPicture(m), {0.5f, 0.5f}, 100);
+    // Painted when the home screen first shows it; headless runs and tests never pay for it.
+    std::shared_ptr<const MapFile> m;
+    if (!e.mapComingSoon && it != content.maps.end()) m = std::make_shared<const MapFile>(it->second);
+    Sprites::AddLazy(e.img, [m] { return PaintPicture(m.get()); }, {0.5f, 0.5f}, 100);
   }
 }
