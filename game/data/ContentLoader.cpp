@@ -31,67 +31,39 @@ const char* BossKindName(BossKind k) {
 
 // ---------------------------------------------------------------- walk grid
 
-WalkGrid::WalkGrid(const MapFile& m, float clearance) : cell_(m.cellSize) {
-  w_ = std::max(1, static_cast<int>(std::ceil(m.size.x / cell_)));
-  h_ = std::max(1, static_cast<int>(std::ceil(m.size.y / cell_)));
-  blocked_.assign(static_cast<size_t>(w_ * h_), 0);
-  for (int cy = 0; cy < h_; ++cy) {
-    for (int cx = 0; cx < w_; ++cx) {
-      Vector2 c{(cx + 0.5f) * cell_, (cy + 0.5f) * cell_};
-      for (const WallData& wall : m.walls) {
-        const RectData& r = wall.rect;
-        if (c.x > r.x - clearance && c.x < r.x + r.w + clearance && c.y > r.y - clearance && c.y < r.y + r.h + clearance) {
-          blocked_[static_cast<size_t>(cy * w_ + cx)] = 1;
-          break;
-        }
+WalkGrid::WalkGrid(const MapFile& m, float clearance) {
+  const float cell = m.cellSize;
+  graph_.nodeSize = cell;
+  graph_.Resize(std::max(1, static_cast<int>(std::ceil(m.size.x / cell))), std::max(1, static_cast<int>(std::ceil(m.size.y / cell))));
+  for (const WallData& wall : m.walls) {
+    const RectData& r = wall.rect;
+    // Only the cells whose centres the grown rectangle can cover.
+    int x0 = std::max(0, static_cast<int>(std::floor((r.x - clearance) / cell)));
+    int y0 = std::max(0, static_cast<int>(std::floor((r.y - clearance) / cell)));
+    int x1 = std::min(graph_.width() - 1, static_cast<int>(std::ceil((r.x + r.w + clearance) / cell)));
+    int y1 = std::min(graph_.depth() - 1, static_cast<int>(std::ceil((r.y + r.h + clearance) / cell)));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        Vector2 c{(x + 0.5f) * cell, (y + 0.5f) * cell};
+        if (c.x > r.x - clearance && c.x < r.x + r.w + clearance && c.y > r.y - clearance && c.y < r.y + r.h + clearance)
+          graph_.SetWalkable(x, y, false);
       }
-    }
   }
-}
-
-bool WalkGrid::Inside(Vector2 p) const { return Index(p) >= 0; }
-
-int WalkGrid::Index(Vector2 p) const {
-  if (p.x < 0 || p.y < 0) return -1;
-  int cx = static_cast<int>(p.x / cell_), cy = static_cast<int>(p.y / cell_);
-  if (cx >= w_ || cy >= h_) return -1;
-  return cy * w_ + cx;
 }
 
 bool WalkGrid::Walkable(Vector2 p) const {
-  int i = Index(p);
-  return i >= 0 && !blocked_[static_cast<size_t>(i)];
+  GridCell c;
+  return graph_.WorldToCell(p, c) && graph_.Walkable(c.x, c.y);
 }
 
 void WalkGrid::FloodFrom(Vector2 from) {
-  reached_.assign(blocked_.size(), 0);
-  int start = Index(from);
-  if (start < 0 || blocked_[static_cast<size_t>(start)]) return;
-  std::vector<int> stack{start};
-  reached_[static_cast<size_t>(start)] = 1;
-  auto open = [&](int x, int y) { return x >= 0 && y >= 0 && x < w_ && y < h_ && !blocked_[static_cast<size_t>(y * w_ + x)]; };
-  while (!stack.empty()) {
-    int i = stack.back();
-    stack.pop_back();
-    int x = i % w_, y = i / w_;
-    for (int dy = -1; dy <= 1; ++dy) {
-      for (int dx = -1; dx <= 1; ++dx) {
-        if (!dx && !dy) continue;
-        int nx = x + dx, ny = y + dy;
-        if (!open(nx, ny)) continue;
-        if (dx && dy && (!open(x + dx, y) || !open(x, y + dy))) continue;  // no corner cutting
-        size_t n = static_cast<size_t>(ny * w_ + nx);
-        if (reached_[n]) continue;
-        reached_[n] = 1;
-        stack.push_back(static_cast<int>(n));
-      }
-    }
-  }
+  GridCell c;
+  area_ = graph_.WorldToCell(from, c) ? graph_.Area(c.x, c.y) : -1;
 }
 
 bool WalkGrid::Reached(Vector2 p) const {
-  int i = Index(p);
-  return i >= 0 && !reached_.empty() && reached_[static_cast<size_t>(i)];
+  GridCell c;
+  return area_ >= 0 && graph_.WorldToCell(p, c) && graph_.Area(c.x, c.y) == area_;
 }
 
 // ---------------------------------------------------------------- field reader
@@ -386,19 +358,11 @@ bool TargetExists(const MapFile& m, const std::string& t) {
   return false;
 }
 
-bool IsRecipe(const std::string& name) {
-  static const std::set<std::string> names = [] {
-    auto v = Sprites::Names();
-    return std::set<std::string>(v.begin(), v.end());
-  }();
-  return names.count(name) > 0;
-}
-
 void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
   auto fail = [&](const std::string& field, const std::string& why) { errs.push_back({m.file, field, why}); };
   // A misspelt picture would only show as a magenta square in play.
   auto sprite = [&](const std::string& field, const std::string& name) {
-    if (!name.empty() && !IsRecipe(name)) fail(field, "no sprite recipe named '" + name + "'");
+    if (!name.empty() && !Sprites::IsRecipe(name)) fail(field, "no sprite recipe named '" + name + "'");
   };
   sprite("floor", m.floor);
   for (size_t i = 0; i < m.walls.size(); ++i) sprite("walls[" + std::to_string(i) + "].sprite", m.walls[i].sprite);
@@ -575,7 +539,7 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
       ce.nameMap = e.Str("nameMap", "", true);
       ce.img = e.Str("img", "map_pic_" + std::to_string(ce.idMap));
       // Either a sprite recipe or the map's own picture, which the game paints from its layout.
-      if (ce.img != "map_pic_" + std::to_string(ce.idMap) && !IsRecipe(ce.img))
+      if (ce.img != "map_pic_" + std::to_string(ce.idMap) && !Sprites::IsRecipe(ce.img))
         e.Fail("img", "no sprite recipe named '" + ce.img + "' (leave it out for the map's own picture)");
       ce.templ = e.Str("template", "", true);
       ce.coinNeed = e.Int("coinNeed", 0, true, 0, 100000000);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/pathfinding/GridGraph.h"
 #include "game/data/MapFile.h"
 
 struct ContentError {
@@ -16,25 +17,20 @@ struct ContentError {
   std::string Message() const { return file + ": " + field + ": " + reason; }
 };
 
-/// Cells of a map at its cell size: blocked where a wall (grown by the character's radius) covers the
-/// cell's centre. Used by the checks; the engine's path-finding grid is scanned from the real colliders.
+/// The map's cells at its cell size, blocked where a wall (grown by the character's radius) covers
+/// a cell's centre: the same grid graph the path-finding uses, laid from the file before any
+/// collider exists. Reachable means in the same connected area as the player's start.
 class WalkGrid {
  public:
   WalkGrid(const MapFile& m, float clearance);
-  int width() const { return w_; }
-  int height() const { return h_; }
-  bool Inside(Vector2 p) const;
   bool Walkable(Vector2 p) const;
-  /// Cells reachable from `from` over 8-connected walkable cells without cutting corners.
+  /// Marks the area of `from` as the reachable one.
   void FloodFrom(Vector2 from);
   bool Reached(Vector2 p) const;
 
  private:
-  int Index(Vector2 p) const;
-  int w_ = 0, h_ = 0;
-  float cell_ = 0.5f;
-  std::vector<char> blocked_;
-  std::vector<char> reached_;
+  GridGraph graph_;
+  int area_ = -1;
 };
 
 namespace ContentLoader {
