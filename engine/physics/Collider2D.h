@@ -43,26 +43,36 @@ class Collider2D : public Component {
   void DumpState(nlohmann::json& out) const override;
 
  protected:
+  enum class ShapeKind : uint8_t { Box, Circle };
+  explicit Collider2D(ShapeKind kind) : kind_(kind) {}
   /// Fills the shape in the body's frame: centre and rotation (degrees) relative to the body,
   /// scale the lossy scale of the collider's transform. Returns the shape to use.
   virtual const b2Shape& BuildShape(Vector2 center, float angleDeg, Vector2 scale) = 0;
-  /// Numbers that change when the shape must be rebuilt (size, radius).
-  virtual Vector2 ShapeSize() const = 0;
-  /// The same numbers where they live, for the world's cheap per-step check (set by subclasses).
-  const float* shapeFields_ = nullptr;
-  int shapeFieldCount_ = 1;
 
  private:
   friend class PhysicsWorld;
+  // What the fixture was last built or placed from; a difference sends the collider through the
+  // world's full update (moved, refiltered or rebuilt).
+  struct Placement {
+    Vector2 center;          // shape centre: body-local on a rigidbody, world on its own body
+    float angle = 0;         // degrees, in the same frame
+    Vector2 scale;           // lossy scale of the transform
+    Vector2 offset;          // the offset field
+    Vector2 size;            // box size, or radius and 0
+    bool trigger = false;
+    bool ridesOwnObject = false;  // part of the rigidbody on its own object: moves with it
+    int layer = -1;          // the object's layer as filtered (-1: filter again)
+    uint64_t poseStamp = 0;  // of the transform, when last placed
+    uint64_t lineageStamp = 0;
+  };
+  const ShapeKind kind_;
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
   b2Fixture* fixture_ = nullptr;
   bool ownBody_ = false;
   bool rebuilding_ = false;
   Rigidbody2D* attached_ = nullptr;
-  const void* cachedParent_ = nullptr;
-  float key_[9] = {};  // shape key: centre, angle, scale, size, trigger
-  int cachedLayer_ = -1;
+  Placement placed_;
   uint32_t generation_ = 0;
   uint32_t id_ = 0;
   size_t index_ = 0;  // slot in the world's collider list

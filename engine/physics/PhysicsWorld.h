@@ -5,22 +5,33 @@
 //
 // One physics phase (PhysicsPhase(dt), dt the frame's scaled step; nothing moves when dt is 0):
 //   1. bodies are placed where their transforms are; changed shapes and layers are rebuilt
+//      (a collider whose transform, shape fields and layer are unchanged costs a few compares)
 //   2. Box2D steps; contacts that begin or end are recorded, never acted on inside the step
 //   3. dynamic bodies still overlapping static or kinematic solids are pushed out; their
 //      positions are written back to their transforms
 //   4. trigger callbacks: enters, then stays of contacts older than this step, then exits
-// Exits caused by disabling or destroying a collider are raised at once, outside any Box2D call.
+//
+// Trigger callbacks go to each side of a pair: the components of the collider's object and of
+// its rigidbody's object. A side whose collider is already being destroyed when the contact's
+// enter is dispatched gets no enter, and so no stays and no exit: a side gets an exit only after
+// its enter. Exits caused by disabling or destroying a collider are raised at once, outside any
+// Box2D call; inside a trigger callback, right after the callbacks of that side (callbacks never
+// nest).
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
+#include "engine/physics/TriggerPairs.h"
+#include "engine/scene/Math.h"
 #include "engine/scene/Engine.h"
 
 class Collider2D;
+class Component;
+class GameObject;
 class Rigidbody2D;
 
 class PhysicsWorld final : public EngineModule, private b2ContactListener, private b2ContactFilter {
@@ -34,6 +45,8 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   static PhysicsWorld* Find();
 
   void PhysicsPhase(float dt) override;
+  /// The collider and body lists and the trigger-pair table agree with each other.
+  bool CheckTables(std::string& why) const override;
   /// Places bodies where their transforms are (queries call it before answering).
   void SyncTransforms();
   /// While held (nestable), SyncTransforms does nothing; it runs once when the first hold starts.
@@ -44,7 +57,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   int positionIterations = 3;
 
   /// Trigger contacts currently known (tests and dumps).
-  size_t TriggerPairCount() const { return pairs_.size(); }
+  size_t TriggerPairCount() const { return pairs_.live(); }
   size_t ColliderCount() const { return colliders_.size(); }
 
   // ---- used by the components ----
@@ -56,76 +69,56 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void RefilterAll();
 
  private:
-  enum class Kind : uint8_t { Enter, Stay, Exit };
-  enum class PairState : uint8_t { Pending, Active, Suspended };
-  struct Pair {
+  friend struct PhysicsWorldTestPeer;  // tests break the tables on purpose
+  enum class Kind : uint8_t { Enter, Exit };  // stays go through Stay
+  // An exit to deliver, to the sides that entered (the others get none). `bodyA` is the object
+  // of a's rigidbody when it is not a's own object (it hears a's contacts too); likewise `bodyB`.
+  struct Exit {
     Collider2D* a;
     Collider2D* b;
-    b2Contact* contact;
-    PairState state;
-    bool announced;  // its enter callbacks have run
-    bool fresh;      // began in this step
-  };
-  struct Event {
-    Kind kind;
-    Collider2D* a;
-    Collider2D* b;
+    GameObject* bodyA;
+    GameObject* bodyB;
+    bool toA, toB;
   };
 
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-  void SyncCollider(Collider2D* c, bool reattach);
-  void SyncBody(Rigidbody2D* rb);
+  void SyncBody(Rigidbody2D* rb, uint64_t pass);
+  void SyncCollider(Collider2D* c, uint64_t pass, bool reattach);
   Rigidbody2D* FindRigidbodyFor(Collider2D* c) const;
   void Attach(Collider2D* c);       // creates the fixture (and own body)
   void Detach(Collider2D* c);       // destroys fixture and own body; contacts end
   void Rebuild(Collider2D* c);      // detach + attach, keeping its contacts alive
   void ResolveOverlaps(Rigidbody2D* rb);
   void WriteBack(Rigidbody2D* rb);
-  void RemovePairAt(size_t i);
-  void CollectEvents();
+  void EndPair(size_t slot, std::vector<Exit>& to);
+  void EndSuspendedPairs();
   void DropPairsOf(Collider2D* c);  // remaining pairs end with exits
-  void Dispatch(std::vector<Event>& events);
-  void Deliver(Kind kind, Collider2D* self, Collider2D* other);
-  void StayOn(Collider2D* self, Collider2D* other);
-  void FlushImmediate();
+  void Dispatch(size_t oldSlots);
+  void DispatchEnter(size_t slot);
+  void Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body);
+  void Stay(Collider2D* self, Collider2D* other);
+  static void StayOn(GameObject* go, Collider2D* other);
+  static Vector2 ShapeSizeOf(const Collider2D& c);
+  static bool Unchanged(const Collider2D& c, uint64_t pass);
+  void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
 
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
-  // What the per-step check reads, packed beside colliders_ (same index) so that an unmoved
-  // collider costs one look at its transform and nothing more.
-  struct Quick {
-    const Transform* t;
-    const GameObject* go;
-    const Collider2D* c;
-    float local[5];
-    float size[2];
-    const float* shape;  // the component's size fields, read in place
-    const bool* trigger;
-    int shapeCount;
-    int layer;
-    bool wasTrigger;
-    bool riding;    // part of the body of its own object's rigidbody
-    bool eligible;  // root transform, on its own body or riding
-  };
-  std::vector<Quick> quick_;
-  void UpdateQuick(Collider2D* c);
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Pair> pairs_;
-  std::unordered_map<uint64_t, uint32_t> pairIndex_;
-  std::vector<Event> events_;
-  std::vector<Event> stepExits_;
-  std::vector<Event> dispatching_;
-  std::vector<Event> immediate_;
-  size_t immediateAt_ = 0;
-  int flushDepth_ = 0;
+  TriggerPairs pairs_;
+  std::vector<size_t> entering_;  // slots of the pairs that began in this step
+  std::vector<Exit> stepExits_;   // pairs that ended in this step
+  std::vector<Exit> exits_;       // ended outside a step, delivered by FlushExits
+  size_t exitsAt_ = 0;
+  int callbackDepth_ = 0;         // trigger callbacks under way; exits wait for them
+  bool flushing_ = false;
   bool inStep_ = false;
+  bool anySuspended_ = false;
   int syncHold_ = 0;
   bool attachDirty_ = false;
-  bool refilter_ = false;
   uint32_t nextId_ = 0;
-  uint64_t removals_ = 0;
 };

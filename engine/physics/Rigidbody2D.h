@@ -34,7 +34,14 @@ class Rigidbody2D final : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
-  bool hasSolid_ = false;
-  float pose_[5] = {};  // x, y, rotation, scale x, scale y as last synced
-  size_t index_ = 0;
+  bool hasSolid_ = false;  // some fixture of the body is not a trigger
+  // The object's world pose as the body last took it.
+  struct Pose {
+    Vector2 position;
+    float rotation = 0;  // degrees
+    Vector2 scale{1, 1};
+    uint64_t stamp = 0;  // the transform's pose stamp then
+  };
+  Pose pose_;
+  size_t index_ = 0;  // slot in the world's body list
 };

@@ -39,6 +39,8 @@ class EngineModule {
   virtual void PhysicsPhase(float /*dt*/) {}
   virtual void InputPhase() {}
   virtual void RenderPhase() {}
+  /// Sanitizer builds call this after every frame; false (with a reason in `why`) stops the run.
+  virtual bool CheckTables(std::string& /*why*/) const { return true; }
 };
 
 /// Progress of an asynchronous scene load. Progress runs to 0.9 while loading and stays there
