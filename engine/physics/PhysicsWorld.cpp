@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "engine/physics/BoxCollider2D.h"
@@ -58,6 +59,15 @@ Vector2 Rotate(Vector2 v, float deg) {
 }
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
+
+// Bit-for-bit: cheaper than float compares, and a NaN that stays put is no change.
+static_assert(sizeof(Vector2) == sizeof(uint64_t));
+bool SameBits(Vector2 a, Vector2 b) {
+  uint64_t x, y;
+  std::memcpy(&x, &a, sizeof x);
+  std::memcpy(&y, &b, sizeof y);
+  return x == y;
+}
 
 // Where the shape's centre lies in the world.
 Vector2 WorldCenter(const Pose& p, Vector2 offset) {
@@ -203,7 +213,11 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::RefilterAll() {
-  for (Collider2D* c : colliders_) c->placed_.layer = -1;
+  for (Collider2D* c : colliders_) {
+    c->fixture_->Refilter();
+    // Re-placing the body asks Box2D to look for new pairs before the next step, not after it.
+    c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
+  }
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
@@ -251,7 +265,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   k.size = ShapeSizeOf(*c);
   k.trigger = c->isTrigger;
   k.ridesOwnObject = rb && rb->gameObject() == c->gameObject();
-  k.layer = ClampLayer(c->gameObject()->layer);
+  k.layer = c->gameObject()->layer;
   k.poseStamp = stamps.pose;
   k.lineageStamp = stamps.lineage;
   c->attached_ = rb;
@@ -266,6 +280,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
   c->fixture_ = c->body_->CreateFixture(&fd);
   if (rb && !c->isTrigger) rb->hasSolid_ = true;
+  ++fixtureChanges_;
 }
 
 void PhysicsWorld::Detach(Collider2D* c) {
@@ -286,6 +301,7 @@ void PhysicsWorld::Detach(Collider2D* c) {
   }
   c->ownBody_ = false;
   c->attached_ = nullptr;
+  ++fixtureChanges_;
 }
 
 void PhysicsWorld::Rebuild(Collider2D* c) {
@@ -299,7 +315,7 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
 
 void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
   Rigidbody2D::Pose& q = rb->pose_;
-  const Transform& t = rb->transform();
+  const Transform& t = rb->gameObject()->transform();
   const uint64_t stamp = t.ChangeStamps(pass).pose;
   if (stamp != q.stamp) {
     Pose p = WorldPose(t);
@@ -319,12 +335,12 @@ void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
 // Nothing the fixture was built from has changed: the per-step cost of a resting collider.
 inline bool PhysicsWorld::Unchanged(const Collider2D& c, uint64_t pass) {
   const Collider2D::Placement& k = c.placed_;
-  if (c.isTrigger != k.trigger || !(c.offset == k.offset) || !(ShapeSizeOf(c) == k.size) ||
-      ClampLayer(c.gameObject()->layer) != k.layer)
+  const GameObject& go = *c.gameObject();
+  if (c.isTrigger != k.trigger || go.layer != k.layer || !SameBits(c.offset, k.offset) || !SameBits(ShapeSizeOf(c), k.size))
     return false;
   // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
   if (k.ridesOwnObject) return c.attached_->pose_.scale == k.scale;
-  return c.transform().ChangeStamps(pass).pose == k.poseStamp;
+  return go.transform().ChangeStamps(pass).pose == k.poseStamp;
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
@@ -338,8 +354,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
     }
     k.lineageStamp = stamps.lineage;
   }
-  int layer = ClampLayer(c->gameObject()->layer);
-  if (layer != k.layer) {
+  if (const int layer = c->gameObject()->layer; layer != k.layer) {
     k.layer = layer;
     c->fixture_->Refilter();
     // Re-placing the body asks Box2D to look for new pairs before this step, not after it.
@@ -457,7 +472,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return true;
-  return (Physics2D::CollisionMask(ca->placed_.layer) >> cb->placed_.layer) & 1u;
+  return (Physics2D::CollisionMask(ClampLayer(ca->placed_.layer)) >> ClampLayer(cb->placed_.layer)) & 1u;
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
@@ -532,15 +547,21 @@ void PhysicsWorld::DropPairsOf(Collider2D* c) {
 void PhysicsWorld::Dispatch(size_t oldSlots) {
   for (size_t i = 0; i < entering_.size(); ++i) DispatchEnter(entering_[i]);
   entering_.clear();
-  // Stays, the bulk of a busy step: pairs older than this step, straight from the table.
+  // Stays, the bulk of a busy step: pairs older than this step, straight from the table. A side
+  // where nobody listens is noted quiet and skipped until a component or a fixture comes or goes.
+  if (Component::setChanges_ != quietSetChanges_ || fixtureChanges_ != quietFixtureChanges_) {
+    pairs_.ForgetQuiet();
+    quietSetChanges_ = Component::setChanges_;
+    quietFixtureChanges_ = fixtureChanges_;
+  }
   for (size_t i = 0; i < oldSlots; ++i) {
     const TriggerPairs::Pair& p = pairs_[i];
-    if (p.state != TriggerPairs::State::Active && p.state != TriggerPairs::State::Suspended) continue;
+    if (p.state == TriggerPairs::State::Pending || !p.alive()) continue;
     Collider2D* a = p.a;
     Collider2D* b = p.b;
-    const bool toB = p.enteredB;
-    if (p.enteredA) Stay(a, b);
-    if (toB && pairs_[i].alive()) Stay(b, a);
+    const bool toB = p.enteredB && !p.quietB;
+    if (p.enteredA && !p.quietA && !Stay(a, b)) pairs_[i].quietA = true;
+    if (toB && pairs_[i].alive() && !Stay(b, a)) pairs_[i].quietB = true;
   }
   for (size_t i = 0; i < stepExits_.size(); ++i) {
     const Exit e = stepExits_[i];
@@ -598,22 +619,28 @@ void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other, GameO
   FlushExits();
 }
 
-inline void PhysicsWorld::StayOn(GameObject* go, Collider2D* other) {
+inline bool PhysicsWorld::StayOn(GameObject* go, Collider2D* other) {
+  bool heard = false;
   const auto& comps = go->components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
-    if (!(c->unheard_ & Component::kUnheardStay) && !c->IsDestroyPending()) c->OnTriggerStay2D(other);
+    if ((c->unheard_ & Component::kUnheardStay) || c->IsDestroyPending()) continue;
+    c->OnTriggerStay2D(other);
+    heard |= !(c->unheard_ & Component::kUnheardStay);
   }
+  return heard;
 }
 
-// Deliver for stays, kept tight: this runs twice per touching pair and step.
-inline void PhysicsWorld::Stay(Collider2D* self, Collider2D* other) {
+// Deliver for stays, kept tight: this runs twice per touching pair and step. True when some
+// component of the side listened.
+inline bool PhysicsWorld::Stay(Collider2D* self, Collider2D* other) {
   ++callbackDepth_;
   GameObject* go = self->gameObject();
-  StayOn(go, other);
-  if (const Rigidbody2D* rb = self->attached_; rb && rb->gameObject() != go) StayOn(rb->gameObject(), other);
+  bool heard = StayOn(go, other);
+  if (const Rigidbody2D* rb = self->attached_; rb && rb->gameObject() != go) heard |= StayOn(rb->gameObject(), other);
   --callbackDepth_;
   if (!exits_.empty()) FlushExits();
+  return heard;
 }
 
 void PhysicsWorld::FlushExits() {

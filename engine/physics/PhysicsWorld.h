@@ -99,8 +99,8 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void Dispatch(size_t oldSlots);
   void DispatchEnter(size_t slot);
   void Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body);
-  void Stay(Collider2D* self, Collider2D* other);
-  static void StayOn(GameObject* go, Collider2D* other);
+  bool Stay(Collider2D* self, Collider2D* other);
+  static bool StayOn(GameObject* go, Collider2D* other);
   static Vector2 ShapeSizeOf(const Collider2D& c);
   static bool Unchanged(const Collider2D& c, uint64_t pass);
   void FlushExits();
@@ -118,6 +118,9 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   bool flushing_ = false;
   bool inStep_ = false;
   bool anySuspended_ = false;
+  uint64_t fixtureChanges_ = 0;  // fixtures made or destroyed; with Component::setChanges_,
+  uint64_t quietSetChanges_ = 0;  // the counts the pairs' quiet notes were taken at
+  uint64_t quietFixtureChanges_ = 0;
   int syncHold_ = 0;
   bool attachDirty_ = false;
   uint32_t nextId_ = 0;

@@ -2,7 +2,7 @@
 
 size_t TriggerPairs::Add(uint64_t key, Collider2D* a, Collider2D* b, b2Contact* contact) {
   size_t slot = pairs_.size();
-  pairs_.push_back({key, a, b, contact, State::Pending, false, false});
+  pairs_.push_back({key, a, b, contact, State::Pending, false, false, false, false});
   index_.emplace(key, static_cast<uint32_t>(slot));
   return slot;
 }
@@ -14,6 +14,10 @@ void TriggerPairs::Kill(size_t slot) {
   p.state = State::Dead;
   p.contact = nullptr;
   ++dead_;
+}
+
+void TriggerPairs::ForgetQuiet() {
+  for (Pair& p : pairs_) p.quietA = p.quietB = false;
 }
 
 void TriggerPairs::Sweep() {

@@ -29,6 +29,8 @@ class TriggerPairs {
     State state;
     bool enteredA;  ///< a's side received the enter, so it gets the stays and the exit
     bool enteredB;
+    bool quietA;  ///< nobody on a's side listens to stays (a note the world may drop at any time)
+    bool quietB;
     bool alive() const { return state != State::Dead; }
   };
 
@@ -53,6 +55,8 @@ class TriggerPairs {
   /// Slots, dead ones included.
   size_t slots() const { return pairs_.size(); }
   size_t live() const { return index_.size(); }
+  /// Drops every quiet note.
+  void ForgetQuiet();
 
   /// The table's own indices agree: every live slot is indexed under its key, nothing else is,
   /// and the dead count is right. False with the first disagreement in `why`.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -48,8 +49,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 w) const {
   return {inv(rx, localScale.x), inv(ry, localScale.y), inv(z, localScale.z)};
 }
 
-const Transform::Stamps& Transform::ChangeStamps(uint64_t pass) const {
-  if (seenPass_ == pass) return stamps_;
+namespace {
+// Bit-for-bit: a NaN that stays put is no change (and a sign flip of zero is a harmless one).
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+}  // namespace
+
+const Transform::Stamps& Transform::Look(uint64_t pass) const {
   seenPass_ = pass;
   uint64_t upPose = 0, upLineage = 0;
   if (parent_) {
@@ -64,7 +70,8 @@ const Transform::Stamps& Transform::ChangeStamps(uint64_t pass) const {
     stamps_.lineage = NewStamp();
     s.parentPose = ~upPose;  // a new line of parents is a new pose too
   }
-  if (s.parentPose != upPose || !(s.position == localPosition) || !(s.scale == localScale) || s.rotation != localRotation) {
+  if (s.parentPose != upPose || !SameBits(s.position, localPosition) || !SameBits(s.scale, localScale) ||
+      !SameBits(s.rotation, localRotation)) {
     s.parentPose = upPose;
     s.position = localPosition;
     s.scale = localScale;

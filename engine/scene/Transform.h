@@ -56,7 +56,7 @@ class Transform {
   /// Local values are plain fields, so the stamps come from comparing them with what the last
   /// look saw. Within one `pass` (a number from NewPass) each transform compares itself once, however
   /// many children ask: a pass is for a sweep over many transforms during which none is written.
-  const Stamps& ChangeStamps(uint64_t pass) const;
+  const Stamps& ChangeStamps(uint64_t pass) const { return seenPass_ == pass ? stamps_ : Look(pass); }
   static uint64_t NewPass() { return NewStamp(); }
 
  private:
@@ -74,6 +74,7 @@ class Transform {
     const Transform* parent = nullptr;
     uint64_t parentPose = 0, parentLineage = 0;
   };
+  const Stamps& Look(uint64_t pass) const;
   static uint64_t NewStamp() { return ++clock_; }
   static inline uint64_t clock_ = 0;  // source of passes and stamps (main thread only)
   mutable Stamps stamps_;
