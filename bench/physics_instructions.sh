@@ -8,7 +8,7 @@ trap 'rm -f "$out"' EXIT
 for n in 50 500; do
   valgrind --tool=callgrind --callgrind-out-file="$out" "$build/bench_physics" \
     --benchmark_filter="physics_step_trigger_pairs/bodies:$n/" --benchmark_repetitions=1 \
-    --benchmark_min_time=0.01 >/dev/null 2>&1
+    --benchmark_min_time=0.2 >/dev/null 2>&1
   # In the caller tree a function's total is the starred line and each caller line ends in
   # "(Nx)", the number of calls.
   callgrind_annotate --tree=caller --inclusive=yes "$out" 2>/dev/null | awk -v n="$n" '

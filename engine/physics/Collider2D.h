@@ -15,6 +15,7 @@
 // such a change raises no exit and no new enter.
 #include <cstdint>
 
+#include "engine/physics/TransformNote.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -61,9 +62,9 @@ class Collider2D : public Component {
     Vector2 size;            // box size, or radius and 0
     bool trigger = false;
     bool ridesOwnObject = false;  // part of the rigidbody on its own object: moves with it
-    int layer = -1;          // the object's layer as filtered (-1: filter again)
-    uint64_t poseStamp = 0;  // of the transform, when last placed
-    uint64_t lineageStamp = 0;
+    int layer = 0;           // the object's layer as filtered
+    TransformNote transform;    // the transform as last placed
+    uint64_t lineageStamp = 0;  // the transform's, for finding its rigidbody again
   };
   const ShapeKind kind_;
   PhysicsWorld* world_ = nullptr;

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <unordered_set>
 
 #include "engine/physics/BoxCollider2D.h"
@@ -59,15 +58,6 @@ Vector2 Rotate(Vector2 v, float deg) {
 }
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
-
-// Bit-for-bit: cheaper than float compares, and a NaN that stays put is no change.
-static_assert(sizeof(Vector2) == sizeof(uint64_t));
-bool SameBits(Vector2 a, Vector2 b) {
-  uint64_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
-}
 
 // Where the shape's centre lies in the world.
 Vector2 WorldCenter(const Pose& p, Vector2 offset) {
@@ -183,7 +173,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
   def.allowSleep = false;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
-  rb->pose_ = {p.position, p.rotation, p.scale, t.ChangeStamps(Transform::NewPass()).pose};
+  rb->pose_ = {p.position, p.rotation, p.scale, {}};
+  rb->pose_.transform.Take(t, Transform::NewPass());
   rb->hasSolid_ = false;
   rb->index_ = bodies_.size();
   bodies_.push_back(rb);
@@ -266,8 +257,8 @@ void PhysicsWorld::Attach(Collider2D* c) {
   k.trigger = c->isTrigger;
   k.ridesOwnObject = rb && rb->gameObject() == c->gameObject();
   k.layer = c->gameObject()->layer;
-  k.poseStamp = stamps.pose;
   k.lineageStamp = stamps.lineage;
+  k.transform.Take(t, pass);
   c->attached_ = rb;
 
   b2FixtureDef fd;
@@ -316,19 +307,20 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
 void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
   Rigidbody2D::Pose& q = rb->pose_;
   const Transform& t = rb->gameObject()->transform();
-  const uint64_t stamp = t.ChangeStamps(pass).pose;
-  if (stamp != q.stamp) {
+  if (!q.transform.Same(t, pass)) {
     Pose p = WorldPose(t);
     if (Finite(p)) {
-      if (!(p.position == q.position) || p.rotation != q.rotation)
+      if (!SameBits(p.position, q.position) || !SameBits(p.rotation, q.rotation))
         rb->body_->SetTransform({p.position.x, p.position.y}, p.rotation * Mathf::Deg2Rad);
-      q = {p.position, p.rotation, p.scale, stamp};
+      q.position = p.position;
+      q.rotation = p.rotation;
+      q.scale = p.scale;
+      q.transform.Take(t, pass);
     }
   }
   if (rb->body_->GetType() != b2_staticBody) {
     const b2Vec2& v = rb->body_->GetLinearVelocity();
-    if (v.x != rb->velocity.x || v.y != rb->velocity.y) rb->body_->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
-    if (rb->freezeRotation && rb->body_->GetAngularVelocity() != 0) rb->body_->SetAngularVelocity(0);
+    if (!SameBits(Vector2{v.x, v.y}, rb->velocity)) rb->body_->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
   }
 }
 
@@ -339,8 +331,8 @@ inline bool PhysicsWorld::Unchanged(const Collider2D& c, uint64_t pass) {
   if (c.isTrigger != k.trigger || go.layer != k.layer || !SameBits(c.offset, k.offset) || !SameBits(ShapeSizeOf(c), k.size))
     return false;
   // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
-  if (k.ridesOwnObject) return c.attached_->pose_.scale == k.scale;
-  return go.transform().ChangeStamps(pass).pose == k.poseStamp;
+  if (k.ridesOwnObject) return SameBits(c.attached_->pose_.scale, k.scale);
+  return k.transform.Same(go.transform(), pass);
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
@@ -386,7 +378,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
     }
   }
   k.offset = c->offset;
-  k.poseStamp = stamps.pose;
+  k.transform.Take(t, pass);
 }
 
 void PhysicsWorld::HoldSync(bool hold) {
@@ -404,10 +396,12 @@ void PhysicsWorld::SyncTransforms() {
   for (Rigidbody2D* rb : bodies_) SyncBody(rb, pass);
   const bool reattach = attachDirty_;
   attachDirty_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    Collider2D* c = colliders_[i];
-    if (!reattach && Unchanged(*c, pass)) continue;
-    SyncCollider(c, pass, reattach);
+  // A sync adds and removes no collider.
+  if (reattach) {
+    for (Collider2D* c : colliders_) SyncCollider(c, pass, true);
+  } else {
+    for (Collider2D* c : colliders_)
+      if (!Unchanged(*c, pass)) SyncCollider(c, pass, false);
   }
   FlushExits();
 }
@@ -435,12 +429,12 @@ void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
 void PhysicsWorld::WriteBack(Rigidbody2D* rb) {
   b2Body* body = rb->body_;
   Rigidbody2D::Pose& q = rb->pose_;
-  b2Vec2 p = body->GetPosition();
-  float rot = rb->freezeRotation ? q.rotation : body->GetAngle() * Mathf::Rad2Deg;
-  if (p.x == q.position.x && p.y == q.position.y && rot == q.rotation) return;
+  const b2Vec2& p = body->GetPosition();
+  const bool moved = !SameBits(Vector2{p.x, p.y}, q.position);
+  if (!moved && (rb->freezeRotation || SameBits(body->GetAngle() * Mathf::Rad2Deg, q.rotation))) return;
   Transform& t = rb->transform();
   t.SetPosition({p.x, p.y, t.position().z});
-  if (!rb->freezeRotation) t.SetRotation(rot);
+  if (!rb->freezeRotation) t.SetRotation(body->GetAngle() * Mathf::Rad2Deg);
   Pose w = WorldPose(t);
   q.position = w.position;
   q.rotation = w.rotation;
@@ -547,22 +541,29 @@ void PhysicsWorld::DropPairsOf(Collider2D* c) {
 void PhysicsWorld::Dispatch(size_t oldSlots) {
   for (size_t i = 0; i < entering_.size(); ++i) DispatchEnter(entering_[i]);
   entering_.clear();
-  // Stays, the bulk of a busy step: pairs older than this step, straight from the table. A side
-  // where nobody listens is noted quiet and skipped until a component or a fixture comes or goes.
-  if (Component::setChanges_ != quietSetChanges_ || fixtureChanges_ != quietFixtureChanges_) {
-    pairs_.ForgetQuiet();
-    quietSetChanges_ = Component::setChanges_;
-    quietFixtureChanges_ = fixtureChanges_;
+  // Stays, the bulk of a busy step: pairs older than this step, from a list of the calls to make
+  // that holds while nothing changes (no pair, component or fixture came or went).
+  if (Component::setChanges_ != heardSetChanges_ || fixtureChanges_ != heardFixtureChanges_) {
+    pairs_.ForgetHearing();
+    heardSetChanges_ = Component::setChanges_;
+    heardFixtureChanges_ = fixtureChanges_;
+    stayCallsStale_ = true;
   }
-  for (size_t i = 0; i < oldSlots; ++i) {
-    const TriggerPairs::Pair& p = pairs_[i];
-    if (p.state == TriggerPairs::State::Pending || !p.alive()) continue;
-    Collider2D* a = p.a;
-    Collider2D* b = p.b;
-    const bool toB = p.enteredB && !p.quietB;
-    if (p.enteredA && !p.quietA && !Stay(a, b)) pairs_[i].quietA = true;
-    if (toB && pairs_[i].alive() && !Stay(b, a)) pairs_[i].quietB = true;
+  if (stayCallsStale_ || pairs_.changes() != stayCallsPairChanges_) ListStayCalls(oldSlots);
+  // Exits that these callbacks cause wait for the end of the stays (a stay of an ended pair is
+  // skipped).
+  ++callbackDepth_;
+  for (size_t i = 0; i < stayCalls_.size(); ++i) {
+    const StayCall& call = stayCalls_[i];
+    if (call.pair->staying() && !call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
   }
+  for (size_t i = 0; i < staySides_.size(); ++i) {
+    const StayCall& call = staySides_[i];
+    TriggerPairs::Pair& p = *call.pair;
+    if (p.staying()) StaySide(call.sideB ? p.hearB : p.hearA, call.sideB ? p.b : p.a, call.other);
+  }
+  --callbackDepth_;
+  FlushExits();
   for (size_t i = 0; i < stepExits_.size(); ++i) {
     const Exit e = stepExits_[i];
     if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA);
@@ -619,28 +620,54 @@ void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other, GameO
   FlushExits();
 }
 
-inline bool PhysicsWorld::StayOn(GameObject* go, Collider2D* other) {
-  bool heard = false;
+void PhysicsWorld::ListStayCalls(size_t oldSlots) {
+  using Who = TriggerPairs::Hearing::Who;
+  stayCalls_.clear();
+  staySides_.clear();
+  stayCallsStale_ = false;
+  stayCallsPairChanges_ = pairs_.changes();
+  for (size_t i = 0; i < pairs_.slots(); ++i) {
+    const TriggerPairs::Pair& p = pairs_[i];
+    if (!p.staying()) continue;
+    if (i >= oldSlots) {  // entered in this step: stays from the next one
+      stayCallsStale_ = true;
+      continue;
+    }
+    TriggerPairs::Pair* pair = &pairs_[i];
+    for (const bool sideB : {false, true}) {
+      const TriggerPairs::Hearing& h = sideB ? p.hearB : p.hearA;
+      if (!(sideB ? p.enteredB : p.enteredA) || h.who == Who::Nobody) continue;
+      (h.who == Who::One ? stayCalls_ : staySides_).push_back({h.one, sideB ? p.a : p.b, pair, sideB});
+    }
+  }
+}
+
+// Stays for one side through all its components; what it finds out (one listener, several or
+// none) is noted, and the list of stay calls is made again with it at the next step.
+void PhysicsWorld::StaySide(TriggerPairs::Hearing& h, Collider2D* self, Collider2D* other) {
+  using Who = TriggerPairs::Hearing::Who;
+  int heard = 0;
+  Component* last = nullptr;
+  GameObject* go = self->gameObject();
+  StayOn(go, other, heard, last);
+  if (const Rigidbody2D* rb = self->attached_; rb && rb->gameObject() != go) StayOn(rb->gameObject(), other, heard, last);
+  const Who who = heard == 0 ? Who::Nobody : heard == 1 ? Who::One : Who::Several;
+  if (who != h.who) stayCallsStale_ = true;
+  h.who = who;
+  h.one = heard == 1 ? last : nullptr;
+}
+
+void PhysicsWorld::StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last) {
   const auto& comps = go->components();
   for (size_t i = 0; i < comps.size(); ++i) {
     Component* c = comps[i].get();
     if ((c->unheard_ & Component::kUnheardStay) || c->IsDestroyPending()) continue;
     c->OnTriggerStay2D(other);
-    heard |= !(c->unheard_ & Component::kUnheardStay);
+    if (!(c->unheard_ & Component::kUnheardStay)) {
+      ++heard;
+      last = c;
+    }
   }
-  return heard;
-}
-
-// Deliver for stays, kept tight: this runs twice per touching pair and step. True when some
-// component of the side listened.
-inline bool PhysicsWorld::Stay(Collider2D* self, Collider2D* other) {
-  ++callbackDepth_;
-  GameObject* go = self->gameObject();
-  bool heard = StayOn(go, other);
-  if (const Rigidbody2D* rb = self->attached_; rb && rb->gameObject() != go) heard |= StayOn(rb->gameObject(), other);
-  --callbackDepth_;
-  if (!exits_.empty()) FlushExits();
-  return heard;
 }
 
 void PhysicsWorld::FlushExits() {

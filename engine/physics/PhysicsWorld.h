@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Engine.h"
@@ -99,8 +100,9 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void Dispatch(size_t oldSlots);
   void DispatchEnter(size_t slot);
   void Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body);
-  bool Stay(Collider2D* self, Collider2D* other);
-  static bool StayOn(GameObject* go, Collider2D* other);
+  void ListStayCalls(size_t oldSlots);
+  void StaySide(TriggerPairs::Hearing& h, Collider2D* self, Collider2D* other);
+  static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
   static Vector2 ShapeSizeOf(const Collider2D& c);
   static bool Unchanged(const Collider2D& c, uint64_t pass);
   void FlushExits();
@@ -118,9 +120,22 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   bool flushing_ = false;
   bool inStep_ = false;
   bool anySuspended_ = false;
-  uint64_t fixtureChanges_ = 0;  // fixtures made or destroyed; with Component::setChanges_,
-  uint64_t quietSetChanges_ = 0;  // the counts the pairs' quiet notes were taken at
-  uint64_t quietFixtureChanges_ = 0;
+  uint64_t fixtureChanges_ = 0;   // fixtures made or destroyed; with Component::setChanges_,
+  uint64_t heardSetChanges_ = 0;  // the counts the pairs' hearing notes were taken at
+  uint64_t heardFixtureChanges_ = 0;
+  // One stay to deliver each step: to the side's only listener (stayCalls_), or through all of
+  // the side's components (staySides_). The lists are made again whenever the table changes, so
+  // `pair` holds.
+  struct StayCall {
+    Component* listener;
+    Collider2D* other;
+    TriggerPairs::Pair* pair;
+    bool sideB;
+  };
+  std::vector<StayCall> stayCalls_;
+  std::vector<StayCall> staySides_;
+  bool stayCallsStale_ = true;
+  uint64_t stayCallsPairChanges_ = 0;
   int syncHold_ = 0;
   bool attachDirty_ = false;
   uint32_t nextId_ = 0;

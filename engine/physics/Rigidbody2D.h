@@ -3,6 +3,7 @@
 // each step the body is placed where the transform says; after it, a dynamic body's resolved
 // position (pushed out of the solid colliders it overlaps) is written back to the transform.
 // A kinematic body follows its transform and is never pushed.
+#include "engine/physics/TransformNote.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -40,7 +41,7 @@ class Rigidbody2D final : public Component {
     Vector2 position;
     float rotation = 0;  // degrees
     Vector2 scale{1, 1};
-    uint64_t stamp = 0;  // the transform's pose stamp then
+    TransformNote transform;  // what it was taken from
   };
   Pose pose_;
   size_t index_ = 0;  // slot in the world's body list

@@ -2,8 +2,9 @@
 
 size_t TriggerPairs::Add(uint64_t key, Collider2D* a, Collider2D* b, b2Contact* contact) {
   size_t slot = pairs_.size();
-  pairs_.push_back({key, a, b, contact, State::Pending, false, false, false, false});
+  pairs_.push_back({key, a, b, contact, State::Pending, false, false, {}, {}});
   index_.emplace(key, static_cast<uint32_t>(slot));
+  ++changes_;
   return slot;
 }
 
@@ -14,10 +15,11 @@ void TriggerPairs::Kill(size_t slot) {
   p.state = State::Dead;
   p.contact = nullptr;
   ++dead_;
+  ++changes_;
 }
 
-void TriggerPairs::ForgetQuiet() {
-  for (Pair& p : pairs_) p.quietA = p.quietB = false;
+void TriggerPairs::ForgetHearing() {
+  for (Pair& p : pairs_) p.hearA = p.hearB = {};
 }
 
 void TriggerPairs::Sweep() {
@@ -33,6 +35,7 @@ void TriggerPairs::Sweep() {
   }
   pairs_.resize(w);
   dead_ = 0;
+  ++changes_;
 }
 
 bool TriggerPairs::Check(std::string& why) const {

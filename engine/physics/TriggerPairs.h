@@ -11,6 +11,7 @@
 #include <vector>
 
 class Collider2D;
+class Component;
 class b2Contact;
 
 class TriggerPairs {
@@ -21,6 +22,13 @@ class TriggerPairs {
     Suspended,  ///< its fixture is being rebuilt; the next step restores it or ends it
     Dead,       ///< ended; the slot goes at the next Sweep
   };
+  /// What the world last learned about who on one side listens to stays. A note the world may
+  /// drop at any time (and does whenever components or fixtures come or go).
+  struct Hearing {
+    enum Who : uint8_t { Unknown, Nobody, One, Several };
+    Who who = Unknown;
+    Component* one = nullptr;  ///< the only listener, when `who` is One
+  };
   struct Pair {
     uint64_t key;
     Collider2D* a;
@@ -29,9 +37,11 @@ class TriggerPairs {
     State state;
     bool enteredA;  ///< a's side received the enter, so it gets the stays and the exit
     bool enteredB;
-    bool quietA;  ///< nobody on a's side listens to stays (a note the world may drop at any time)
-    bool quietB;
+    Hearing hearA;
+    Hearing hearB;
     bool alive() const { return state != State::Dead; }
+    /// Entered and not ended: it gets stays.
+    bool staying() const { return state == State::Active || state == State::Suspended; }
   };
 
   static uint64_t Key(uint32_t idA, uint32_t idB) {
@@ -55,8 +65,10 @@ class TriggerPairs {
   /// Slots, dead ones included.
   size_t slots() const { return pairs_.size(); }
   size_t live() const { return index_.size(); }
-  /// Drops every quiet note.
-  void ForgetQuiet();
+  /// Counts additions, ends and moves: a list of slots built from the table holds while it stays.
+  uint64_t changes() const { return changes_; }
+  /// Drops every hearing note.
+  void ForgetHearing();
 
   /// The table's own indices agree: every live slot is indexed under its key, nothing else is,
   /// and the dead count is right. False with the first disagreement in `why`.
@@ -66,4 +78,5 @@ class TriggerPairs {
   std::vector<Pair> pairs_;
   std::unordered_map<uint64_t, uint32_t> index_;
   size_t dead_ = 0;
+  uint64_t changes_ = 0;
 };

@@ -116,7 +116,7 @@ class Component : public Object {
   virtual void OnTriggerStay2D(Collider2D* /*other*/) { unheard_ |= kUnheardStay; }
   virtual void OnTriggerExit2D(Collider2D* /*other*/) { unheard_ |= kUnheardExit; }
   uint8_t unheard_ = 0;
-  // Counts components made and destroyed, anywhere: the world's notes of which sides of its
-  // contacts have nobody listening hold until it moves.
+  // Counts components made and destroyed, anywhere: the physics world's notes of who listens on
+  // each side of its contacts hold until it moves.
   static inline uint64_t setChanges_ = 0;
 };
