@@ -15,7 +15,6 @@
 // such a change raises no exit and no new enter.
 #include <cstdint>
 
-#include "engine/physics/TransformNote.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -26,6 +25,19 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class Collider2D : public Component {
+  // The world's state first: the fields its per-step check reads (offset, isTrigger and the
+  // subclass's size) then end the object together, within one cache line.
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  b2Body* body_ = nullptr;
+  b2Fixture* fixture_ = nullptr;
+  Rigidbody2D* attached_ = nullptr;
+  uint32_t generation_ = 0;
+  uint32_t id_ = 0;
+  size_t index_ = 0;  // slot in the world's collider lists
+  bool ownBody_ = false;
+  bool rebuilding_ = false;
+
  public:
   Vector2 offset;          ///< shape centre in the object's local space (world units at scale 1)
   bool isTrigger = false;  ///< reports overlaps instead of blocking
@@ -51,30 +63,5 @@ class Collider2D : public Component {
   virtual const b2Shape& BuildShape(Vector2 center, float angleDeg, Vector2 scale) = 0;
 
  private:
-  friend class PhysicsWorld;
-  // What the fixture was last built or placed from; a difference sends the collider through the
-  // world's full update (moved, refiltered or rebuilt).
-  struct Placement {
-    Vector2 center;          // shape centre: body-local on a rigidbody, world on its own body
-    float angle = 0;         // degrees, in the same frame
-    Vector2 scale;           // lossy scale of the transform
-    Vector2 offset;          // the offset field
-    Vector2 size;            // box size, or radius and 0
-    bool trigger = false;
-    bool ridesOwnObject = false;  // part of the rigidbody on its own object: moves with it
-    int layer = 0;           // the object's layer as filtered
-    TransformNote transform;    // the transform as last placed
-    uint64_t lineageStamp = 0;  // the transform's, for finding its rigidbody again
-  };
   const ShapeKind kind_;
-  PhysicsWorld* world_ = nullptr;
-  b2Body* body_ = nullptr;
-  b2Fixture* fixture_ = nullptr;
-  bool ownBody_ = false;
-  bool rebuilding_ = false;
-  Rigidbody2D* attached_ = nullptr;
-  Placement placed_;
-  uint32_t generation_ = 0;
-  uint32_t id_ = 0;
-  size_t index_ = 0;  // slot in the world's collider list
 };

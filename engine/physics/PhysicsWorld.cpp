@@ -59,6 +59,8 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
+uint64_t LayerAndTrigger(int layer, bool trigger) { return static_cast<uint32_t>(layer) | uint64_t{trigger} << 32; }
+
 // Where the shape's centre lies in the world.
 Vector2 WorldCenter(const Pose& p, Vector2 offset) {
   return p.position + Rotate({offset.x * p.scale.x, offset.y * p.scale.y}, p.rotation);
@@ -141,6 +143,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   c->id_ = ++nextId_;
   c->index_ = colliders_.size();
   colliders_.push_back(c);
+  placed_.push_back({});
   Attach(c);
 }
 
@@ -153,6 +156,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
   colliders_.pop_back();
+  placed_[i] = placed_.back();
+  placed_.pop_back();
   c->world_ = nullptr;
   FlushExits();
 }
@@ -234,7 +239,8 @@ void PhysicsWorld::Attach(Collider2D* c) {
     p = {{0, 0}, 0, {1, 1}};
   }
   Vector2 worldCenter = WorldCenter(p, c->offset);
-  Collider2D::Placement& k = c->placed_;
+  Placement& k = placed_[c->index_];
+  k.go = c->gameObject();
   if (rb) {
     c->body_ = rb->body_;
     c->ownBody_ = false;
@@ -325,11 +331,12 @@ void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
 }
 
 // Nothing the fixture was built from has changed: the per-step cost of a resting collider.
-inline bool PhysicsWorld::Unchanged(const Collider2D& c, uint64_t pass) {
-  const Collider2D::Placement& k = c.placed_;
-  const GameObject& go = *c.gameObject();
-  if (c.isTrigger != k.trigger || go.layer != k.layer || !SameBits(c.offset, k.offset) || !SameBits(ShapeSizeOf(c), k.size))
-    return false;
+inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const {
+  const GameObject& go = *k.go;
+  // The collider's own fields, compared as words under one branch.
+  const uint64_t diff = (WordOf(c.offset) ^ WordOf(k.offset)) | (WordOf(ShapeSizeOf(c)) ^ WordOf(k.size)) |
+                        (LayerAndTrigger(go.layer, c.isTrigger) ^ LayerAndTrigger(k.layer, k.trigger));
+  if (diff) return false;
   // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
   if (k.ridesOwnObject) return SameBits(c.attached_->pose_.scale, k.scale);
   return k.transform.Same(go.transform(), pass);
@@ -338,7 +345,7 @@ inline bool PhysicsWorld::Unchanged(const Collider2D& c, uint64_t pass) {
 void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   Transform& t = c->transform();
   const Transform::Stamps stamps = t.ChangeStamps(pass);
-  Collider2D::Placement& k = c->placed_;
+  Placement& k = placed_[c->index_];
   if (reattach || stamps.lineage != k.lineageStamp) {
     if (FindRigidbodyFor(c) != c->attached_) {
       Rebuild(c);
@@ -400,8 +407,9 @@ void PhysicsWorld::SyncTransforms() {
   if (reattach) {
     for (Collider2D* c : colliders_) SyncCollider(c, pass, true);
   } else {
+    const Placement* k = placed_.data();
     for (Collider2D* c : colliders_)
-      if (!Unchanged(*c, pass)) SyncCollider(c, pass, false);
+      if (!Unchanged(*c, *k++, pass)) SyncCollider(c, pass, false);
   }
   FlushExits();
 }
@@ -466,7 +474,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return true;
-  return (Physics2D::CollisionMask(ClampLayer(ca->placed_.layer)) >> ClampLayer(cb->placed_.layer)) & 1u;
+  return (Physics2D::CollisionMask(ClampLayer(placed_[ca->index_].layer)) >> ClampLayer(placed_[cb->index_].layer)) & 1u;
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
@@ -555,7 +563,10 @@ void PhysicsWorld::Dispatch(size_t oldSlots) {
   ++callbackDepth_;
   for (size_t i = 0; i < stayCalls_.size(); ++i) {
     const StayCall& call = stayCalls_[i];
-    if (call.pair->staying() && !call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
+    // Every listed pair was staying when listed: only a change of the table since (a callback
+    // ended a pair) makes the pair worth a look.
+    if (pairs_.changes() != stayCallsPairChanges_ && !call.pair->staying()) continue;
+    if (!call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
   }
   for (size_t i = 0; i < staySides_.size(); ++i) {
     const StayCall& call = staySides_[i];
@@ -690,7 +701,7 @@ bool PhysicsWorld::CheckTables(std::string& why) const {
   std::unordered_set<const Collider2D*> known;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const Collider2D* c = colliders_[i];
-    if (c->world_ != this || c->index_ != i || !c->fixture_) {
+    if (c->world_ != this || c->index_ != i || !c->fixture_ || placed_[i].go != c->gameObject()) {
       why = "collider in slot " + std::to_string(i) + " does not hold that slot of this world";
       return false;
     }

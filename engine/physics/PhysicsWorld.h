@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics/Collider2D.h"
+#include "engine/physics/TransformNote.h"
 #include "engine/physics/TriggerPairs.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Engine.h"
@@ -71,6 +71,24 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
 
  private:
   friend struct PhysicsWorldTestPeer;  // tests break the tables on purpose
+  // What a collider's fixture was last built or placed from; a difference sends the collider
+  // through the full update (moved, refiltered or rebuilt). Kept beside colliders_ (same slot),
+  // so that checking a resting collider reads this list in order, the collider's own fields and
+  // its object's transform, and nothing else.
+  struct Placement {
+    const GameObject* go;
+    Vector2 offset;          // the offset field
+    Vector2 size;            // box size, or radius and 0
+    int layer;               // the object's layer as filtered
+    bool trigger;
+    bool ridesOwnObject;     // part of the rigidbody on its own object: moves with it
+    TransformNote transform;    // the transform as last placed
+    Vector2 center;          // shape centre: body-local on a rigidbody, world on its own body
+    float angle;             // degrees, in the same frame
+    Vector2 scale;           // lossy scale of the transform
+    uint64_t lineageStamp;   // the transform's, for finding its rigidbody again
+  };
+
   enum class Kind : uint8_t { Enter, Exit };  // stays go through Stay
   // An exit to deliver, to the sides that entered (the others get none). `bodyA` is the object
   // of a's rigidbody when it is not a's own object (it hears a's contacts too); likewise `bodyB`.
@@ -104,12 +122,13 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void StaySide(TriggerPairs::Hearing& h, Collider2D* self, Collider2D* other);
   static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
   static Vector2 ShapeSizeOf(const Collider2D& c);
-  static bool Unchanged(const Collider2D& c, uint64_t pass);
+  bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const;
   void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
 
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
+  std::vector<Placement> placed_;
   std::vector<Rigidbody2D*> bodies_;
   TriggerPairs pairs_;
   std::vector<size_t> entering_;  // slots of the pairs that began in this step

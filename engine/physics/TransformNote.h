@@ -18,13 +18,13 @@ inline bool SameBits(float a, float b) {
   std::memcpy(&y, &b, sizeof y);
   return x == y;
 }
-inline bool SameBits(const Vector2& a, const Vector2& b) {
+inline uint64_t WordOf(const Vector2& v) {
   static_assert(sizeof(Vector2) == sizeof(uint64_t));
-  uint64_t x, y;
-  std::memcpy(&x, &a, sizeof x);
-  std::memcpy(&y, &b, sizeof y);
-  return x == y;
+  uint64_t w;
+  std::memcpy(&w, &v, sizeof w);
+  return w;
 }
+inline bool SameBits(const Vector2& a, const Vector2& b) { return WordOf(a) == WordOf(b); }
 /// The x and y of a 3D vector, read as one word from the start of its bytes.
 inline bool SameXY(const Vector3& a, const Vector2& b) {
   static_assert(offsetof(Vector3, x) == 0 && offsetof(Vector3, y) == sizeof(float));
