@@ -1,7 +1,8 @@
 #pragma once
 // Base of the 2D colliders. A collider puts one Box2D fixture into the world while it is enabled
 // on an active object: on the body of the nearest enabled Rigidbody2D on its object or a parent
-// (as a part of that body), or else on a static body of its own that follows its transform.
+// (as a part of that body), or else on one of the world's static bodies, placed in world space
+// and placed again wherever its transform goes.
 //
 // Triggers (isTrigger) report contacts to the components of the collider's object and of its
 // rigidbody's object: OnTriggerEnter2D once, OnTriggerStay2D on every later physics step, and
@@ -34,8 +35,9 @@ class Collider2D : public Component {
   Rigidbody2D* attached_ = nullptr;
   uint32_t generation_ = 0;
   uint32_t id_ = 0;
-  size_t index_ = 0;  // slot in the world's collider lists
-  bool ownBody_ = false;
+  uint32_t ground_ = 0;  // which of the world's static bodies holds it, when onGround_
+  size_t index_ = 0;     // slot in the world's collider lists
+  bool onGround_ = false;
   bool rebuilding_ = false;
 
  public:

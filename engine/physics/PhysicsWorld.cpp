@@ -59,6 +59,8 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
+constexpr int kGroundFixtures = 32;
+
 uint64_t LayerAndTrigger(int layer, bool trigger) { return static_cast<uint32_t>(layer) | uint64_t{trigger} << 32; }
 
 // Where the shape's centre lies in the world.
@@ -150,8 +152,8 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
   if (c->world_ != this) return;
   ++c->generation_;
-  DropPairsOf(c);  // first, while the collider still knows its rigidbody
-  Detach(c);
+  Detach(c);  // ends its touching pairs (their exits still reach its rigidbody's object)
+  if (anySuspended_) DropPairsOf(c);  // pairs waiting on a rebuild have no contact to end
   size_t i = c->index_;
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
@@ -209,11 +211,22 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::RefilterAll() {
-  for (Collider2D* c : colliders_) {
-    c->fixture_->Refilter();
-    // Re-placing the body asks Box2D to look for new pairs before the next step, not after it.
-    c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
+  for (Collider2D* c : colliders_) c->fixture_->Refilter();
+  // Re-placing the bodies asks Box2D to look for new pairs before the next step, not after it.
+  for (Rigidbody2D* rb : bodies_) rb->body_->SetTransform(rb->body_->GetPosition(), rb->body_->GetAngle());
+  for (const Ground& g : grounds_) g.body->SetTransform(g.body->GetPosition(), g.body->GetAngle());
+}
+
+uint32_t PhysicsWorld::GroundWithRoom() {
+  for (size_t tries = 0; tries < grounds_.size(); ++tries) {
+    if (grounds_[groundWithRoom_].fixtures < kGroundFixtures) return static_cast<uint32_t>(groundWithRoom_);
+    groundWithRoom_ = (groundWithRoom_ + 1) % grounds_.size();
   }
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  grounds_.push_back({world_->CreateBody(&def), 0});
+  groundWithRoom_ = grounds_.size() - 1;
+  return static_cast<uint32_t>(groundWithRoom_);
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
@@ -243,18 +256,15 @@ void PhysicsWorld::Attach(Collider2D* c) {
   k.go = c->gameObject();
   if (rb) {
     c->body_ = rb->body_;
-    c->ownBody_ = false;
+    c->onGround_ = false;
     k.center = Rotate(worldCenter - rb->pose_.position, -rb->pose_.rotation);
     k.angle = p.rotation - rb->pose_.rotation;
   } else {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(worldCenter.x, worldCenter.y);
-    def.angle = p.rotation * Mathf::Deg2Rad;
-    def.userData.pointer = 0;
-    c->body_ = world_->CreateBody(&def);
-    c->ownBody_ = true;
-    k.center = worldCenter;
+    c->ground_ = GroundWithRoom();
+    ++grounds_[c->ground_].fixtures;
+    c->body_ = grounds_[c->ground_].body;
+    c->onGround_ = true;
+    k.center = worldCenter;  // a ground body sits at the origin: its space is the world's
     k.angle = p.rotation;
   }
   k.scale = p.scale;
@@ -268,8 +278,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   c->attached_ = rb;
 
   b2FixtureDef fd;
-  // On its own body the shape sits at the body's origin, turned with it.
-  fd.shape = rb ? &c->BuildShape(k.center, k.angle, p.scale) : &c->BuildShape({0, 0}, 0, p.scale);
+  fd.shape = &c->BuildShape(k.center, k.angle, p.scale);
   fd.isSensor = c->isTrigger;
   fd.density = 1;
   fd.friction = 0;  // characters slide along walls
@@ -286,17 +295,15 @@ void PhysicsWorld::Detach(Collider2D* c) {
   b2Fixture* f = c->fixture_;
   c->fixture_ = nullptr;
   c->body_ = nullptr;
-  if (c->ownBody_) {
-    world_->DestroyBody(body);
-  } else {
-    body->DestroyFixture(f);
-    if (Rigidbody2D* rb = c->attached_) {
-      rb->hasSolid_ = false;
-      for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext())
-        if (!g->IsSensor()) rb->hasSolid_ = true;
-    }
+  body->DestroyFixture(f);
+  if (c->onGround_) {
+    --grounds_[c->ground_].fixtures;
+  } else if (Rigidbody2D* rb = c->attached_) {
+    rb->hasSolid_ = false;
+    for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext())
+      if (!g->IsSensor()) rb->hasSolid_ = true;
   }
-  c->ownBody_ = false;
+  c->onGround_ = false;
   c->attached_ = nullptr;
   ++fixtureChanges_;
 }
@@ -366,11 +373,11 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
     return;
   }
   Vector2 worldCenter = WorldCenter(p, c->offset);
-  if (c->ownBody_) {
+  if (c->onGround_) {
+    // Placed in world space on a shared body: moving it is building it again.
     if (!(worldCenter == k.center) || p.rotation != k.angle) {
-      c->body_->SetTransform({worldCenter.x, worldCenter.y}, p.rotation * Mathf::Deg2Rad);
-      k.center = worldCenter;
-      k.angle = p.rotation;
+      Rebuild(c);
+      return;
     }
   } else {
     // A part of a rigidbody: rebuilt when it moved on the body (not when the body moved).

@@ -130,6 +130,16 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   std::vector<Collider2D*> colliders_;
   std::vector<Placement> placed_;
   std::vector<Rigidbody2D*> bodies_;
+  // Colliders without a rigidbody share a few static bodies, as Box2D advises for the ground: a
+  // step walks every body several times, so a map's walls and items are better off as fixtures
+  // of few bodies. A body takes a bounded number of them, as removing one walks its body's lists.
+  struct Ground {
+    b2Body* body;
+    int fixtures;
+  };
+  std::vector<Ground> grounds_;
+  size_t groundWithRoom_ = 0;
+  uint32_t GroundWithRoom();
   TriggerPairs pairs_;
   std::vector<size_t> entering_;  // slots of the pairs that began in this step
   std::vector<Exit> stepExits_;   // pairs that ended in this step

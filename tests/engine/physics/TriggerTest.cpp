@@ -90,6 +90,8 @@ TEST_P(TriggerSequence, EnterStaysThenExit) {
   e.Tick(1 / 60.f);
   e.Tick(1 / 60.f);
   EXPECT_EQ(s.Joined(), c.afterTicks) << c.name;
+  std::string why;
+  EXPECT_TRUE(PhysicsWorld::Get().CheckTables(why)) << c.name << ": " << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
