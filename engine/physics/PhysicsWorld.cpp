@@ -534,7 +534,7 @@ GameObject* BodyObjectOf(const Collider2D* c) {
 
 void PhysicsWorld::EndPair(size_t slot, std::vector<Exit>& to) {
   const TriggerPairs::Pair& p = pairs_[slot];
-  if (p.enteredA || p.enteredB) to.push_back({p.a, p.b, BodyObjectOf(p.a), BodyObjectOf(p.b), p.enteredA, p.enteredB});
+  if (p.enteredA || p.enteredB) to.push_back({p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB});
   pairs_.Kill(slot);
 }
 
@@ -578,14 +578,17 @@ void PhysicsWorld::Dispatch(size_t oldSlots) {
   for (size_t i = 0; i < staySides_.size(); ++i) {
     const StayCall& call = staySides_[i];
     TriggerPairs::Pair& p = *call.pair;
-    if (p.staying()) StaySide(call.sideB ? p.hearB : p.hearA, call.sideB ? p.b : p.a, call.other);
+    if (p.staying()) {
+      if (call.sideB) StaySide(p.hearB, p.b, p.bodyB.get(), call.other);
+      else StaySide(p.hearA, p.a, p.bodyA.get(), call.other);
+    }
   }
   --callbackDepth_;
   FlushExits();
   for (size_t i = 0; i < stepExits_.size(); ++i) {
     const Exit e = stepExits_[i];
-    if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA);
-    if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB);
+    if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA.get());
+    if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB.get());
   }
   stepExits_.clear();
 }
@@ -599,12 +602,14 @@ void PhysicsWorld::DispatchEnter(size_t slot) {
   // A collider that is being destroyed starts no contact: its side gets no enter, hence no exit.
   if (!a->IsDestroyPending()) {
     p.enteredA = true;
-    Deliver(Kind::Enter, a, b, BodyObjectOf(a));
+    p.bodyA = BodyObjectOf(a);
+    Deliver(Kind::Enter, a, b, p.bodyA.get());
   }
   TriggerPairs::Pair& q = pairs_[slot];
   if (q.alive() && !b->IsDestroyPending()) {
     q.enteredB = true;
-    Deliver(Kind::Enter, b, a, BodyObjectOf(b));
+    q.bodyB = BodyObjectOf(b);
+    Deliver(Kind::Enter, b, a, q.bodyB.get());
   }
 }
 
@@ -662,13 +667,13 @@ void PhysicsWorld::ListStayCalls(size_t oldSlots) {
 
 // Stays for one side through all its components; what it finds out (one listener, several or
 // none) is noted, and the list of stay calls is made again with it at the next step.
-void PhysicsWorld::StaySide(TriggerPairs::Hearing& h, Collider2D* self, Collider2D* other) {
+void PhysicsWorld::StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other) {
   using Who = TriggerPairs::Hearing::Who;
   int heard = 0;
   Component* last = nullptr;
   GameObject* go = self->gameObject();
   StayOn(go, other, heard, last);
-  if (const Rigidbody2D* rb = self->attached_; rb && rb->gameObject() != go) StayOn(rb->gameObject(), other, heard, last);
+  if (body) StayOn(body, other, heard, last);
   const Who who = heard == 0 ? Who::Nobody : heard == 1 ? Who::One : Who::Several;
   if (who != h.who) stayCallsStale_ = true;
   h.who = who;
@@ -693,8 +698,8 @@ void PhysicsWorld::FlushExits() {
   flushing_ = true;
   while (exitsAt_ < exits_.size()) {
     const Exit e = exits_[exitsAt_++];
-    if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA);
-    if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB);
+    if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA.get());
+    if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB.get());
   }
   exits_.clear();
   exitsAt_ = 0;

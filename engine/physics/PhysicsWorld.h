@@ -90,13 +90,13 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   };
 
   enum class Kind : uint8_t { Enter, Exit };  // stays go through Stay
-  // An exit to deliver, to the sides that entered (the others get none). `bodyA` is the object
-  // of a's rigidbody when it is not a's own object (it hears a's contacts too); likewise `bodyB`.
+  // An exit to deliver, to the sides that entered (the others get none), with the rigidbody
+  // objects that heard the enter (TriggerPairs::Pair::bodyA).
   struct Exit {
     Collider2D* a;
     Collider2D* b;
-    GameObject* bodyA;
-    GameObject* bodyB;
+    Ref<GameObject> bodyA;
+    Ref<GameObject> bodyB;
     bool toA, toB;
   };
 
@@ -119,7 +119,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void DispatchEnter(size_t slot);
   void Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body);
   void ListStayCalls(size_t oldSlots);
-  void StaySide(TriggerPairs::Hearing& h, Collider2D* self, Collider2D* other);
+  void StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other);
   static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
   static Vector2 ShapeSizeOf(const Collider2D& c);
   bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const;

@@ -2,7 +2,7 @@
 
 size_t TriggerPairs::Add(uint64_t key, Collider2D* a, Collider2D* b, b2Contact* contact) {
   size_t slot = pairs_.size();
-  pairs_.push_back({key, a, b, contact, State::Pending, false, false, {}, {}});
+  pairs_.push_back({key, a, b, contact, State::Pending, false, false, {}, {}, {}, {}});
   index_.emplace(key, static_cast<uint32_t>(slot));
   ++changes_;
   return slot;
@@ -14,6 +14,8 @@ void TriggerPairs::Kill(size_t slot) {
   index_.erase(p.key);
   p.state = State::Dead;
   p.contact = nullptr;
+  p.bodyA.reset();
+  p.bodyB.reset();
   ++dead_;
   ++changes_;
 }
@@ -28,7 +30,7 @@ void TriggerPairs::Sweep() {
   for (size_t i = 0; i < pairs_.size(); ++i) {
     if (!pairs_[i].alive()) continue;
     if (w != i) {
-      pairs_[w] = pairs_[i];
+      pairs_[w] = std::move(pairs_[i]);
       index_[pairs_[w].key] = static_cast<uint32_t>(w);
     }
     ++w;

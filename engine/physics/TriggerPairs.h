@@ -10,8 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/Object.h"
+
 class Collider2D;
 class Component;
+class GameObject;
 class b2Contact;
 
 class TriggerPairs {
@@ -37,6 +40,10 @@ class TriggerPairs {
     State state;
     bool enteredA;  ///< a's side received the enter, so it gets the stays and the exit
     bool enteredB;
+    /// The object of a's rigidbody when a's side received the enter, if not a's own object: it
+    /// heard the enter, so it hears the stays and the exit, wherever the collider goes since.
+    Ref<GameObject> bodyA;
+    Ref<GameObject> bodyB;
     Hearing hearA;
     Hearing hearB;
     bool alive() const { return state != State::Dead; }

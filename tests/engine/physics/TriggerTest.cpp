@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -278,6 +279,95 @@ TEST(Physics, CheckTablesReportsABrokenTable) {
     PhysicsWorldTestPeer::Pairs(w) = saved;  // mended, so the teardown sees a sound world
     PhysicsWorldTestPeer::Colliders(w) = savedColliders;
     EXPECT_TRUE(w.CheckTables(why)) << c.name << ": " << why;
+  }
+}
+
+// Stay and exit handlers that change the scene in the middle of a dispatch. Whatever they do, each
+// object hears each contact as one enter, stays, one exit, and the world's tables stay sound.
+TEST(Physics, HandlersThatChangeTheSceneKeepEveryContactInOrder) {
+  using Act = std::function<void(Scene2&, Collider2D* other)>;
+  struct Case {
+    const char* name;
+    Act act;
+  };
+  const Case cases[] = {
+      {"disables the other collider", [](Scene2&, Collider2D* o) { o->SetEnabled(false); }},
+      {"destroys the other object", [](Scene2&, Collider2D* o) { Destroy(o->gameObject()); }},
+      {"moves the other under the player", [](Scene2& s, Collider2D* o) { o->transform().SetParent(&s.player->transform()); }},
+      {"disables the rigidbody", [](Scene2& s, Collider2D*) { s.player->GetComponent<Rigidbody2D>()->SetEnabled(false); }},
+      {"adds a collider", [](Scene2& s, Collider2D*) { s.range->AddComponent<CircleCollider2D>()->isTrigger = true; }},
+      {"destroys its own object", [](Scene2& s, Collider2D*) { Destroy(s.range); }},
+      {"deactivates the player", [](Scene2& s, Collider2D*) { s.player->SetActive(false); }},
+      {"adds a listener", [](Scene2& s, Collider2D*) { s.range->AddComponent<Spy>()->log = s.log; }},
+  };
+  // Per listening object and other collider, contacts under way: an enter opens one, an exit
+  // closes one (an object with two colliders hears a contact of each).
+  struct Ledger {
+    std::map<std::pair<const GameObject*, const Collider2D*>, int> open;
+    std::map<const GameObject*, std::string> names;  // read after the objects are gone
+    std::vector<std::string> faults;
+    void Hear(const GameObject* self, const Collider2D* other, char kind) {
+      names[self] = self->name;
+      int& n = open[{self, other}];
+      n += kind == 'E' ? 1 : kind == 'X' ? -1 : 0;
+      if (n < 0 || (kind == 'S' && n == 0)) faults.push_back(self->name + " heard " + kind + " of " + other->name() + " outside it");
+    }
+  };
+  struct Ear : Component {
+    Ledger* ledger = nullptr;
+    void OnTriggerEnter2D(Collider2D* o) override { ledger->Hear(gameObject(), o, 'E'); }
+    void OnTriggerStay2D(Collider2D* o) override { ledger->Hear(gameObject(), o, 'S'); }
+    void OnTriggerExit2D(Collider2D* o) override { ledger->Hear(gameObject(), o, 'X'); }
+  };
+  for (const bool inExit : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (inExit ? " (in an exit)" : " (in a stay)");
+      Ledger ledger;
+      bool ran = false;
+      {
+        Engine e;
+        Scene2 s;
+        auto* second = GameObject::Create("second");
+        second->transform().localPosition = {-0.5f, 0};
+        auto* sc = second->AddComponent<BoxCollider2D>();
+        sc->isTrigger = true;
+        sc->size = {0.5f, 0.5f};
+        for (GameObject* g : {s.player, s.range, s.item, second}) g->AddComponent<Ear>()->ledger = &ledger;
+        struct Meddler : Component {
+          std::function<void(Collider2D*)> act;
+          bool* ran = nullptr;
+          bool inExit = false;
+          void OnTriggerStay2D(Collider2D* o) override {
+            if (!inExit) Once(o);
+          }
+          void OnTriggerExit2D(Collider2D* o) override {
+            if (inExit) Once(o);
+          }
+          void Once(Collider2D* o) {
+            if (!act) return;
+            auto run = std::move(act);
+            act = nullptr;
+            *ran = true;
+            run(o);
+          }
+        };
+        auto* m = s.range->AddComponent<Meddler>();
+        m->ran = &ran;
+        m->inExit = inExit;
+        m->act = [&s, &c](Collider2D* o) { c.act(s, o); };
+        e.Tick(1 / 60.f);
+        e.Tick(1 / 60.f);
+        if (inExit) s.item->transform().localPosition = {5, 0};  // its exit sets the handler off
+        std::string why;
+        for (int i = 0; i < 4; ++i) {
+          e.Tick(1 / 60.f);
+          ASSERT_TRUE(PhysicsWorld::Get().CheckTables(why)) << name << ": " << why;
+        }
+        EXPECT_TRUE(ran) << name << ": the handler never ran";
+      }  // the engine's teardown ends every contact left
+      for (const std::string& f : ledger.faults) ADD_FAILURE() << name << ": " << f;
+      for (const auto& [who, n] : ledger.open) EXPECT_EQ(n, 0) << name << ": " << ledger.names[who.first] << " missed exits";
+    }
   }
 }
 
