@@ -59,8 +59,10 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
+// Fixtures per shared static body (see PhysicsWorld::Ground).
 constexpr int kGroundFixtures = 32;
 
+// Two of a collider's inputs in one word, so that a resting collider's check is one compare each.
 uint64_t LayerAndTrigger(int layer, bool trigger) { return static_cast<uint32_t>(layer) | uint64_t{trigger} << 32; }
 
 // Where the shape's centre lies in the world.
@@ -613,32 +615,22 @@ void PhysicsWorld::DispatchEnter(size_t slot) {
   }
 }
 
-namespace {
-template <class Fn>
-void ForObjects(GameObject* first, GameObject* second, Fn&& fn) {
-  fn(first);
-  if (second) fn(second);
-}
-}  // namespace
-
 // Every component of the side that listens to this kind of callback. Components being destroyed
-// get no enter (nor stays, see Stay); they still get the exit of a contact they entered.
+// get no enter (nor stays, see StayOn); they still get the exit of a contact they entered.
 void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body) {
   ++callbackDepth_;
-  ForObjects(self->gameObject(), body, [kind, other](GameObject* go) {
+  for (GameObject* go : {self->gameObject(), body}) {
+    if (!go) continue;
     const auto& comps = go->components();
     for (size_t i = 0; i < comps.size(); ++i) {
       Component* c = comps[i].get();
-      switch (kind) {
-        case Kind::Enter:
-          if (!(c->unheard_ & Component::kUnheardEnter) && !c->IsDestroyPending()) c->OnTriggerEnter2D(other);
-          break;
-        case Kind::Exit:
-          if (!(c->unheard_ & Component::kUnheardExit)) c->OnTriggerExit2D(other);
-          break;
+      if (kind == Kind::Enter) {
+        if (!(c->unheard_ & Component::kUnheardEnter) && !c->IsDestroyPending()) c->OnTriggerEnter2D(other);
+      } else if (!(c->unheard_ & Component::kUnheardExit)) {
+        c->OnTriggerExit2D(other);
       }
     }
-  });
+  }
   --callbackDepth_;
   FlushExits();
 }

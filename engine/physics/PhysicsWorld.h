@@ -5,7 +5,8 @@
 //
 // One physics phase (PhysicsPhase(dt), dt the frame's scaled step; nothing moves when dt is 0):
 //   1. bodies are placed where their transforms are; changed shapes and layers are rebuilt
-//      (a collider whose transform, shape fields and layer are unchanged costs a few compares)
+//      (a collider whose transform, shape fields and layer are unchanged costs a few compares;
+//      colliders without a rigidbody are fixtures of a few shared static bodies)
 //   2. Box2D steps; contacts that begin or end are recorded, never acted on inside the step
 //   3. dynamic bodies still overlapping static or kinematic solids are pushed out; their
 //      positions are written back to their transforms
@@ -14,9 +15,10 @@
 // Trigger callbacks go to each side of a pair: the components of the collider's object and of
 // its rigidbody's object. A side whose collider is already being destroyed when the contact's
 // enter is dispatched gets no enter, and so no stays and no exit: a side gets an exit only after
-// its enter. Exits caused by disabling or destroying a collider are raised at once, outside any
-// Box2D call; inside a trigger callback, right after the callbacks of that side (callbacks never
-// nest).
+// its enter, and the objects that heard the enter hear the stays and the exit. Exits caused by
+// disabling or destroying a collider are raised at once, outside any Box2D call; inside a trigger
+// callback, once that side's callbacks are done (for stays, once all the step's stays are):
+// callbacks never nest.
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
@@ -83,7 +85,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
     bool trigger;
     bool ridesOwnObject;     // part of the rigidbody on its own object: moves with it
     TransformNote transform;    // the transform as last placed
-    Vector2 center;          // shape centre: body-local on a rigidbody, world on its own body
+    Vector2 center;          // shape centre: body-local on a rigidbody, else world
     float angle;             // degrees, in the same frame
     Vector2 scale;           // lossy scale of the transform
     uint64_t lineageStamp;   // the transform's, for finding its rigidbody again
@@ -107,8 +109,8 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void SyncBody(Rigidbody2D* rb, uint64_t pass);
   void SyncCollider(Collider2D* c, uint64_t pass, bool reattach);
   Rigidbody2D* FindRigidbodyFor(Collider2D* c) const;
-  void Attach(Collider2D* c);       // creates the fixture (and own body)
-  void Detach(Collider2D* c);       // destroys fixture and own body; contacts end
+  void Attach(Collider2D* c);       // creates the fixture
+  void Detach(Collider2D* c);       // destroys the fixture; its contacts end
   void Rebuild(Collider2D* c);      // detach + attach, keeping its contacts alive
   void ResolveOverlaps(Rigidbody2D* rb);
   void WriteBack(Rigidbody2D* rb);
@@ -125,6 +127,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const;
   void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
+  uint32_t GroundWithRoom();
 
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
@@ -139,7 +142,6 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   };
   std::vector<Ground> grounds_;
   size_t groundWithRoom_ = 0;
-  uint32_t GroundWithRoom();
   TriggerPairs pairs_;
   std::vector<size_t> entering_;  // slots of the pairs that began in this step
   std::vector<Exit> stepExits_;   // pairs that ended in this step
