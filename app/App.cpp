@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "app/AppInfo.h"
 #include "app/RunLoop.h"
 #include "app/Script.h"
 #include "engine/backend/Platform.h"
@@ -98,10 +99,14 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
 }
 
 int RunApp(const AppOptions& o) {
+  Application::productName = AppInfo::kProductName;
+  Application::identifier = AppInfo::kIdentifier;
+  Application::version = AppInfo::kVersion;
   if (!o.logFile.empty() && !Logging::SetFile(o.logFile)) {
     std::fprintf(stderr, "lootrun: cannot open the log file '%s'\n", o.logFile.c_str());
     return 2;
   }
+  RegisterGameAssets();
   RegisterAppScene("GamePlay", BuildGamePlayScene);
   std::string sceneName = o.scene.empty() ? "GamePlay" : o.scene;
   if (!SceneTable().count(sceneName)) {

@@ -80,7 +80,7 @@ class SandboxController : public Component {
   void OnClickPlay() {
     ++clicks;
     if (clicksText) clicksText->text = "Clicks: <color=#7CFC8A>" + std::to_string(clicks) + "</color>";
-    if (sfx) sfx->PlayOneShot(AudioClips::Get("click"));
+    if (sfx) sfx->PlayOneShot(AudioClips::Get("Click"));
   }
   void Update() override {
     if (!player) return;
@@ -277,7 +277,7 @@ void BuildSandboxScene() {
   ctl->sfx = canvasObj->AddComponent<AudioSource>();
   play->onClick.AddListener([ctl] { ctl->OnClickPlay(); });
   auto* music = camObj->AddComponent<AudioSource>();
-  music->clip = AudioClips::Get("bgm");
+  music->clip = AudioClips::Get("Bgm");
   music->loop = true;
   music->volume = 0.4f;
   music->playOnAwake = true;

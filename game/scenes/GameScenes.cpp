@@ -5,6 +5,9 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/art/GameArt.h"
+#include "game/audio/GameSounds.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
@@ -15,7 +18,17 @@
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/MapController.h"
 
+void RegisterGameAssets() {
+  RegisterGameArt();
+  RegisterGameSounds();
+}
+
 bool LoadGameContent(const std::string& dataDir, std::string& error) {
+  RegisterGameAssets();
+  if (!LoadGameLayers(dataDir, error)) {
+    LogError("data: " + error);
+    return false;
+  }
   std::vector<ContentError> errors;
   auto content = ContentLoader::Load(dataDir, errors);
   if (!content) {

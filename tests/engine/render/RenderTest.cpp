@@ -86,7 +86,7 @@ TEST_F(Render, DarkMapIsDarkExceptASoftCircleAroundThePointLight) {
   EXPECT_GT(At(640 + 5 * ppu, 360).r, 0.95f);
 }
 
-TEST_F(Render, EveryRecipeIsPaintedAndUnknownNamesGetAPlaceholder) {
+TEST_F(Render, TheBuiltInRecipeIsPaintedAndUnknownNamesGetAPlaceholder) {
   for (const std::string& n : Sprites::Names()) {
     const Sprite* s = Sprites::Get(n);
     ASSERT_NE(s, nullptr) << n;
