@@ -275,7 +275,7 @@ void BuildSandboxScene() {
   ctl->clicksText = clicks;
   ctl->player = &player->transform();
   ctl->sfx = canvasObj->AddComponent<AudioSource>();
-  play->onClick.AddListener([ctl] { ctl->OnClickPlay(); });
+  play->onClick.Add(ctl, &SandboxController::OnClickPlay);
   auto* music = camObj->AddComponent<AudioSource>();
   music->clip = AudioClips::Get("Bgm");
   music->loop = true;

@@ -7,7 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/scene/Signal.h"
 
 class Text;
 
@@ -18,9 +18,9 @@ class InputField : public Component, public IPointerHandler {
   bool interactable = true;
   Text* textComponent = nullptr;
   Component* placeholder = nullptr;  ///< shown (its object active) while the text is empty and unfocused
-  UIEvent<const std::string&> onValueChanged;
-  UIEvent<const std::string&> onSubmit;
-  UIEvent<const std::string&> onEndEdit;
+  Sink<const std::string&> onValueChanged{valueChanged_};
+  Sink<const std::string&> onSubmit{submitted_};
+  Sink<const std::string&> onEndEdit{endEdit_};
 
   bool isFocused() const { return focused_; }
   void ActivateInputField();
@@ -42,6 +42,7 @@ class InputField : public Component, public IPointerHandler {
 
  private:
   void Refresh();
+  Signal<const std::string&> valueChanged_, submitted_, endEdit_;
   bool focused_ = false;
   float blink_ = 0;
 };

@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UIEvent.h"
+#include "engine/scene/Signal.h"
 
 class RectTransform;
 
@@ -19,7 +19,7 @@ class ScrollRect : public Component, public IPointerHandler {
   bool inertia = true;
   float decelerationRate = 0.135f;  ///< share of the speed left after one second
   Vector2 velocity;                 ///< canvas units per second
-  UIEvent<Vector2> onValueChanged;
+  Sink<Vector2> onValueChanged{valueChanged_};
 
   float horizontalNormalizedPosition() const;
   void SetHorizontalNormalizedPosition(float v);
@@ -42,5 +42,6 @@ class ScrollRect : public Component, public IPointerHandler {
   /// Moves the content by a delta in viewport space.
   void MoveContent(Vector2 delta);
   void Clamp();
+  Signal<Vector2> valueChanged_;
   bool dragging_ = false;
 };

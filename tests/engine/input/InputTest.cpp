@@ -50,7 +50,7 @@ struct ScriptFixture : RenderFixture {
     GameObject* b = GameObject::Create("Play Button", &panel->transform());
     RectOf(b)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
     b->AddComponent<Image>();
-    b->AddComponent<Button>()->onClick.AddListener([this] { ++clicks; });
+    b->AddComponent<Button>()->onClick.Add([this] { ++clicks; });
     StateDump::RegisterProvider("test", [this](nlohmann::json& j) { j["clicks"] = clicks; });
   }
   void TearDown() override {

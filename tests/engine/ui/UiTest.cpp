@@ -37,7 +37,7 @@ struct UiFixture : RenderFixture {
   Button* MakeButton(const char* name, Vector2 pos, int* clicks, Transform* parent = nullptr) {
     GameObject* g = Box(name, pos, {200, 100}, parent);
     auto* b = g->AddComponent<Button>();
-    b->onClick.AddListener([clicks] { ++*clicks; });
+    b->onClick.Add([clicks] { ++*clicks; });
     return b;
   }
   void Tap(Vector2 screen, int id = 0) {
@@ -117,7 +117,7 @@ TEST_F(UiFixture, AButtonThatIsNotInteractableFiresNothingAndPassesThePressOn) {
   Button* parent = MakeButton("Card", {0, 0}, &outer);
   GameObject* g = Box("Buy", {0, 0}, {100, 60}, &parent->transform());
   auto* buy = g->AddComponent<Button>();
-  buy->onClick.AddListener([&] { ++inner; });
+  buy->onClick.Add([&] { ++inner; });
   buy->interactable = false;
   Tick();
   Tap(ScreenOf({0, 0}));
@@ -207,7 +207,7 @@ TEST_F(UiFixture, InputFieldTakesFocusOnTapAndStopsAtItsLimit) {
   GameObject* tg = GameObject::Create("Text", &g->transform());
   field->textComponent = tg->AddComponent<Text>();
   std::string submitted;
-  field->onSubmit.AddListener([&](const std::string& s) { submitted = s; });
+  field->onSubmit.Add([&](const std::string& s) { submitted = s; });
   Tick();
   Tap(ScreenOf({0, 0}));
   ASSERT_TRUE(field->isFocused());
