@@ -324,8 +324,9 @@ bool Engine::Reparent(GameObject* go, GameObject* newParent) {
   // would hold it after the free); moving into one escapes the teardown's collection.
   if (go->destroyPending_ || (newParent && newParent->destroyPending_)) {
     const GameObject* dying = go->destroyPending_ ? go : newParent;
+    const Transform* at = go->transform_.parent_;
     LogError("SetParent: '" + dying->Path() + "' is being destroyed; '" + go->Path() + "' stays under " +
-             (go->transform_.parent_ ? "'" + go->transform_.parent_->gameObject()->Path() + "'" : std::string("its scene")));
+             (at ? std::string("'").append(at->gameObject()->Path()).append("'") : std::string("its scene")));
     return false;
   }
   Transform& t = go->transform_;
@@ -604,7 +605,7 @@ void Engine::BroadcastFocus(bool focused) {
 // ---------------------------------------------------------------- table checks
 
 namespace {
-std::string Describe(const GameObject* g) { return "'" + g->Path() + "'"; }
+std::string Describe(const GameObject* g) { return std::string("'").append(g->Path()).append("'"); }
 }  // namespace
 
 bool Engine::CheckObjectTables(std::string& why) const {
