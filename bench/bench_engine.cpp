@@ -136,6 +136,28 @@ void BM_SceneSwitch10kObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneSwitch10kObjects)->Unit(benchmark::kMillisecond);
 
+// ---- destruction ----
+
+// N root objects destroyed one by one in creation order (the order that shifts a plain list the
+// most), all freed at the frame's end. Linear: 10x the objects cost about 10x the time.
+void BM_DestroyRootsOneByOne(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  const int n = static_cast<int>(state.range(0));
+  std::vector<GameObject*> roots;
+  for (auto _ : state) {
+    state.PauseTiming();
+    roots.clear();
+    for (int i = 0; i < n; ++i) roots.push_back(GameObject::Create("r"));
+    state.ResumeTiming();
+    for (GameObject* g : roots) Destroy(g);
+    e.Tick(1.f / 60);
+  }
+  state.counters["seconds_per_object"] =
+      benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyRootsOneByOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

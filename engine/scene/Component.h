@@ -6,7 +6,8 @@
 //   Update            every frame while enabled on an active object
 //   LateUpdate        after the frame's delayed calls, routines and tweens
 //   OnDisable         when disabled or its object is deactivated or destroyed
-//   OnDestroy         at the end of the frame in which Destroy was called
+//   OnDestroy         at the end of the frame in which Destroy was called; only after Awake (a
+//                     component that never woke, or whose object was destroyed first, gets none)
 //   OnTrigger*2D      after the physics step (enter once, stay every step, exit)
 //   OnApplication*    pause and focus broadcasts
 //
