@@ -11,7 +11,7 @@
 #include "engine/ui/PointerEvents.h"
 #include "engine/scene/Signal.h"
 
-class Text;
+#include "engine/ui/Text.h"
 
 class InputField : public Component, public IPointerHandler {
  public:

@@ -7,10 +7,9 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Math.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/scene/Signal.h"
-
-class RectTransform;
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 class ScrollRect : public Component, public IPointerHandler {
  public:
