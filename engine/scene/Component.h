@@ -8,7 +8,8 @@
 //   OnDisable         when disabled or its object is deactivated or destroyed
 //   OnDestroy         at the end of the frame in which Destroy was called; only after Awake (a
 //                     component that never woke, or whose object was destroyed first, gets none)
-//   OnTrigger*2D      after the physics step (enter once, stay every step, exit)
+//   OnTrigger*2D      after the physics step (enter once, stay every step, exit); the collider
+//                     passed is valid during the call only: do not store it (keep a Ref)
 //   OnApplication*    pause and focus broadcasts
 //
 // Delayed calls are keyed by the member function they call (Invoke(&Hud::Blink, 2)); routines are

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-class GameObject;
-class Transform;
+#include "engine/scene/GameObject.h"  // owned by unique_ptr: complete here
 
 class Scene {
  public:
