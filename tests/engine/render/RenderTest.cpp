@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
@@ -84,6 +85,58 @@ TEST_F(Render, DarkMapIsDarkExceptASoftCircleAroundThePointLight) {
   GameObject::Find("Global")->SetActive(false);
   Draw();
   EXPECT_GT(At(640 + 5 * ppu, 360).r, 0.95f);
+}
+
+// Every pixel of a lit floor is the floor's colour times the light there: coloured ambient, two
+// overlapping spots (their sum clamps) and one spot hanging off the corner of the screen.
+TEST_F(Render, LightLayerMatchesTheLightAtEveryPixel) {
+  Camera2D();
+  const Color floorColor{0.8f, 0.6f, 0.4f};
+  GameObject* floor = Square("Floor", floorColor, {0, 0}, 0);
+  floor->GetComponent<SpriteRenderer>()->size = {40, 40};
+  auto* global = GameObject::Create("Global")->AddComponent<Light2D>(Light2D::Type::Global);
+  global->color = {0.5f, 0.3f, 0.9f};
+  global->intensity = 0.4f;
+  struct Spot {
+    Vector2 at;
+    float in, out, intensity;
+    Color color;
+  } spots[] = {{{0, 0}, 1, 3, 0.8f, Color::white()},
+               {{2, 0.5f}, 0.5f, 2, 1, {1, 0.5f, 0.2f}},
+               {{8.5f, 4.7f}, 0.2f, 1.5f, 0.7f, {0.2f, 1, 0.4f}}};
+  for (const Spot& sp : spots) {
+    GameObject* g = GameObject::Create("Spot");
+    g->transform().localPosition = sp.at;
+    auto* l = g->AddComponent<Light2D>(Light2D::Type::Point);
+    l->pointLightInnerRadius = sp.in, l->pointLightOuterRadius = sp.out;
+    l->intensity = sp.intensity, l->color = sp.color;
+  }
+  Draw();
+  const int w = platform->device()->width(), h = platform->device()->height();
+  const float ppu = h / 10.f;
+  int checked = 0;
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; x += 5) {
+      Vector2 world{(x + 0.5f - w * 0.5f) / ppu, (h * 0.5f - (y + 0.5f)) / ppu};
+      Color want = floorColor * Light2D::LightAt(world);
+      Color got = Bitmap::Unpack(pixels[static_cast<size_t>(y) * w + x]);
+      ASSERT_TRUE(Near(got, want, 3.5f / 255)) << "pixel " << x << "," << y << ": " << got.r << " " << got.g << " "
+                                               << got.b << " want " << want.r << " " << want.g << " " << want.b;
+      ++checked;
+    }
+  EXPECT_GT(checked, 20000);
+
+  // A window's way (a layer texture of vertex-coloured rings) gives the same picture.
+  auto* sdl = dynamic_cast<SdlRenderDevice*>(platform->device());
+  ASSERT_NE(sdl, nullptr);
+  std::vector<uint32_t> direct = pixels;
+  sdl->lightOnSurface = false;
+  Draw();
+  int worst = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      worst = std::max(worst, std::abs(static_cast<int>((pixels[i] >> shift) & 0xff) - static_cast<int>((direct[i] >> shift) & 0xff)));
+  EXPECT_LE(worst, 8);
 }
 
 TEST_F(Render, EveryRecipeIsPaintedAndUnknownNamesGetAPlaceholder) {
