@@ -6,13 +6,11 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 
-void AstarPath::Awake() {
-  active = this;
-  if (scanOnAwake) Scan();
-}
+AstarPath& AstarPath::Get() { return Engine::Current()->GetOrCreateModule<AstarPath>(); }
 
-void AstarPath::OnDestroy() {
-  if (active == this) active = nullptr;
+AstarPath* AstarPath::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->FindModule<AstarPath>() : nullptr;
 }
 
 void AstarPath::Scan() {
