@@ -272,7 +272,18 @@ void SdlRenderDevice::SetClip(const Rect* clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SdlRenderDevice::DrawLightLayer(Color ambient, const LightSpot* spots, int n) {
+void SdlRenderDevice::DrawLightLayer(Color ambient, const LightSpot* given, int count) {
+  // A spot with a non-finite or negative value is no light at all (and must not poison its neighbours).
+  spots_.clear();
+  for (int i = 0; i < count; ++i) {
+    const LightSpot& s = given[i];
+    if (std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.innerRadius) && s.innerRadius >= 0 &&
+        std::isfinite(s.outerRadius) && s.outerRadius > s.innerRadius && std::isfinite(s.color.r) &&
+        std::isfinite(s.color.g) && std::isfinite(s.color.b))
+      spots_.push_back(s);
+  }
+  const LightSpot* spots = spots_.data();
+  const int n = static_cast<int>(spots_.size());
   if (surface_ && lightOnSurface) return LightSurface(ambient, spots, n);
   // A window: the layer is a target texture, cleared to the ambient light, the spots added as
   // rings of vertex colours, then multiplied over the frame.
@@ -366,7 +377,8 @@ void MulSpan(uint32_t* row, int x0, int x1, Words8 light) {
   }
 }
 
-uint32_t Light8(float v) { return static_cast<uint32_t>(std::min(v, 1.f) * 255.f + 0.5f); }
+// A summed light to 0..255 (NaN and negative sums are dark).
+uint32_t Light8(float v) { return v > 0 ? static_cast<uint32_t>(std::min(v, 1.f) * 255.f + 0.5f) : 0; }
 }  // namespace
 
 void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n) {

@@ -88,6 +88,7 @@ class SdlRenderDevice final : public RenderDevice {
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   std::unordered_map<uint64_t, int> resampledCount_;
   std::vector<SDL_Vertex> sdlVerts_;
+  std::vector<LightSpot> spots_;
   std::vector<Vertex> meshVerts_;
   std::vector<int> meshIdx_;
 };

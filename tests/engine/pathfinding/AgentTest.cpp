@@ -1,7 +1,9 @@
 // The graph scanned from wall colliders, and agents walking it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 
@@ -60,6 +62,27 @@ TEST(PathAgent, ScanMarksWallCellsAndNearestReportsThem) {
     EXPECT_NE(&AstarPath::Get(), a);
   }
   EXPECT_EQ(AstarPath::Find(), a);
+}
+
+TEST(PathAgent, ScanRefusesABadGridAndKeepsTheLastOne) {
+  Engine e;
+  AstarPath* a = Map();
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  struct Bad {
+    int width, depth;
+    float nodeSize;
+    Vector2 origin;
+  } cases[] = {{-1, 10, 1, {}},   {10, 10, 0, {}},   {10, 10, nan, {}},  {10, 10, inf, {}},
+               {1 << 13, 1 << 13, 1, {}}, {10, 10, 1, {nan, 0}}, {10, 10, 1, {0, -inf}}};
+  for (const Bad& b : cases) {
+    LogCapture log;
+    a->width = b.width, a->depth = b.depth, a->nodeSize = b.nodeSize, a->origin = b.origin;
+    a->Scan();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scan skipped")) << b.width << "x" << b.depth << " of " << b.nodeSize;
+    EXPECT_EQ(a->scanCount(), 1);
+    EXPECT_EQ(a->graph().width(), 10);
+    EXPECT_FALSE(a->GetNearest({5.4f, 3.2f, 0})->walkable);  // the wall scanned before
+  }
 }
 
 struct Walker {

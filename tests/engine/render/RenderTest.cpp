@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -137,6 +140,38 @@ TEST_F(Render, LightLayerMatchesTheLightAtEveryPixel) {
     for (int shift = 0; shift < 24; shift += 8)
       worst = std::max(worst, std::abs(static_cast<int>((pixels[i] >> shift) & 0xff) - static_cast<int>((direct[i] >> shift) & 0xff)));
   EXPECT_LE(worst, 8);
+}
+
+// Lights set to nonsense (as a broken map file could) draw a frame all the same; a sane spot
+// beside them still lights its floor.
+TEST_F(Render, LightsWithNonFiniteValuesStillDrawAFrame) {
+  Camera2D();
+  GameObject* floor = Square("Floor", Color::white(), {0, 0}, 0);
+  floor->GetComponent<SpriteRenderer>()->size = {40, 40};
+  GameObject::Create("Global")->AddComponent<Light2D>(Light2D::Type::Global)->intensity = 0.1f;
+  GameObject* sane = GameObject::Create("Sane");
+  sane->transform().localPosition = Vector2{-5, 0};
+  sane->AddComponent<Light2D>(Light2D::Type::Point);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  struct Odd {
+    Vector2 at;
+    float in, out, intensity;
+    Color color;
+  } cases[] = {{{2, 0}, 1, 3, nan, Color::white()},   {{2, 0}, 1, inf, 1, Color::white()},
+               {{2, 0}, -5, -1, 1, Color::white()},   {{nan, 0}, 1, 3, 1, Color::white()},
+               {{2, inf}, 1, 3, 1, Color::white()},   {{2, 0}, 1, 3, 1e30f, {nan, -1, inf}},
+               {{2, 0}, nan, nan, 1, Color::white()}, {{1e9f, -1e9f}, 0, 1e10f, 1, Color::white()}};
+  for (const Odd& o : cases) {
+    GameObject* g = GameObject::Create("Odd");
+    g->transform().localPosition = o.at;
+    auto* l = g->AddComponent<Light2D>(Light2D::Type::Point);
+    l->pointLightInnerRadius = o.in, l->pointLightOuterRadius = o.out;
+    l->intensity = o.intensity, l->color = o.color;
+    Draw();
+    EXPECT_GT(At(640 - 5 * 72, 360).r, 0.95f) << o.at.x << " " << o.in << " " << o.out << " " << o.intensity;
+    Destroy(g);
+    Tick();
+  }
 }
 
 TEST_F(Render, EveryRecipeIsPaintedAndUnknownNamesGetAPlaceholder) {
