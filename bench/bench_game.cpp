@@ -103,6 +103,7 @@ struct Game {
       Fail("map " + std::to_string(map) + " did not start: " + why);
       return;
     }
+    GameManager::ins()->ChangeStatePlay(EStateGamePlay::Play);  // as when the booster popup closes
     ok = true;
   }
   ~Game() {
