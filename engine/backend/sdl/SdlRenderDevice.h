@@ -1,7 +1,9 @@
 #pragma once
 // RenderDevice on an SDL_Renderer: a window with a hardware renderer, or (headless) the software
-// renderer on an off-screen surface. Both draw the same frame through the same code; only the
-// creation differs. Textures are made from Bitmaps on first use and re-uploaded when they change.
+// renderer on an off-screen surface. Both draw the same frame through the same code, except the
+// light layer: a window blends a layer texture over the frame, off-screen the light is multiplied
+// straight into the surface's pixels (far cheaper on the CPU; the same picture within a few
+// levels). Textures are made from Bitmaps on first use and re-uploaded when they change.
 #include <SDL2/SDL.h>
 
 #include <memory>
