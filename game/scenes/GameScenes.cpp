@@ -57,6 +57,7 @@ void DumpGame(nlohmann::json& out) {
     nlohmann::json map;
     map["name"] = mc->gameObject()->name;
     map["dark"] = mc->haveDark;
+    if (const AstarPath* grid = AstarPath::Find()) grid->DumpState(map["pathGrid"]);
     PlayerManager* player = gm->Player();
     if (player) map["player"] = Point(player->transform().position());
     nlohmann::json items = nlohmann::json::array();
@@ -95,9 +96,6 @@ void BuildGamePlayScene() {
   auto* cam = camObj->AddComponent<Camera>();
   cam->orthographicSize = 6;
   cam->backgroundColor = Color::Hex(0x1b1b24);
-  // The grid is laid over each map as it spawns; nothing to scan before that.
-  auto* astar = GameObject::Create("AstarPath")->AddComponent<AstarPath>();
-  astar->scanOnAwake = false;
   GameObject* world = GameObject::Create("WorldSpace");
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();

@@ -392,3 +392,46 @@ TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
 }
+
+TEST_F(UiFixture, CanvasesAreListedAsTheyAreEnabledAndDisabled) {
+  Canvas* first = canvas->gameObject()->GetComponent<Canvas>();
+  auto* later = GameObject::Create("Later")->AddComponent<Canvas>();
+  auto* below = GameObject::Create("Below")->AddComponent<Canvas>();
+  below->sortingOrder = -1;
+  GameObject::Create("Nested", &later->transform())->AddComponent<Canvas>();  // drawn by its root
+  using List = std::vector<Canvas*>;
+  EXPECT_EQ(Canvas::Sorted(), (List{below, first, later}));
+  // Enabled again after `later`: ties still keep the creation order.
+  first->SetEnabled(false);
+  EXPECT_EQ(Canvas::Sorted(), (List{below, later}));
+  first->SetEnabled(true);
+  EXPECT_EQ(Canvas::Sorted(), (List{below, first, later}));
+  below->gameObject()->SetActive(false);
+  Destroy(later->gameObject());
+  EXPECT_EQ(Canvas::Sorted(), (List{first}));  // pending destruction already drops out
+  Tick();
+  EXPECT_EQ(Canvas::Sorted(), (List{first}));
+  below->gameObject()->SetActive(true);
+  EXPECT_EQ(Canvas::Sorted(), (List{below, first}));
+}
+
+TEST_F(UiFixture, AClickThatSwapsCanvasesLeavesTheNextTapToTheNewOne) {
+  GameObject* popup = GameObject::Create("Popup");
+  popup->AddComponent<Canvas>();
+  int popupClicks = 0;
+  MakeButton("Close", {0, 0}, &popupClicks, &popup->transform());
+  popup->SetActive(false);
+  int clicks = 0;
+  Button* open = MakeButton("Open", {0, 0}, &clicks);
+  GameObject* home = canvas->gameObject();
+  open->onClick.AddListener([home, popup] {
+    home->SetActive(false);
+    popup->SetActive(true);
+    Destroy(home);
+  });
+  Tap(ScreenOf({0, 0}));
+  EXPECT_EQ(clicks, 1);
+  Tap(ScreenOf({0, 0}));
+  EXPECT_EQ(popupClicks, 1);
+  EXPECT_EQ(Canvas::Sorted().size(), 1u);
+}
