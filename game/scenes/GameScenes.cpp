@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/art/GameArt.h"
+#include "game/art/PlayArt.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
@@ -17,9 +18,13 @@
 #include "game/gameplay/LightController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/audio/AudioManager.h"
+#include "game/gameplay/CameraController.h"
+#include "game/ui/UiManager.h"
 
 void RegisterGameAssets() {
   RegisterGameArt();
+  RegisterPlayArt();
   RegisterGameSounds();
 }
 
@@ -117,7 +122,13 @@ void BuildGamePlayScene() {
     auto* spot = GameObject::Create("SpotLight", &lights->transform())->AddComponent<Light2D>(Light2D::Type::Point);
     lc->light2DSpotLight = spot;
   }
+  // The audio manager outlives the scene; a second game scene keeps the first one's.
+  if (!AudioManager::ins()) AudioManager::Create();
+  auto* follow = camObj->AddComponent<CameraController>();
+  UiManager* ui = UiManager::Create();
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  gm->ui = ui;
+  gm->cam = follow;
   gm->dataGame = dataGame;
   gm->countRevive = content.countRevive;
   gm->SetWorldSpace(&world->transform());
@@ -141,16 +152,11 @@ bool StartMapDirect(int id, std::string& error) {
   }
   gm->ChangeStateScene(EStateScene::ScenePlay);
   gm->SpawnMap(id);
-  gm->ChangeStatePlay(gm->Maptutorial() ? EStateGamePlay::Play : EStateGamePlay::Ready);
-  // Until the camera follower lands, frame the whole map so a run shows everything.
-  if (MapController* mc = gm->MapControllerActive()) {
-    if (Camera* cam = Camera::main()) {
-      Vector2 c = Vector2(mc->transform().position()) + mc->mapSize * 0.5f;
-      cam->transform().SetPosition({c.x, c.y, 0});
-      float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 16.f / 9.f;
-      cam->orthographicSize = std::max(mc->mapSize.y * 0.5f, mc->mapSize.x * 0.5f / aspect) + 0.6f;
-    }
-  }
-  return gm->MapControllerActive() != nullptr;
+  if (!gm->MapControllerActive()) return false;
+  if (gm->ui) gm->ui->SwitchScene(EStateScene::ScenePlay);
+  // The booster popup would open here and start play when it closes; until it exists the run
+  // starts at once.
+  gm->ChangeStatePlay(EStateGamePlay::Play);
+  return true;
 }
 

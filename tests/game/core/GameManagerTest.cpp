@@ -94,7 +94,7 @@ TEST_F(Game, GoingHomeFromPauseKeepsPauseUntilTheNextMap) {
   gm->DespawnMap();
   EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Pause);
   ASSERT_TRUE(StartMapDirect(3, why));
-  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Ready);
+  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Play) << "until the booster popup exists a map starts in play";
   EXPECT_EQ(gm->eStateScene, EStateScene::ScenePlay);
 }
 
