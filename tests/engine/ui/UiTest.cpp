@@ -424,7 +424,7 @@ TEST_F(UiFixture, AClickThatSwapsCanvasesLeavesTheNextTapToTheNewOne) {
   int clicks = 0;
   Button* open = MakeButton("Open", {0, 0}, &clicks);
   GameObject* home = canvas->gameObject();
-  open->onClick.AddListener([home, popup] {
+  open->onClick.Add([home, popup] {
     home->SetActive(false);
     popup->SetActive(true);
     Destroy(home);
