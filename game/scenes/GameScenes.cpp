@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/ads/AdsSetup.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
@@ -86,6 +87,8 @@ void BuildGamePlayScene() {
   auto* astar = GameObject::Create("AstarPath")->AddComponent<AstarPath>();
   astar->scanOnAwake = false;
   GameObject* world = GameObject::Create("WorldSpace");
+  // The long-lived ad and attribution managers, before the game manager asks for its banner.
+  AdsSetup::BuildManagers();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
   {
