@@ -67,7 +67,9 @@ void SandboxView::Build() {
   ad->color = Color::Hex(0x1f1f1f);
   ad->raycastTarget = false;
   GameObject* label = GameObject::Create("Caption", &inner->transform());
-  RectOf(label)->Stretch(40, 4, 12, 4);
+  // A banner reads on one line beside the badge; an MREC stacks its lines under it.
+  if (format_ == "mrec") RectOf(label)->Stretch(8, 8, 8, 28);
+  else RectOf(label)->Stretch(40, 4, 12, 4);
   auto* text = label->AddComponent<Text>("", 18);
   text->raycastTarget = false;
   caption_ = text;
@@ -98,9 +100,15 @@ void SandboxView::Remove() {
 void SandboxView::Refresh() {
   if (!root_) return;
   if (caption_) {
-    std::string what = network_ + " " + format_ + "  " + unit_;
-    caption_->text = what + "\n" + Money(ecpm_ / 1000) + " per impression (eCPM " + Money(ecpm_).substr(1) + ")";
-    caption_->fontSize = format_ == "mrec" ? 20.f : std::clamp(PixelRect().height * 0.3f, 10.f, 22.f);
+    const std::string revenue = Money(ecpm_ / 1000) + " per impression";
+    const std::string ecpm = "eCPM " + Money(ecpm_).substr(1);
+    if (format_ == "mrec") {
+      caption_->text = network_ + " " + format_ + "\n" + unit_ + "\n\n" + revenue + "\n" + ecpm;
+      caption_->fontSize = 12;
+    } else {
+      caption_->text = network_ + " " + format_ + "  " + unit_ + "\n" + revenue + " (" + ecpm + ")";
+      caption_->fontSize = std::clamp(PixelRect().height * 0.3f, 10.f, 22.f);
+    }
   }
   bool on = visible() && !removed_;
   if (root_->activeSelf() != on) root_->SetActive(on);
