@@ -11,6 +11,7 @@
 #include "game/ads/AdsSetup.h"
 #include "game/ads/Mng.h"
 #include "game/data/GameData.h"
+#include "game/services/MngAdjust.h"
 #include "game/scenes/GameScenes.h"
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/Paths.h"
@@ -106,6 +107,37 @@ TEST(AdFlags, BadSettingsOrInventoryStopTheStart) {
   EXPECT_EQ(RunLootrun({"--headless", "--frames", "1", "--save-dir", save, "--settings", (dir / "none.json").string()}), 2);
   EXPECT_EQ(RunLootrun({"--headless", "--frames", "1", "--save-dir", save, "--ad-inventory", (dir / "bad.json").string()}), 2);
   fs::remove_all(dir);
+}
+
+// The long-lived managers outlive a reload of the game scene; the copies the new scene builds go.
+TEST(AdManagers, SurviveTheGameSceneAndDestroyTheirLaterCopies) {
+  PrefsStore prefs;
+  Prefs::Use(&prefs);
+  std::string why;
+  ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
+  ASSERT_TRUE(AdsSetup::LoadContent(DataDir(), DataDir() + "/settings.json", DataDir() + "/sandbox/banner_third_fills.json", 7, why)) << why;
+  {
+    Engine engine;
+    engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    engine.LoadScene("GamePlay");
+    for (int i = 0; i < 60 * 4; ++i) engine.Tick(1.f / 60.f);
+    Mng* first = Mng::ins();
+    MngAdjust* adjust = MngAdjust::ins();
+    ASSERT_TRUE(first && adjust);
+    ASSERT_EQ(AdSandbox::Current()->OnScreen()["views"].size(), 1u);
+    engine.LoadScene("GamePlay");
+    for (int i = 0; i < 60; ++i) engine.Tick(1.f / 60.f);
+    EXPECT_EQ(Mng::ins(), first);
+    EXPECT_EQ(MngAdjust::ins(), adjust);
+    EXPECT_EQ(engine.FindObjectsOfType<Mng>().size(), 1u);
+    EXPECT_EQ(engine.FindObjectsOfType<MngAdjust>().size(), 1u);
+    EXPECT_EQ(AdSandbox::Current()->OnScreen()["views"].size(), 1u);  // the banner stayed up
+    EXPECT_TRUE(first->isShowBanner);                                  // the new game manager asked again
+    engine.Clear();
+  }
+  AdsSetup::Reset();
+  GameData::Reset();
+  Prefs::Use(nullptr);
 }
 
 // Pictures of both placements: a run's last frame with the banner, and (until the settings popup
