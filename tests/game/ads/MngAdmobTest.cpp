@@ -253,6 +253,61 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
 }
 
+struct Meddler {
+  const char* label;
+  std::function<void(Engine&)> onImpression;
+};
+
+class MeddlingHandlers : public AdmobFixture, public ::testing::WithParamInterface<Meddler> {};
+
+// Whatever a listener does in the middle of a paid event, nothing dangles and the run goes on.
+TEST_P(MeddlingHandlers, BreakNothing) {
+  Build("\"" + kInter0 + R"(": {"show": 0.5}, ")" + kReward + R"(": {"show": 0.5, "reward": 0.2})");
+  prefs.SetInt(Mng::kPrefOpenGame, 1);
+  Engine* e = engine.get();
+  auto meddle = GetParam().onImpression;
+  AdServices::SetAnalyticsSink([e, meddle](const std::string& name, const AdServices::Params&) {
+    if (name == "ad_impression") meddle(*e);
+  });
+  mng->ShowBanner();
+  mng->StartLoadAd();
+  mng->LoadInterstitialAd();
+  mng->LoadRewardedAd();
+  RunFor(0.5);
+  if (Mng* m = Mng::ins()) m->ShowInterstitialAd(false);
+  RunFor(1);
+  if (Mng* m = Mng::ins()) m->ShowRewardedAd([] {});
+  RunFor(1);
+  if (Mng* m = Mng::ins()) m->OnApplicationPause(false);
+  RunFor(30);
+  EXPECT_EQ(Application::isPaused(), AdSandbox::Current()->FullScreenUp());  // paused exactly while an ad is up
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MeddlingHandlers,
+                         ::testing::Values(Meddler{"destroys_the_manager",
+                                                   [](Engine&) {
+                                                     if (Mng* m = Mng::ins()) Destroy(m->gameObject());
+                                                   }},
+                                           Meddler{"restarts_every_walk",
+                                                   [](Engine&) {
+                                                     if (Mng* m = Mng::ins()) {
+                                                       m->LoadBannerAd();
+                                                       m->LoadInterstitialAd();
+                                                       m->LoadRewardedAd();
+                                                       m->LoadOpenAd();
+                                                     }
+                                                   }},
+                                           Meddler{"asks_for_every_format",
+                                                   [](Engine&) {
+                                                     if (Mng* m = Mng::ins()) {
+                                                       m->ShowMRec();
+                                                       m->ShowInterstitialAd(false);
+                                                       m->ShowRewardedAd([] {});
+                                                     }
+                                                   }},
+                                           Meddler{"clears_the_scene", [](Engine& e) { e.Clear(); }}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(AdmobFixture, DestroyingTheAdapterMidLoadAndMidShowLeavesNothingBehind) {
   Build();
   prefs.SetInt(Mng::kPrefOpenGame, 1);

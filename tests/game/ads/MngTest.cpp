@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Clock.h"
 #include "tests/game/ads/SpyAdapters.h"
 
@@ -339,6 +341,26 @@ TEST_F(MngFixture, TheBannerRefreshesAfter25SecondsOfDisplayOnly) {
   mng->isShowAds = false;
   mng->ShowBanner();
   EXPECT_FALSE(mng->isShowBanner);
+}
+
+TEST_F(MngFixture, MrecPositionsAreDpFromTheTopLeftAndABadDensityCountsAsOne) {
+  GameObject::Create("Cam")->AddComponent<Camera>()->orthographicSize = 6;  // 60 pixels per unit on 1280×720
+  GameObject* p = GameObject::Create("Placeholder");
+  p->transform().localPosition = {-2.5f, -1.5f, 0};
+  mng->mrecAdmob = p;
+  for (float d : {0.f, -1.f, std::nanf("")}) {
+    DeviceInfo::SetDensity(d);
+    mng->SetPosMrecAdmob();
+    EXPECT_FLOAT_EQ(mng->posMrecAdmob.x, 490);
+    EXPECT_FLOAT_EQ(mng->posMrecAdmob.y, 450);
+  }
+  DeviceInfo::SetDensity(2);
+  mng->SetPosMrecAdmob();
+  EXPECT_FLOAT_EQ(mng->posMrecAdmob.x, 245);
+  DeviceInfo::SetDensity(1);
+  mng->mrecAdmob = nullptr;
+  mng->SetPosMrecAdmob();  // no placeholder: the corner, not a crash
+  EXPECT_EQ(mng->posMrecAdmob.x, 0);
 }
 
 // ---------------------------------------------------------------- full-screen requests
