@@ -20,7 +20,7 @@ struct InitializationStatus {
 /// Why a show failed.
 struct AdError {
   int code = 0;
-  std::string domain = "com.google.android.gms.ads";
+  std::string domain = "sandbox.admob";
   std::string message;
   std::string GetMessage() const { return message; }
   std::string ToString() const;

@@ -83,14 +83,14 @@ void FullScreenAd::ShowAd(std::function<void(Reward)> onReward) {
   }
   // The SDK holds the ad while it is on screen: the game may release its pointer meanwhile.
   std::shared_ptr<FullScreenAd> self = shared_from_this();
-  FullScreenSpec spec;
-  spec.network = "AdMob";
-  spec.format = format_;
-  spec.unit = unit_;
-  spec.ecpm = ecpm_;
-  spec.showSeconds = showSeconds_;
-  spec.rewardSeconds = onReward ? rewardSeconds_ : -1;
-  spec.onOpened = [self] {
+  FullScreenDef def;
+  def.network = "AdMob";
+  def.format = format_;
+  def.unit = unit_;
+  def.ecpm = ecpm_;
+  def.showSeconds = showSeconds_;
+  def.rewardSeconds = onReward ? rewardSeconds_ : -1;
+  def.onOpened = [self] {
     if (self->destroyed_) return;
     self->OnAdFullScreenContentOpened.Invoke();
     if (self->destroyed_) return;
@@ -101,13 +101,13 @@ void FullScreenAd::ShowAd(std::function<void(Reward)> onReward) {
     self->OnAdPaid.Invoke(v);
   };
   if (onReward)
-    spec.onRewarded = [self, onReward] {
+    def.onRewarded = [self, onReward] {
       if (!self->destroyed_) onReward(self->reward_);
     };
-  spec.onClosed = [self] {
+  def.onClosed = [self] {
     if (!self->destroyed_) self->OnAdFullScreenContentClosed.Invoke();
   };
-  if (!s->ShowFullScreen(std::move(spec))) {
+  if (!s->ShowFullScreen(std::move(def))) {
     PostFailure(2, "Another full-screen ad is already showing.");
     return;
   }

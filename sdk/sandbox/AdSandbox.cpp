@@ -61,7 +61,7 @@ AdSandbox::AdSandbox() {
 
 AdSandbox::~AdSandbox() {
   // The engine is going away with an ad up: give the application back its unpaused state.
-  if (fullScreen_ && fullScreen_->opened && fullScreen_->spec.pausesApp) Application::SetPaused(false);
+  if (fullScreen_ && fullScreen_->opened && fullScreen_->def.pausesApp) Application::SetPaused(false);
 }
 
 void AdSandbox::Configure(std::shared_ptr<const SandboxInventory> inventory, uint32_t seed) {
@@ -124,18 +124,18 @@ double AdSandbox::NetworkReadyAt(const std::string& network) {
 
 void AdSandbox::RemoveView(SandboxView* v) { views_.erase(std::remove(views_.begin(), views_.end(), v), views_.end()); }
 
-bool AdSandbox::ShowFullScreen(FullScreenSpec spec) {
+bool AdSandbox::ShowFullScreen(FullScreenDef def) {
   if (fullScreen_) return false;
   fullScreen_ = std::make_unique<FullScreen>();
-  fullScreen_->spec = std::move(spec);
+  fullScreen_->def = std::move(def);
   FullScreen* fs = fullScreen_.get();
   After(0, [this, fs] {
     if (fullScreen_.get() != fs) return;
     BuildOverlay(*fs);
     fs->opened = true;
     fs->openedAt = Now();
-    if (fs->spec.pausesApp) Application::SetPaused(true);
-    if (fs->spec.onOpened) fs->spec.onOpened();
+    if (fs->def.pausesApp) Application::SetPaused(true);
+    if (fs->def.onOpened) fs->def.onOpened();
   });
   return true;
 }
@@ -144,12 +144,12 @@ void AdSandbox::CloseFullScreen() {
   if (!fullScreen_ || !fullScreen_->opened) return;
   std::unique_ptr<FullScreen> fs = std::move(fullScreen_);
   if (fs->root) Destroy(fs->root.get());
-  if (fs->spec.pausesApp) Application::SetPaused(false);
-  if (fs->spec.onClosed) After(0, std::move(fs->spec.onClosed));
+  if (fs->def.pausesApp) Application::SetPaused(false);
+  if (fs->def.onClosed) After(0, std::move(fs->def.onClosed));
 }
 
 void AdSandbox::BuildOverlay(FullScreen& fs) {
-  const FullScreenSpec& s = fs.spec;
+  const FullScreenDef& s = fs.def;
   GameObject* root = GameObject::Create("AdOverlay " + s.network + " " + s.format);
   root->AddComponent<Canvas>()->sortingOrder = kOverlaySortingOrder;
   // The backdrop is the top-most raycast target everywhere, so no press or drag reaches the game.
@@ -180,7 +180,7 @@ void AdSandbox::UpdateOverlay() {
   FullScreen* fs = fullScreen_.get();
   if (!fs || !fs->opened) return;
   const double shown = Now() - fs->openedAt;
-  const FullScreenSpec& s = fs->spec;
+  const FullScreenDef& s = fs->def;
   if (s.rewardSeconds >= 0 && !fs->rewarded && shown >= s.rewardSeconds) {
     fs->rewarded = true;
     if (s.onRewarded) After(0, s.onRewarded);
@@ -228,7 +228,7 @@ nlohmann::json AdSandbox::OnScreen() const {
   }
   nlohmann::json out{{"views", views}, {"fullScreen", nullptr}};
   if (fullScreen_ && fullScreen_->opened) {
-    const FullScreenSpec& s = fullScreen_->spec;
+    const FullScreenDef& s = fullScreen_->def;
     out["fullScreen"] = {{"network", s.network}, {"format", s.format}, {"unit", s.unit}, {"ecpm", s.ecpm},
                          {"shownFor", Now() - fullScreen_->openedAt}, {"rewarded", fullScreen_->rewarded}};
   }

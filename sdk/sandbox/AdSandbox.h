@@ -40,7 +40,7 @@ struct SandboxDraw {
 };
 
 /// What a full-screen ad shows and how long; the callbacks run in later frames.
-struct FullScreenSpec {
+struct FullScreenDef {
   std::string network, format, unit;
   double ecpm = 0;                 ///< US dollars per thousand impressions
   double showSeconds = 5;          ///< closes itself after this; 0 waits for a tap
@@ -82,7 +82,7 @@ class AdSandbox : public EngineModule {
   bool NetworkStarted(const std::string& network) const { return readyAt_.count(network) > 0; }
 
   /// Shows a full-screen overlay; false (nothing shown) while another one is up.
-  bool ShowFullScreen(FullScreenSpec spec);
+  bool ShowFullScreen(FullScreenDef def);
   /// Closes the overlay as its button does: the app resumes and onClosed follows in a later frame.
   void CloseFullScreen();
   bool FullScreenUp() const { return fullScreen_ != nullptr; }
@@ -110,7 +110,7 @@ class AdSandbox : public EngineModule {
     size_t sequencePos = 0;
   };
   struct FullScreen {
-    FullScreenSpec spec;
+    FullScreenDef def;
     double openedAt = 0;
     bool opened = false;
     bool rewarded = false;

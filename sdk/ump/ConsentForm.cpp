@@ -15,23 +15,23 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(std::optio
     return;
   }
   const ConsentBehaviour b = s->inventory().consent();
-  FullScreenSpec spec;
-  spec.network = "Consent";
-  spec.format = "form";
-  spec.unit = "privacy choices";
-  spec.title = "Your privacy choices";
-  spec.closeCaption = "Consent";
-  spec.showSeconds = b.formSeconds;
-  spec.pausesApp = false;
-  spec.showsRevenue = false;
-  spec.onClosed = [b, cb = onDismissed] {
+  FullScreenDef def;
+  def.network = "Consent";
+  def.format = "form";
+  def.unit = "privacy choices";
+  def.title = "Your privacy choices";
+  def.closeCaption = "Consent";
+  def.showSeconds = b.formSeconds;
+  def.pausesApp = false;
+  def.showsRevenue = false;
+  def.onClosed = [b, cb = onDismissed] {
     ConsentInformation::SetObtained();
     SandboxLog::Line("consent: form answered");
     if (!cb) return;
     if (b.formError.empty()) cb(std::nullopt);
     else cb(FormError{2, b.formError});
   };
-  if (!s->ShowFullScreen(std::move(spec))) {
+  if (!s->ShowFullScreen(std::move(def))) {
     // An ad is on screen: the form cannot show now, as on the phone.
     s->After(0, [cb = std::move(onDismissed)] {
       if (cb) cb(FormError{3, "The consent form cannot show while another form or ad is on screen."});
