@@ -33,7 +33,7 @@ std::string Shortest(T v) {
 
 std::string AdServices::Stamp() {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "[%8.3f] ", Time::unscaledTime);
+  std::snprintf(buf, sizeof buf, "[%8.3f] ", Time::State().unscaledTime);
   return buf;
 }
 

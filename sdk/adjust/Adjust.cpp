@@ -41,7 +41,7 @@ bool CurrencyCode(const std::string& c) {
 }
 
 void Write(AdjustState& s, nlohmann::json record) {
-  record["time"] = Time::unscaledTime;
+  record["time"] = Time::State().unscaledTime;
   record["utc"] = Clock::UtcNowTicks();
   record["environment"] = s.environment;
   s.records.push_back(record);

@@ -166,7 +166,7 @@ void AdSandbox::BuildOverlay(FullScreen& fs) {
   fs.status = Label("Status", c, "", 30, {0, -380});
   GameObject* close = UiChild("Close", c, {0.5f, 0.f}, {0, 90}, {300, 100});
   close->AddComponent<Image>()->color = Color::Hex(0x3d7bd9);
-  close->AddComponent<Button>()->onClick.AddListener([this] { CloseFullScreen(); });
+  close->AddComponent<Button>()->onClick.Add([this] { CloseFullScreen(); });
   GameObject* caption = GameObject::Create("Label", &close->transform());
   RectOf(caption)->Stretch();
   auto* t = caption->AddComponent<Text>(s.closeCaption, 40);

@@ -7,7 +7,7 @@
 
 std::string SandboxLog::Stamp() {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "[%8.3f] ", Time::unscaledTime);
+  std::snprintf(buf, sizeof buf, "[%8.3f] ", Time::State().unscaledTime);
   return buf;
 }
 

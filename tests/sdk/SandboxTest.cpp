@@ -148,7 +148,7 @@ struct FullScreen : SdkFixture {
     GameObject* b = GameObject::Create("Under", &canvas->transform());
     RectOf(b)->Stretch();
     b->AddComponent<Image>();
-    b->AddComponent<Button>()->onClick.AddListener([this] { ++underClicks; });
+    b->AddComponent<Button>()->onClick.Add([this] { ++underClicks; });
     admob::RewardedAd::Load(kUnit, {}, [this](std::shared_ptr<admob::RewardedAd> a, std::optional<admob::LoadAdError>) { ad = a; });
     RunFor(0.2);
     ASSERT_TRUE(ad);
