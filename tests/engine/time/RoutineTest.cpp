@@ -246,3 +246,80 @@ TEST(Routines, StoppingOneOwnersRoutinesLeavesOthersRunning) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine restarted on every Update, as a typewriter restarts its reveal on every step.
+struct Restarter : Component {
+  Coroutine c;
+  int passes = 0;
+  Routine Loop() {
+    while (true) {
+      ++passes;
+      co_await NextFrame();
+    }
+  }
+  void Update() override {
+    StopCoroutine(c);
+    c = StartCoroutine(Loop());
+  }
+};
+
+TEST(Routines, RestartedEveryFrameKeepsOneSlot) {
+  Engine e;
+  auto* r = GameObject::Create("r")->AddComponent<Restarter>();
+  for (int i = 0; i < 100; ++i) e.Tick(0.1f);
+  EXPECT_EQ(e.scheduler().RoutineCount(), 1u);
+  EXPECT_EQ(r->passes, 100) << "each start runs its first pass; a stopped one never resumes";
+  EXPECT_TRUE(r->c.IsRunning());
+}
+
+// Teardown callbacks reaching back into an object that is already being destroyed.
+struct DyingParent : Component {
+  int* pings = nullptr;  // outside the component: it is freed while the test runs on
+  void Ping() { ++*pings; }
+  Routine Pinging() {
+    while (true) {
+      ++*pings;
+      co_await NextFrame();
+    }
+  }
+};
+
+struct RefusalCase {
+  const char* label;
+  void (*call)(DyingParent* p);
+};
+
+class RefusedOnDyingOwner : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedOnDyingOwner, ChildOnDestroyCannotScheduleOnItsParent) {
+  struct Child : Component {
+    DyingParent* parent = nullptr;
+    void (*call)(DyingParent*) = nullptr;
+    void OnDestroy() override { call(parent); }  // the parent's own OnDestroy has already run
+  };
+  Engine e;
+  LogCapture log;
+  int pings = 0;
+  GameObject* p = GameObject::Create("parent");
+  auto* dp = p->AddComponent<DyingParent>();
+  dp->pings = &pings;
+  auto* child = GameObject::Create("child", &p->transform())->AddComponent<Child>();
+  child->parent = dp;
+  child->call = GetParam().call;
+  Destroy(p);
+  for (int i = 0; i < 4; ++i) e.Tick(0.1f);  // ASan reports a call into the freed parent
+  EXPECT_EQ(pings, 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "being destroyed")) << GetParam().label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOnDyingOwner,
+    ::testing::Values(RefusalCase{"Invoke", [](DyingParent* p) { p->Invoke(&DyingParent::Ping, 0.1f); }},
+                      RefusalCase{"InvokeRepeating",
+                                  [](DyingParent* p) { p->InvokeRepeating(&DyingParent::Ping, 0, 0.1f); }},
+                      RefusalCase{"StartCoroutine", [](DyingParent* p) { p->StartCoroutine(p->Pinging()); }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
 
@@ -217,6 +218,137 @@ TEST(Tweens, DelayedCallAndTweensMadeInCallbacks) {
   EXPECT_EQ(calls, 1);
   e.Tick(0.1f);
   EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+struct OwnedCase {
+  const char* label;
+  Tween (*make)(GameObject* owner, int* calls);
+};
+
+class OwnerDestroyedMidFlight : public ::testing::TestWithParam<OwnedCase> {};
+
+TEST_P(OwnerDestroyedMidFlight, EndsWithItsOwner) {
+  Engine e;
+  int calls = 0;
+  GameObject* owner = GameObject::Create("owner");
+  Tween tw = GetParam().make(owner, &calls);
+  e.Tick(0.1f);
+  const int before = calls;
+  Destroy(owner);
+  e.Tick(0.1f);  // the owner goes at the end of this frame
+  EXPECT_FALSE(tw.IsActive()) << "the owner's destruction ends the tween at once";
+  const int atDestroy = calls;
+  e.Tick(2);
+  EXPECT_EQ(calls, atDestroy) << "no callback after the owner is gone";
+  EXPECT_LE(atDestroy - before, 1);
+  EXPECT_EQ(e.tweens().ActiveCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerDestroyedMidFlight,
+    ::testing::Values(
+        OwnedCase{"Value",
+                  [](GameObject* o, int* calls) { return Tweens::Value(0, 1, 1, [calls](float) { ++*calls; }, o); }},
+        OwnedCase{"To",
+                  [](GameObject* o, int* calls) {
+                    return Tweens::To([] { return 0.f; }, [calls](float) { ++*calls; }, 1, 1, o);
+                  }},
+        OwnedCase{"DelayedCall",
+                  [](GameObject* o, int* calls) { return Tweens::DelayedCall(0.5f, [calls] { ++*calls; }, o); }},
+        OwnedCase{"Fade_of_a_component",
+                  [](GameObject* o, int* calls) {
+                    return Tweens::Fade(o->AddComponent<Fader>(), 0, 1).OnUpdate([calls] { ++*calls; });
+                  }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Tweens, NoOwnerIsRefused) {
+  Engine e;
+  LogCapture log;
+  int calls = 0;
+  Tween tw = Tweens::DelayedCall(0.1f, [&] { ++calls; }, nullptr);
+  e.Tick(1);
+  EXPECT_FALSE(tw.IsActive());
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "owner"));
+}
+
+TEST(Tweens, MadeDuringUpdateFirstMovesNextFrame) {
+  struct Maker : Component {
+    float v = -1;
+    bool made = false;
+    void Update() override {
+      if (made) return;
+      made = true;
+      Tweens::Value(0, 10, 1, [this](float x) { v = x; }, this).SetEase(Ease::Linear);
+    }
+  };
+  Engine e;
+  auto* m = GameObject::Create("m")->AddComponent<Maker>();
+  e.Tick(0.25f);
+  EXPECT_FLOAT_EQ(m->v, -1) << "made in this frame's Update";
+  e.Tick(0.25f);
+  EXPECT_NEAR(m->v, 2.5f, 1e-4f);
+}
+
+// A pulse whose OnComplete starts the next pulse on the same target; capped so that a kill that
+// chases the chain ends instead of hanging the test.
+struct Pulse {
+  GameObject* target;
+  int started = 0;
+  void Next() {
+    if (++started > 1000) return;
+    Tweens::Value(0, 1, 1, [](float) {}, target).SetId("pulse").OnComplete([this] { Next(); });
+  }
+};
+
+struct KillCase {
+  const char* label;
+  int (*kill)(GameObject* target);
+};
+
+class KillWithCompletion : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillWithCompletion, StopsAtTheTweensThatExistedWhenItBegan) {
+  Engine e;
+  Pulse p{GameObject::Create("pulse")};
+  p.Next();
+  e.Tick(0.1f);
+  EXPECT_EQ(GetParam().kill(p.target), 1);
+  EXPECT_EQ(p.started, 2) << "the completed pulse started one more, which lives on";
+  EXPECT_EQ(e.tweens().ActiveCount(), 1u);
+  e.Tick(1.5f);
+  EXPECT_EQ(p.started, 3) << "and it runs to its own end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KillWithCompletion,
+                         ::testing::Values(KillCase{"Kill_target", [](GameObject* g) { return Tweens::Kill(g, true); }},
+                                           KillCase{"KillId", [](GameObject*) { return Tweens::KillId("pulse", true); }},
+                                           KillCase{"KillAll", [](GameObject*) { return Tweens::KillAll(true); }}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Tweens, KillByTargetCountsMatchAfterChurn) {
+  // Tweens made, killed, finished and orphaned in turn; each kill must see exactly the live ones.
+  Engine e;
+  std::vector<GameObject*> targets;
+  for (int i = 0; i < 8; ++i) targets.push_back(GameObject::Create("t" + std::to_string(i)));
+  std::vector<int> live(targets.size(), 0);
+  for (int round = 0; round < 30; ++round) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      if ((round + i) % 3 == 0) continue;
+      Tweens::Value(0, 1, 100, [](float) {}, targets[i]);
+      ++live[i];
+    }
+    const size_t k = static_cast<size_t>(round) % targets.size();
+    EXPECT_EQ(Tweens::Kill(targets[k]), live[k]) << "round " << round;
+    live[k] = 0;
+    if (round % 4 == 0) e.Tick(0.1f);
+  }
+  for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(Tweens::Kill(targets[i]), live[i]);
+  EXPECT_EQ(e.tweens().ActiveCount(), 0u);
 }
 
 }  // namespace
