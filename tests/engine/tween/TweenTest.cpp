@@ -47,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EasingCurves,
 
 TEST(Tweens, DefaultEaseIsOutQuadAndValuesFollowTime) {
   Engine e;
+  GameObject* o = GameObject::Create("o");
   float v = -1;
-  Tweens::Value(0, 10, 1, [&](float x) { v = x; });
+  Tweens::Value(0, 10, 1, [&](float x) { v = x; }, o);
   for (float t : {0.25f, 0.5f, 0.75f}) {
     e.Tick(0.25f);
     EXPECT_NEAR(v, 10 * RefOutQuad(t), 1e-3f) << t;
@@ -61,7 +62,7 @@ TEST(Tweens, CustomCurve) {
   Engine e;
   float v = 0;
   AnimationCurve up_down({{0, 0}, {0.5f, 1}, {1, 0}});
-  Tweens::Value(0, 2, 1, [&](float x) { v = x; }).SetEase(up_down);
+  Tweens::Value(0, 2, 1, [&](float x) { v = x; }, GameObject::Create("o")).SetEase(up_down);
   e.Tick(0.5f);
   EXPECT_NEAR(v, 2, 1e-4f);
   e.Tick(0.5f);
@@ -96,7 +97,7 @@ TEST_P(Loops, CountsAndEndValue) {
   float v = 0;
   int completes = 0;
   std::vector<float> samples;
-  Tween tw = Tweens::Value(0, 1, 1, [&](float x) { v = x; }).SetEase(Ease::Linear).SetLoops(k.loops, k.type).OnComplete([&] { ++completes; });
+  Tween tw = Tweens::Value(0, 1, 1, [&](float x) { v = x; }, GameObject::Create("o")).SetEase(Ease::Linear).SetLoops(k.loops, k.type).OnComplete([&] { ++completes; });
   for (int i = 0; i < 4 * 10; ++i) {
     e.Tick(0.1f);
     samples.push_back(v);
@@ -184,9 +185,10 @@ TEST(Tweens, TargetDestroyedTweenDiesWithoutWriting) {
 
 TEST(Tweens, UnscaledTweenRunsWhilePaused) {
   Engine e;
+  GameObject* o = GameObject::Create("o");
   float scaled = 0, unscaled = 0;
-  Tweens::Value(0, 1, 1, [&](float x) { scaled = x; }).SetEase(Ease::Linear);
-  Tweens::Value(0, 1, 1, [&](float x) { unscaled = x; }).SetEase(Ease::Linear).SetUpdate(true);
+  Tweens::Value(0, 1, 1, [&](float x) { scaled = x; }, o).SetEase(Ease::Linear);
+  Tweens::Value(0, 1, 1, [&](float x) { unscaled = x; }, o).SetEase(Ease::Linear).SetUpdate(true);
   Time::timeScale = 0;
   e.Tick(0.5f);
   EXPECT_FLOAT_EQ(scaled, 0);
@@ -207,11 +209,15 @@ TEST(Tweens, JumpLandsOnTargetAndRisesOnTheWay) {
 
 TEST(Tweens, DelayedCallAndTweensMadeInCallbacks) {
   Engine e;
+  GameObject* o = GameObject::Create("o");
   int calls = 0;
-  Tweens::DelayedCall(0.3f, [&] {
-    ++calls;
-    Tweens::DelayedCall(0, [&] { ++calls; });
-  });
+  Tweens::DelayedCall(
+      0.3f,
+      [&] {
+        ++calls;
+        Tweens::DelayedCall(0, [&] { ++calls; }, o);
+      },
+      o);
   e.Tick(0.2f);
   EXPECT_EQ(calls, 0);
   e.Tick(0.2f);
