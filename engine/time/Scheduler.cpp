@@ -14,8 +14,10 @@ Scheduler* Scheduler::current = nullptr;
 Scheduler::Scheduler() = default;
 
 Scheduler::~Scheduler() {
-  for (auto* q : {&frameQueue_, &waitQueue_})
-    for (RoutineTask* t : *q)
+  for (const FrameEntry& e : frameList_)
+    if (e.task && e.task->top) e.task->top.destroy();
+  for (auto* list : {&waitList_, &startedList_})
+    for (RoutineTask* t : *list)
       if (t->state == RoutineTask::kLive && t->top) t->top.destroy();
 }
 
@@ -23,13 +25,14 @@ Scheduler::~Scheduler() {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
+  if (p.task && Scheduler::current) Scheduler::current->Notice();
   // A nested routine hands back to its caller, unless the routine was stopped inside it (an
   // exception): then nothing after the nested call runs.
-  if (p.continuation && !(p.task && p.task->stopRequested)) {
+  if (p.continuation && !(p.task && (p.task->flags & RoutineTask::kStop))) {
     if (p.task) p.task->current = p.continuation;
     return p.continuation;
   }
-  if (p.task) p.task->done = true;
+  if (p.task) p.task->flags |= RoutineTask::kDone;
   return std::noop_coroutine();
 }
 
@@ -41,7 +44,8 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     LogError("routine stopped by an unknown exception");
   }
-  if (task) task->stopRequested = true;
+  if (task) task->flags |= RoutineTask::kStop;
+  if (Scheduler::current) Scheduler::current->Notice();
 }
 
 std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
@@ -49,6 +53,7 @@ std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Hand
   cp.task = parent.promise().task;
   cp.continuation = parent;
   if (cp.task) cp.task->current = child;
+  if (Scheduler::current) Scheduler::current->Notice();
   return child;
 }
 
@@ -74,7 +79,7 @@ bool RefuseOwner(const Component* owner, const char* what) {
 
 RoutineTask* Scheduler::Alloc() {
   if (free_.empty()) {
-    // Tasks come in blocks, so a pass over many routines walks contiguous memory.
+    // Tasks come in blocks, so the wait-list pass walks contiguous memory.
     pool_.push_back(std::make_unique<RoutineTask[]>(kTaskBlock));
     RoutineTask* block = pool_.back().get();
     for (size_t i = kTaskBlock; i-- > 0;) free_.push_back(&block[i]);
@@ -102,20 +107,45 @@ void Scheduler::Free(RoutineTask* t) {
   t->ownerPrev = t->ownerNext = nullptr;
   t->owner = nullptr;
   t->ownerLife.reset();
-  // Last: destroying the frame runs the routine's destructors, which may start or stop routines.
+  if (t->list == RoutineTask::kFrameList) {
+    frameList_[t->slot] = FrameEntry{nullptr, nullptr};
+    ++frameHoles_;
+    t->list = RoutineTask::kNone;
+  }
+  // Destroying the frame runs the routine's destructors, which may start or stop routines; the
+  // task goes back to the pool only after that.
   std::coroutine_handle<> top = std::exchange(t->top, {});
   t->current = {};
   if (top) top.destroy();
+  if (t->list == RoutineTask::kNone) Release(t);
 }
 
 void Scheduler::Release(RoutineTask* t) {
   t->state = RoutineTask::kFree;
+  t->list = RoutineTask::kNone;
   free_.push_back(t);
 }
 
 void Scheduler::Enqueue(RoutineTask* t) {
-  if (t->wait == RoutineTask::kFrame) frameQueue_.push_back(t);
-  else waitQueue_.push_back(t);
+  if (t->flags & RoutineTask::kTimed) {
+    t->list = RoutineTask::kWaitList;
+    waitList_.push_back(t);
+  } else {
+    t->list = RoutineTask::kFrameList;
+    t->slot = static_cast<uint32_t>(frameList_.size());
+    frameList_.push_back(FrameEntry{t->current.address(), t});
+  }
+}
+
+void Scheduler::ResumeOne(RoutineTask* t) {
+  // A routine may start another, whose first pass then runs inside it: mark the outer one so that
+  // a stop of it from in there waits until it suspends.
+  RoutineTask* outer = running_;
+  if (outer) outer->flags |= RoutineTask::kRunning;
+  running_ = t;
+  t->current.resume();
+  running_ = outer;
+  if (outer) outer->flags &= static_cast<uint8_t>(~RoutineTask::kRunning);
 }
 
 Coroutine Scheduler::Start(Component* owner, Routine r) {
@@ -138,36 +168,38 @@ Coroutine Scheduler::Start(Component* owner, Routine r) {
   Scheduler* prev = current;
   current = this;
   t->frame = Time::frameCount;
-  t->running = true;
-  t->current.resume();
-  t->running = false;
+  ResumeOne(t);
   current = prev;
-  if (t->done || t->stopRequested) {
-    Free(t);
-    Release(t);  // never listed
+  if (t->flags & (RoutineTask::kStop | RoutineTask::kDone)) {
+    Free(t);  // never listed: free at once
   } else {
-    Enqueue(t);
+    t->list = RoutineTask::kStartedList;
+    startedList_.push_back(t);
   }
   return c;
 }
 
 bool Scheduler::IsRunning(const Coroutine& c) const {
   return c.task && c.task->state == RoutineTask::kLive && c.task->generation == c.generation &&
-         !c.task->stopRequested;
+         !(c.task->flags & RoutineTask::kStop);
 }
 
 void Scheduler::Stop(const Coroutine& c) {
   if (!IsRunning(c)) return;
   RoutineTask* t = c.task;
-  if (t->running) t->stopRequested = true;  // ended when it suspends
-  else Free(t);                              // its queue drops it on the next pass
+  if (t == running_ || (t->flags & RoutineTask::kRunning)) {
+    t->flags |= RoutineTask::kStop;  // ended when it suspends
+    noticed_ = true;
+  } else {
+    Free(t);
+  }
 }
 
 void Scheduler::StopAll(Component* owner) {
   if (!owner || owner->routineCount_ <= 0) return;
   for (RoutineTask* t = owner->routines_; t;) {
     RoutineTask* next = t->ownerNext;  // Stop may free t, which unlinks it
-    if (!t->stopRequested) Stop(Coroutine{t, t->generation});
+    if (!(t->flags & RoutineTask::kStop)) Stop(Coroutine{t, t->generation});
     t = next;
   }
 }
@@ -181,64 +213,86 @@ bool Scheduler::Ready(const RoutineTask& t) const {
   }
 }
 
-void Scheduler::PassFrameQueue(int64_t now) {
-  // Index loop, compacting in place: tasks started during the pass are appended and wait.
-  auto& q = frameQueue_;
-  const size_t n = q.size();
+void Scheduler::Admit(int64_t now, bool all) {
   size_t w = 0;
-  for (size_t i = 0; i < n; ++i) {
-    // Tasks and coroutine frames are apart in memory; fetch ahead of the walk.
-    if (i + 16 < n) __builtin_prefetch(q[i + 16]);
-    if (i + 4 < n) __builtin_prefetch(q[i + 4]->current.address());
-    RoutineTask* t = q[i];
-    if (t->state != RoutineTask::kLive) {
-      Release(t);  // stopped since the last pass
-      continue;
-    }
-    if (t->frame >= now) {
-      q[w++] = t;
-      continue;
-    }
-    t->running = true;
-    t->current.resume();
-    t->running = false;
-    if (t->done | t->stopRequested) {
-      Free(t);
-      Release(t);
-    } else if (t->wait == RoutineTask::kFrame) {
-      q[w++] = t;
-    } else {
-      waitQueue_.push_back(t);
-    }
+  for (RoutineTask* t : startedList_) {
+    if (t->state != RoutineTask::kLive) Release(t);
+    else if (all || t->frame < now) Enqueue(t);
+    else startedList_[w++] = t;  // started in this frame, before the pass: its first wait is not over
   }
-  q.erase(q.begin() + static_cast<ptrdiff_t>(w), q.begin() + static_cast<ptrdiff_t>(n));
+  startedList_.resize(w);
 }
 
-void Scheduler::PassWaitQueue(int64_t now) {
-  auto& q = waitQueue_;
+void Scheduler::PassFrameList() {
+  // Nothing adds to this list during the pass (started routines go to the started list, routines
+  // whose wait changes move to the wait list), so its storage holds still across the resumes and
+  // a stopped routine's place can be emptied in it.
+  FrameEntry* q = frameList_.data();
+  const size_t n = frameList_.size();
+  noticed_ = false;
+  for (size_t i = 0; i < n; ++i) {
+    // Coroutine frames are scattered over the heap; fetch ahead of the walk.
+    if (i + 4 < n) __builtin_prefetch(q[i + 4].frame);
+    void* frame = q[i].frame;
+    if (!frame) continue;  // the place of a routine that left
+    RoutineTask* t = q[i].task;
+    running_ = t;
+    std::coroutine_handle<>::from_address(frame).resume();
+    if (noticed_) AfterNotice(t, i);
+  }
+  running_ = nullptr;
+}
+
+void Scheduler::AfterNotice(RoutineTask* t, size_t i) {
+  noticed_ = false;
+  if (t->flags & (RoutineTask::kStop | RoutineTask::kDone)) {
+    Free(t);  // empties its place
+  } else if (t->flags & RoutineTask::kTimed) {
+    frameList_[i] = FrameEntry{nullptr, nullptr};
+    ++frameHoles_;
+    t->list = RoutineTask::kWaitList;
+    waitList_.push_back(t);
+  } else {
+    frameList_[i].frame = t->current.address();  // a nested routine took over or handed back
+  }
+}
+
+void Scheduler::CompactFrameList() {
+  size_t w = 0;
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    FrameEntry e = frameList_[i];
+    if (!e.frame) continue;
+    if (w != i) e.task->slot = static_cast<uint32_t>(w);
+    frameList_[w++] = e;
+  }
+  frameList_.resize(w);
+  frameHoles_ = 0;
+}
+
+void Scheduler::PassWaitList(int64_t now) {
+  auto& q = waitList_;
   const size_t n = q.size();
   size_t w = 0;
   for (size_t i = 0; i < n; ++i) {
     RoutineTask* t = q[i];
+    // A predicate is game code: it may stop this very routine.
+    bool due = t->state == RoutineTask::kLive && t->frame < now && Ready(*t);
     if (t->state != RoutineTask::kLive) {
       Release(t);
       continue;
     }
-    // A predicate is game code: it may stop this very routine.
-    if (t->frame >= now || !Ready(*t) || t->state != RoutineTask::kLive) {
-      if (t->state == RoutineTask::kLive) q[w++] = t;
-      else Release(t);
+    if (!due) {
+      q[w++] = t;
       continue;
     }
     t->wait = RoutineTask::kFrame;
-    t->running = true;
-    t->current.resume();
-    t->running = false;
-    if (t->done | t->stopRequested) {
+    t->flags = 0;
+    ResumeOne(t);
+    if (t->flags & (RoutineTask::kStop | RoutineTask::kDone)) {
+      t->list = RoutineTask::kNone;
       Free(t);
-      Release(t);
-    } else if (t->wait == RoutineTask::kFrame) {
-      frameQueue_.push_back(t);
+    } else if (!(t->flags & RoutineTask::kTimed)) {
+      Enqueue(t);  // after this frame's pass over the next-frame list: it waits a frame
     } else {
       q[w++] = t;
     }
@@ -247,12 +301,21 @@ void Scheduler::PassWaitQueue(int64_t now) {
 }
 
 void Scheduler::RunRoutines() {
+  if (passing_) {
+    LogError("RunRoutines: called from inside a routine; ignored");
+    return;
+  }
+  passing_ = true;
   Scheduler* prev = current;
   current = this;
   const int64_t now = Time::frameCount;
-  PassWaitQueue(now);
-  PassFrameQueue(now);
+  Admit(now, false);  // started in an earlier frame, after its pass
+  PassFrameList();
+  PassWaitList(now);  // routines that began a timed wait in the pass above carry this frame and wait
+  Admit(now, true);   // started in this frame: they wait for the next
+  if (frameHoles_ * 4 > frameList_.size()) CompactFrameList();
   current = prev;
+  passing_ = false;
 }
 
 // ---- delayed calls ----
@@ -307,24 +370,48 @@ bool Scheduler::CheckTables(std::string& why) const {
     return false;
   };
   std::unordered_set<const RoutineTask*> seen;
-  size_t live = 0;
-  struct QueueCheck {
-    const std::vector<RoutineTask*>* q;
-    const char* name;
-    bool frameWaits;
+  size_t live = 0, holes = 0;
+  auto common = [&](const RoutineTask* t, const char* list) -> std::string {
+    if (!seen.insert(t).second) return std::string("a task is listed twice (") + list + ")";
+    if (t->state == RoutineTask::kFree) return std::string("a free task is in the ") + list;
+    if (t->state != RoutineTask::kLive) return {};
+    ++live;
+    if (!t->top || !t->current) return "a live task without a coroutine frame";
+    if (!t->owner || !t->ownerLife || !t->ownerLife->ptr) return "a live task whose owner is gone";
+    return {};
   };
-  for (const QueueCheck& qc : {QueueCheck{&frameQueue_, "next-frame queue", true},
-                               QueueCheck{&waitQueue_, "wait queue", false}}) {
-    for (const RoutineTask* t : *qc.q) {
-      if (!t) return fail(std::string("a null task in the ") + qc.name);
-      if (!seen.insert(t).second) return fail(std::string("a task is listed twice (") + qc.name + ")");
-      if (t->state == RoutineTask::kFree) return fail(std::string("a free task is listed in the ") + qc.name);
-      if (t->state != RoutineTask::kLive) continue;
-      ++live;
-      if ((t->wait == RoutineTask::kFrame) != qc.frameWaits)
-        return fail(std::string("a task in the ") + qc.name + " waits for something else");
-      if (!t->top || !t->current) return fail("a live task without a coroutine frame");
-      if (!t->owner || !t->ownerLife || !t->ownerLife->ptr) return fail("a live task whose owner is gone");
+  for (size_t i = 0; i < frameList_.size(); ++i) {
+    const FrameEntry& e = frameList_[i];
+    if (!e.frame && !e.task) {
+      ++holes;
+      continue;
+    }
+    if (!e.frame || !e.task) return fail("a half-empty place in the next-frame list");
+    std::string bad = common(e.task, "next-frame list");
+    if (!bad.empty()) return fail(bad);
+    if (e.task->state != RoutineTask::kLive) return fail("a dead task keeps its place in the next-frame list");
+    if (e.task->list != RoutineTask::kFrameList || e.task->slot != i)
+      return fail("a task in the next-frame list does not know its place");
+    if (e.task->flags & RoutineTask::kTimed) return fail("a task in the next-frame list waits for something else");
+    if (e.frame != e.task->current.address()) return fail("a next-frame place resumes a frame its task is not in");
+  }
+  if (holes != frameHoles_)
+    return fail(std::to_string(holes) + " empty places in the next-frame list, " + std::to_string(frameHoles_) +
+                " counted");
+  struct ListCheck {
+    const std::vector<RoutineTask*>* list;
+    RoutineTask::List id;
+    const char* name;
+  };
+  for (const ListCheck& lc : {ListCheck{&waitList_, RoutineTask::kWaitList, "wait list"},
+                              ListCheck{&startedList_, RoutineTask::kStartedList, "started list"}}) {
+    for (const RoutineTask* t : *lc.list) {
+      if (!t) return fail(std::string("a null task in the ") + lc.name);
+      std::string bad = common(t, lc.name);
+      if (!bad.empty()) return fail(bad);
+      if (t->list != lc.id) return fail(std::string("a task in the ") + lc.name + " does not know its list");
+      if (lc.id == RoutineTask::kWaitList && t->state == RoutineTask::kLive && !(t->flags & RoutineTask::kTimed))
+        return fail("a task in the wait list waits for the next frame");
     }
   }
   if (live != liveCount_)
@@ -346,8 +433,8 @@ bool Scheduler::CheckTables(std::string& why) const {
       if (t->owner != o || t->state != RoutineTask::kLive) return fail("an owner lists a task that is not its own");
       if (++n > o->routineCount_) break;
     }
-    if (n != o->routineCount_) return fail("an owner counts " + std::to_string(o->routineCount_) + " routines, lists " +
-                                            std::to_string(n));
+    if (n != o->routineCount_)
+      return fail("an owner counts " + std::to_string(o->routineCount_) + " routines, lists " + std::to_string(n));
   }
   for (const InvokeEntry& e : invokes_) {
     if (e.cancelled) continue;

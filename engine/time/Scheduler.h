@@ -1,9 +1,14 @@
 #pragma once
 // Delayed calls and routines of all components, advanced once per frame by the engine.
 //
-// Routines live in one of two queues: the tasks waiting for the next frame (the common case, walked
-// without looking at a clock) and the tasks waiting on time or a predicate. A task stopped between
-// passes keeps its place in its queue until the next pass drops it, so a slot is never listed twice.
+// Routines live in one of three lists: the routines waiting for the next frame (the common case),
+// the ones waiting on time or a predicate, and the ones started since the last pass, which join
+// the others once their first frame is over. The next-frame list holds, per routine, the frame to
+// resume and its task: a pass over it reads that list in order and the coroutine frames, and looks
+// at a task only when something other than another next-frame wait happened during the resume (the
+// awaiters of other waits, the end of a routine and a stop raise a flag). A routine stopped between
+// passes leaves an empty place there, reclaimed after a pass; in the other lists it stays, dead,
+// until their next pass drops it. Either way a task is listed once.
 #include <coroutine>
 #include <cstdint>
 #include <cstring>
@@ -18,27 +23,35 @@
 
 class Component;
 
-/// One running routine. Pooled in blocks, so no allocation per frame in the steady state. The fields
-/// a pass reads and writes on every resume come first and share one cache line.
+/// One running routine. Pooled in blocks, so no allocation per frame in the steady state. The
+/// fields the wait-list pass reads come first, in one cache line.
 struct alignas(64) RoutineTask {
   enum Wait : uint8_t { kFrame, kSeconds, kRealtime, kUntil };
   enum State : uint8_t {
     kFree,  // in the free list
-    kLive,  // started, neither ended nor stopped; in exactly one queue
-    kDead,  // ended or stopped, still in a queue until the next pass drops it
+    kLive,  // started, neither ended nor stopped; listed once
+    kDead,  // ended or stopped, still in the wait or started list until its next pass
+  };
+  enum List : uint8_t { kNone, kFrameList, kWaitList, kStartedList };
+  /// Bits of `flags`.
+  enum Flag : uint8_t {
+    kRunning = 1,  // started another routine, whose first pass is under way: a stop waits
+    kStop = 2,     // stop requested while running (or an exception escaped)
+    kDone = 4,     // ran to its end
+    kTimed = 8,    // its current wait is not the next frame
   };
   std::coroutine_handle<> current;  // innermost suspended frame, resumed next
-  int64_t frame = 0;                // frame in which the current wait began
-  Wait wait = kFrame;
   State state = kFree;
-  bool running = false;
-  bool stopRequested = false;
-  bool done = false;
+  uint8_t flags = 0;
+  Wait wait = kFrame;
+  List list = kNone;
   uint32_t generation = 0;
-  double wake = 0;  // time (scaled or real) at which a timed wait ends
+  uint32_t slot = 0;  // index in the next-frame list
+  int64_t frame = 0;  // frame in which a timed wait (or the routine) began
+  double wake = 0;    // time (scaled or real) at which a timed wait ends
   PredicateRef pred;
-  std::coroutine_handle<> top;  // owns the outermost frame
   // Cold: touched when a routine starts or stops.
+  std::coroutine_handle<> top;  // owns the outermost frame
   Component* owner = nullptr;
   RoutineTask* ownerPrev = nullptr;  // the owner's routines form a list, so stopping them is cheap
   RoutineTask* ownerNext = nullptr;
@@ -93,16 +106,20 @@ class Scheduler {
   bool IsInvoking(const Component* owner, const InvokeKey* key) const;
   void RunInvokes();
 
-  /// Checks the routine queues and the delayed-call table: no task listed twice, counts that agree
+  /// Checks the routine lists and the delayed-call table: no task listed twice, counts that agree
   /// with the owners' lists, every owner alive. False with the first fault in `why`.
   bool CheckTables(std::string& why) const;
 
   /// The scheduler the currently running engine uses (for the awaiters).
   static Scheduler* current;
 
-  // Used by the timed awaiters (inline: it runs on every resume).
+  // Used by the awaiters.
+  /// Something other than a next-frame wait happened to the running routine.
+  void Notice() { noticed_ = true; }
   void OnWait(RoutineTask* t, int kind, double value, PredicateRef pred) {
     t->frame = Time::frameCount;
+    t->flags |= RoutineTask::kTimed;
+    noticed_ = true;
     switch (kind) {
       case 1: t->wait = RoutineTask::kSeconds; t->wake = Time::time + value; break;
       case 2: t->wait = RoutineTask::kRealtime; t->wake = Time::realtimeSinceStartup + value; break;
@@ -113,19 +130,36 @@ class Scheduler {
  private:
   friend struct SchedulerTestAccess;  // tests break the tables on purpose
   static constexpr size_t kTaskBlock = 256;
+  /// A place in the next-frame list: the frame to resume and its task; both null once it left.
+  struct FrameEntry {
+    void* frame;
+    RoutineTask* task;
+  };
+
   RoutineTask* Alloc();
-  void Free(RoutineTask* t);     // ends the routine: frame destroyed, owner unlinked
-  void Release(RoutineTask* t);  // back to the free list, once no queue lists it
+  /// Ends the routine (frame destroyed, owner unlinked). The task is free again at once unless the
+  /// wait or started list holds it; that list's next pass drops it.
+  void Free(RoutineTask* t);
+  void Release(RoutineTask* t);
   void Enqueue(RoutineTask* t);
-  void PassFrameQueue(int64_t now);
-  void PassWaitQueue(int64_t now);
+  void Admit(int64_t now, bool all);  // started tasks join the lists (those of frame `now` only with `all`)
+  void ResumeOne(RoutineTask* t);     // outside the next-frame pass: may run inside another routine
+  void PassFrameList();
+  void PassWaitList(int64_t now);
+  void AfterNotice(RoutineTask* t, size_t i);
+  void CompactFrameList();
   bool Ready(const RoutineTask& t) const;
 
   std::vector<std::unique_ptr<RoutineTask[]>> pool_;
   std::vector<RoutineTask*> free_;
-  std::vector<RoutineTask*> frameQueue_;  // waiting for the next frame
-  std::vector<RoutineTask*> waitQueue_;   // waiting on time or a predicate
+  std::vector<FrameEntry> frameList_;  // waiting for the next frame
+  size_t frameHoles_ = 0;              // places left empty in it
+  std::vector<RoutineTask*> waitList_;     // waiting on time or a predicate
+  std::vector<RoutineTask*> startedList_;  // started since the last pass
   size_t liveCount_ = 0;
+  RoutineTask* running_ = nullptr;  // the routine being resumed
+  bool noticed_ = false;
+  bool passing_ = false;  // inside RunRoutines: the next-frame list holds still
 
   struct InvokeEntry {
     Component* owner;
@@ -140,10 +174,9 @@ class Scheduler {
 };
 
 // Inline so that a routine's wait costs no call into another unit (it runs on every resume). The
-// pass resets a task's wait to kFrame before resuming it, so a next-frame wait writes the frame only.
-inline void Routine::promise_type::FrameAwaiter::await_suspend(Handle h) noexcept {
-  if (RoutineTask* t = h.promise().task) t->frame = Time::frameCount;
-}
+// next-frame list holds only routines whose wait began in an earlier frame, and a routine that
+// waits for the next frame again keeps its place, so that wait has nothing to write.
+inline void Routine::promise_type::FrameAwaiter::await_suspend(Handle) noexcept {}
 inline void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) noexcept {
   if (RoutineTask* t = h.promise().task) Scheduler::current->OnWait(t, kind, value, pred);
 }

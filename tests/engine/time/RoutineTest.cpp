@@ -323,3 +323,95 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+// Reaches into the scheduler's tables to break them on purpose; tests only.
+struct SchedulerTestAccess {
+  static RoutineTask* Task(const Coroutine& c) { return c.task; }
+  static void ListTwice(Scheduler& s, const Coroutine& c) { s.frameList_.push_back({c.task->current.address(), c.task}); }
+  static void Unlist(Scheduler& s, const Coroutine& c) {
+    s.frameList_[c.task->slot] = {nullptr, nullptr};
+    ++s.frameHoles_;
+  }
+  static std::vector<RoutineTask*>& Free(Scheduler& s) { return s.free_; }
+  static void AddOrphanCall(Scheduler& s, Component* c) {
+    static const auto dead = std::make_shared<LifeToken>();  // the life of an object already gone
+    s.invokes_.push_back({c, dead, InvokeKey::Of(&Caller::Once), &InvokeKey::Call<Caller>, 0, -1, false});
+  }
+};
+
+namespace {
+
+TEST(RoutineTables, StayConsistentThroughChurn) {
+  Engine e;
+  std::string why;
+  int ticks = 0;
+  auto* restarter = GameObject::Create("restarter")->AddComponent<Restarter>();
+  GameObject* parent = GameObject::Create("parent");
+  auto* a = GameObject::Create("a", &parent->transform())->AddComponent<Runner>();
+  Ref<Runner> b = GameObject::Create("b")->AddComponent<Runner>();
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  a->ticks = b->ticks = &ticks;
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame % 5 == 0) a->StartCoroutine(a->Steps());
+    if (frame % 7 == 0 && b) b->StartCoroutine(b->Outer());
+    if (frame % 3 == 0) c->InvokeRepeating(&Caller::Rep, 0.05f, 0.1f);
+    if (frame == 10) b->StartCoroutine(b->Forever());
+    if (frame == 20) parent->SetActive(false);
+    if (frame == 25) parent->SetActive(true);
+    if (frame == 30) Destroy(b->gameObject());
+    if (frame == 33) a->flag = true;
+    e.Tick(0.1f);
+    ASSERT_TRUE(e.scheduler().CheckTables(why)) << "frame " << frame << ": " << why;
+  }
+  EXPECT_TRUE(restarter->c.IsRunning());
+}
+
+struct BrokenCase {
+  const char* label;
+  void (*breakIt)(Scheduler& s, Runner* r, Coroutine c);
+  const char* reason;
+};
+
+class BrokenRoutineTables : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenRoutineTables, AreReported) {
+  Engine e;
+  int ticks = 0;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->ticks = &ticks;
+  Coroutine c = r->StartCoroutine(r->Forever());
+  r->StartCoroutine(r->Steps());
+  e.Tick(0.1f);
+  std::string why;
+  ASSERT_TRUE(e.scheduler().CheckTables(why)) << why;
+  GetParam().breakIt(e.scheduler(), r, c);
+  EXPECT_FALSE(e.scheduler().CheckTables(why));
+  EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenRoutineTables,
+    ::testing::Values(
+        BrokenCase{"listed_twice",
+                   [](Scheduler& s, Runner*, Coroutine c) { SchedulerTestAccess::ListTwice(s, c); },
+                   "listed twice"},
+        BrokenCase{"missing_from_its_list",
+                   [](Scheduler& s, Runner*, Coroutine c) { SchedulerTestAccess::Unlist(s, c); },
+                   "1 live tasks listed, 2 counted"},
+        BrokenCase{"live_and_free",
+                   [](Scheduler& s, Runner*, Coroutine c) {
+                     SchedulerTestAccess::Free(s).push_back(SchedulerTestAccess::Task(c));
+                   },
+                   "free list"},
+        BrokenCase{"owner_list_cut",
+                   [](Scheduler&, Runner*, Coroutine c) { SchedulerTestAccess::Task(c)->ownerPrev->ownerNext = nullptr; },
+                   "counts 2 routines, lists 1"},
+        BrokenCase{"wrong_queue",
+                   [](Scheduler&, Runner*, Coroutine c) { SchedulerTestAccess::Task(c)->flags |= RoutineTask::kTimed; },
+                   "waits for something else"},
+        BrokenCase{"delayed_call_of_a_freed_owner",
+                   [](Scheduler& s, Runner* r, Coroutine) { SchedulerTestAccess::AddOrphanCall(s, r); },
+                   "delayed call whose owner is gone"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
