@@ -181,12 +181,14 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
   // Tweens made in this frame (before or during this pass) first move in the next one.
   const int64_t frame = Time::frameCount;
   const size_t n = tweens_.size();
+  size_t ended = 0;
   for (size_t i = 0; i < n; ++i) {
     TweenCore& t = *tweens_[i];
     if (t.alive && t.bornFrame < frame) Step(t, t.independent ? unscaledDt : scaledDt);
+    ended += t.alive ? 0 : 1;
   }
   --busy_;
-  if (!busy_) Sweep();
+  if (ended && !busy_) Sweep();  // most frames end nothing: no second walk
 }
 
 int TweenManager::KillWhere(const std::vector<TweenCore*>* list, const std::string* id, bool complete) {

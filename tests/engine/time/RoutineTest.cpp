@@ -415,3 +415,81 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
+
+namespace {
+
+// Stops that arrive while a routine is in the middle of starting another one.
+struct Starter : Component {
+  Coroutine outer;
+  Journal j;
+  bool switchOff = false;  // the inner routine switches the object off instead of stopping the outer
+  bool timed = false;      // the outer starts the inner after a timed wait instead of a frame
+  Routine Inner() {
+    j.push_back("inner");
+    if (switchOff) gameObject()->SetActive(false);
+    else StopCoroutine(outer);
+    while (true) {
+      co_await NextFrame();
+      j.push_back("inner+");
+    }
+  }
+  Routine Outer() {
+    if (timed) co_await WaitForSeconds(0.05f);
+    else co_await NextFrame();
+    StartCoroutine(Inner());
+    j.push_back("outer after start");  // this resume still runs to its wait
+    while (true) {
+      co_await NextFrame();
+      j.push_back("outer+");
+    }
+  }
+  Routine Throws() {
+    throw std::runtime_error("boom");
+    co_return;
+  }
+  Routine CallsThrower() {
+    co_await NextFrame();
+    co_await Throws();
+    j.push_back("after the throw");
+  }
+};
+
+TEST(Routines, StopsDuringANestedStart) {
+  struct Case {
+    bool switchOff, timed;
+    Journal after;
+    size_t routines;
+  };
+  const Case cases[] = {
+      {false, false, {"inner", "outer after start", "inner+", "inner+"}, 1},
+      {false, true, {"inner", "outer after start", "inner+", "inner+"}, 1},
+      {true, false, {"inner", "outer after start"}, 0},
+  };
+  for (const Case& k : cases) {
+    Engine e;
+    auto* s = GameObject::Create("s")->AddComponent<Starter>();
+    s->switchOff = k.switchOff;
+    s->timed = k.timed;
+    s->outer = s->StartCoroutine(s->Outer());
+    for (int i = 0; i < 3; ++i) e.Tick(0.1f);
+    EXPECT_EQ(s->j, k.after) << "switchOff " << k.switchOff << " timed " << k.timed;
+    EXPECT_EQ(e.scheduler().RoutineCount(), k.routines);
+    std::string why;
+    EXPECT_TRUE(e.scheduler().CheckTables(why)) << why;
+  }
+}
+
+TEST(Routines, ExceptionInANestedRoutineEndsTheWholeRoutine) {
+  Engine e;
+  LogCapture log;
+  auto* s = GameObject::Create("s")->AddComponent<Starter>();
+  Coroutine c = s->StartCoroutine(s->CallsThrower());
+  e.Tick(0.1f);
+  e.Tick(0.1f);
+  EXPECT_TRUE(s->j.empty()) << "code after the failed nested call never runs";
+  EXPECT_FALSE(c.IsRunning());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+  EXPECT_EQ(e.scheduler().RoutineCount(), 0u);
+}
+
+}  // namespace
