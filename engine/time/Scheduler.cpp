@@ -1,6 +1,7 @@
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <unordered_set>
 
@@ -25,7 +26,7 @@ Scheduler::~Scheduler() {
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
-  if (p.task && Scheduler::current) Scheduler::current->Notice();
+  if (p.task) p.task->scheduler->Notice();
   // A nested routine hands back to its caller, unless the routine was stopped inside it (an
   // exception): then nothing after the nested call runs.
   if (p.continuation && !(p.task && (p.task->flags & RoutineTask::kStop))) {
@@ -44,16 +45,20 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     LogError("routine stopped by an unknown exception");
   }
-  if (task) task->flags |= RoutineTask::kStop;
-  if (Scheduler::current) Scheduler::current->Notice();
+  if (task) {
+    task->flags |= RoutineTask::kStop;
+    task->scheduler->Notice();
+  }
 }
 
 std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Handle parent) noexcept {
   auto& cp = child.promise();
   cp.task = parent.promise().task;
   cp.continuation = parent;
-  if (cp.task) cp.task->current = child;
-  if (Scheduler::current) Scheduler::current->Notice();
+  if (cp.task) {
+    cp.task->current = child;
+    cp.task->scheduler->Notice();
+  }
   return child;
 }
 
@@ -154,6 +159,7 @@ Coroutine Scheduler::Start(Component* owner, Routine r) {
   if (!h) return {};
   RoutineTask* t = Alloc();
   ++liveCount_;
+  t->scheduler = this;
   t->top = h;
   t->current = h;
   t->owner = owner;
@@ -322,6 +328,10 @@ void Scheduler::RunRoutines() {
 
 void Scheduler::Invoke(Component* owner, const InvokeKey& key, Thunk thunk, float delay, float rate) {
   if (RefuseOwner(owner, "Invoke")) return;
+  if (std::isnan(delay) || std::isnan(rate)) {  // a NaN due time would fire on every frame
+    LogError("Invoke: a delay or rate that is not a number; refused");
+    return;
+  }
   invokes_.push_back(InvokeEntry{owner, owner->Life(), key, thunk, Time::time + std::max(0.f, delay), rate, false});
 }
 

@@ -22,6 +22,7 @@
 #include "engine/time/Time.h"
 
 class Component;
+class Scheduler;
 
 /// One running routine. Pooled in blocks, so no allocation per frame in the steady state. The
 /// fields the wait-list pass reads come first, in one cache line.
@@ -50,8 +51,9 @@ struct alignas(64) RoutineTask {
   int64_t frame = 0;  // frame in which a timed wait (or the routine) began
   double wake = 0;    // time (scaled or real) at which a timed wait ends
   PredicateRef pred;
-  // Cold: touched when a routine starts or stops.
-  std::coroutine_handle<> top;  // owns the outermost frame
+  // Cold: touched when a routine starts, stops or changes its kind of wait.
+  Scheduler* scheduler = nullptr;  // the one that runs it, told by the awaiters what happened
+  std::coroutine_handle<> top;     // owns the outermost frame
   Component* owner = nullptr;
   RoutineTask* ownerPrev = nullptr;  // the owner's routines form a list, so stopping them is cheap
   RoutineTask* ownerNext = nullptr;
@@ -110,7 +112,7 @@ class Scheduler {
   /// with the owners' lists, every owner alive. False with the first fault in `why`.
   bool CheckTables(std::string& why) const;
 
-  /// The scheduler the currently running engine uses (for the awaiters).
+  /// The scheduler of the current engine (Coroutine::IsRunning asks it).
   static Scheduler* current;
 
   // Used by the awaiters.
@@ -178,5 +180,5 @@ class Scheduler {
 // waits for the next frame again keeps its place, so that wait has nothing to write.
 inline void Routine::promise_type::FrameAwaiter::await_suspend(Handle) noexcept {}
 inline void Routine::promise_type::WaitAwaiter::await_suspend(Handle h) noexcept {
-  if (RoutineTask* t = h.promise().task) Scheduler::current->OnWait(t, kind, value, pred);
+  if (RoutineTask* t = h.promise().task) t->scheduler->OnWait(t, kind, value, pred);
 }
