@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "tests/support/Recorder.h"
@@ -490,6 +493,22 @@ TEST(Routines, ExceptionInANestedRoutineEndsTheWholeRoutine) {
   EXPECT_FALSE(c.IsRunning());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
   EXPECT_EQ(e.scheduler().RoutineCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Invokes, NotANumberIsRefused) {
+  // A NaN due time compares false with every clock reading, so the call would fire every frame.
+  Engine e;
+  LogCapture log;
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->InvokeRepeating(&Caller::Rep, 0, std::nanf(""));
+  c->Invoke(&Caller::Once, std::nanf(""));
+  for (int i = 0; i < 3; ++i) e.Tick(0.1f);
+  EXPECT_EQ(c->rep + c->once, 0);
+  EXPECT_EQ(log.Count("not a number"), 2u);
 }
 
 }  // namespace

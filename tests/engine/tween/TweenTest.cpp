@@ -358,3 +358,20 @@ TEST(Tweens, KillByTargetCountsMatchAfterChurn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tweens, DurationThatIsNotATimeEndsAtOnce) {
+  Engine e;
+  LogCapture log;
+  GameObject* g = GameObject::Create("g");
+  int completes = 0;
+  Tweens::LocalMove(g->transform(), {2, 0, 0}, std::nanf("")).OnComplete([&] { ++completes; });
+  Tweens::LocalMove(g->transform(), {2, 0, 0}, -1);
+  e.Tick(0.1f);
+  EXPECT_FLOAT_EQ(g->transform().localPosition.x, 2) << "no NaN written into the transform";
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(log.Count("is not a length of time"), 2u);
+}
+
+}  // namespace
