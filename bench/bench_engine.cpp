@@ -226,7 +226,7 @@ void BM_KillTarget(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["killed_per_call"] = static_cast<double>(killed) / (static_cast<double>(state.iterations()) * kBatch);
 }
-BENCHMARK(BM_KillTarget)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KillTarget)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Switching away from a scene of 10,000 objects with a routine each (a level with its props).
 void BM_SceneSwitch10kObjects(benchmark::State& state) {
