@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/SchedulerTestAccess.h"
 
 namespace {
 
@@ -326,21 +327,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
-
-// Reaches into the scheduler's tables to break them on purpose; tests only.
-struct SchedulerTestAccess {
-  static RoutineTask* Task(const Coroutine& c) { return c.task; }
-  static void ListTwice(Scheduler& s, const Coroutine& c) { s.frameList_.push_back({c.task->current.address(), c.task}); }
-  static void Unlist(Scheduler& s, const Coroutine& c) {
-    s.frameList_[c.task->slot] = {nullptr, nullptr};
-    ++s.frameHoles_;
-  }
-  static std::vector<RoutineTask*>& Free(Scheduler& s) { return s.free_; }
-  static void AddOrphanCall(Scheduler& s, Component* c) {
-    static const auto dead = std::make_shared<LifeToken>();  // the life of an object already gone
-    s.invokes_.push_back({c, dead, InvokeKey::Of(&Caller::Once), &InvokeKey::Call<Caller>, 0, -1, false});
-  }
-};
 
 namespace {
 
