@@ -4,7 +4,9 @@
 // boxes under "Items", both under the map's root. The engine's step (transform sync, Box2D step,
 // write-back, callbacks to a listening component) runs beside the same scene built and stepped
 // with Box2D directly (SetTransform, Step, a walk over the touching sensor contacts), in the same
-// run, so the counter `engine_over_box2d` is the ratio of the two times.
+// run, so the counter `engine_over_box2d` is the ratio of the two times. The plain Box2D scene
+// gives each box a static body of its own; the engine puts colliders without a rigidbody on a few
+// shared static bodies, which makes its Box2D step cheaper than that one.
 //
 // Instruction counts: bench/physics_instructions.sh runs this program under callgrind and divides
 // the cost of EngineSceneStep by that of Box2DSceneStep.
