@@ -9,6 +9,15 @@
 
 PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Join(dir_, "prefs.json")) {
   if (Files::Exists(path_)) {
+    std::string why;
+    if (!Files::Read(path_, &why)) {
+      unreadable_ = why;
+      LogError("prefs: '" + path_ + "' exists but cannot be read (" + why +
+               "); nothing is saved over it until it can be read or is moved away");
+      if (LoadFrom(backupPath(), false)) Log("prefs: running on the backup '" + backupPath() + "'");
+      else LogError("prefs: no readable backup either; running on an empty store");
+      return;
+    }
     if (LoadFrom(path_, true)) return;
     if (LoadFrom(backupPath(), false)) {
       Log("prefs: started from the backup '" + backupPath() + "'");
@@ -82,6 +91,16 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
   dirty_ = true;
 }
 
+nlohmann::json PrefsStore::GetValue(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nlohmann::json() : *it;
+}
+
+void PrefsStore::SetValue(const std::string& key, nlohmann::json value) {
+  values_[key] = std::move(value);
+  dirty_ = true;
+}
+
 bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 void PrefsStore::DeleteKey(const std::string& key) {
@@ -93,8 +112,36 @@ void PrefsStore::DeleteAll() {
   dirty_ = true;
 }
 
+// While the file cannot be read, what it holds exists nowhere else: writing is refused. Once it is
+// gone or readable again, writing resumes; a readable one is first renamed aside, since this run
+// never loaded it.
+bool PrefsStore::MayWrite() {
+  if (unreadable_.empty()) return true;
+  std::string why;
+  if (!Files::Exists(path_)) {
+    Log("prefs: '" + path_ + "' has been moved away; saving again");
+  } else if (Files::Read(path_, &why)) {
+    const std::string aside = path_ + ".unread-" + std::to_string(Clock::UtcNowTicks());
+    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
+      LogError("prefs: '" + path_ + "' can be read again but cannot be moved aside; nothing saved");
+      return false;
+    }
+    setAside_ = aside;
+    LogWarning("prefs: '" + path_ + "' can be read again; it is kept aside as '" + aside +
+               "' (this run started without it) and saving resumes");
+  } else {
+    if (!refusalLogged_)
+      LogError("prefs: '" + path_ + "' still cannot be read (" + why + "); nothing saved, the values stay in memory");
+    refusalLogged_ = true;
+    return false;
+  }
+  unreadable_.clear();
+  return true;
+}
+
 bool PrefsStore::Save() {
   if (path_.empty() || !dirty_) return true;
+  if (!MayWrite()) return false;
   if (!Files::EnsureDir(dir_)) {
     LogError("prefs: cannot create the save folder '" + dir_ + "'");
     return false;

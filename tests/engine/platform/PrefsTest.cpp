@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/FileFaults.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -19,7 +20,7 @@ class PrefsFiles : public ::testing::Test {
     fs::remove_all(dir);
   }
   void TearDown() override {
-    Files::failBeforeRename = false;
+    FileFaults::Reset();
     fs::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& text) {
@@ -54,9 +55,9 @@ TEST_F(PrefsFiles, SaveInterruptedBeforeRenameKeepsPreviousRecord) {
     p.SetInt("level", 1);
     ASSERT_TRUE(p.Save());
     p.SetInt("level", 2);
-    Files::failBeforeRename = true;
+    FileFaults::FailBeforeRename(true);
     EXPECT_FALSE(p.Save());
-    Files::failBeforeRename = false;
+    FileFaults::FailBeforeRename(false);
   }
   EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp")) << "the half-done write is left where a crash leaves it";
   PrefsStore again(dir.string());
@@ -107,6 +108,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefs,
                                            CorruptCase{"array_not_object", "[1,2]", "{\"n\": 3}", 3},
                                            CorruptCase{"both_bad", "{", "{", -1}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct UnreadableCase {
+  const char* label;
+  const char* backup;  // null: no backup file
+  int expected;        // value of "n" while running
+};
+
+class UnreadablePrefs : public PrefsFiles, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A file that exists but cannot be read (no permission) holds the only copy of what it holds.
+TEST_P(UnreadablePrefs, NeverSavedOverAndSetAsideOnceReadable) {
+  const std::string main = R"({"Data": "{\"coin\":123}", "n": 1})";
+  Write("prefs.json", main);
+  if (GetParam().backup) Write("prefs.json.bak", GetParam().backup);
+  const std::string path = (dir / "prefs.json").string();
+  FileFaults::MakeUnreadable(path);
+  LogCapture log;
+  PrefsStore p(dir.string());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+  EXPECT_TRUE(p.saveRefused());
+  EXPECT_EQ(p.GetInt("n", -1), GetParam().expected);
+  p.SetInt("n", 7);
+  EXPECT_FALSE(p.Save());
+  EXPECT_FALSE(p.Save());
+  EXPECT_EQ(log.Count("still cannot be read"), 1u) << "one line, not one per save";
+  FileFaults::Reset();
+  EXPECT_EQ(Files::Read(path), main) << "untouched";
+  EXPECT_EQ(fs::exists(dir / "prefs.json.bak"), GetParam().backup != nullptr);
+  if (GetParam().backup) {
+    EXPECT_EQ(Files::Read((dir / "prefs.json.bak").string()), GetParam().backup);
+  }
+  // Readable again: it goes aside whole before anything is written.
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(Files::Read(p.setAsidePath()), main);
+  EXPECT_EQ(PrefsStore(dir.string()).GetInt("n"), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePrefs,
+                         ::testing::Values(UnreadableCase{"no_backup", nullptr, -1}, UnreadableCase{"with_backup", "{\"n\": 4}", 4}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PrefsFiles, AtomicWriteNeverReplacesAFileItCannotBackUp) {
+  Write("f.json", "old");
+  const std::string path = (dir / "f.json").string();
+  FileFaults::MakeUnreadable(path);
+  EXPECT_FALSE(Files::WriteAtomic(path, "new", path + ".bak"));
+  FileFaults::Reset();
+  EXPECT_EQ(Files::Read(path), "old");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
 
 TEST_F(PrefsFiles, OnlyBackupLeftIsUsed) {
   Write("prefs.json.bak", "{\"n\": 9}");
