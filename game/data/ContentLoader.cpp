@@ -89,61 +89,80 @@ long long ContentLoader::CellCount(Vector2 size, float cellSize) {
 
 // ---------------------------------------------------------------- strict JSON
 
-std::optional<Json> ContentLoader::ParseStrict(const std::string& text, const std::string& file,
-                                               std::vector<ContentError>& errors) {
-  // The parser keeps the last of two equal keys; a data file with one is a mistake to report, so
-  // the parse walks the document once with a path of where it is.
+namespace {
+// Walks a document once, without building it, and reports every key given twice in one object
+// with the path where it stands. (The parser's own callbacks rescan each container as it closes,
+// which is quadratic in a long list.)
+class DuplicateKeys final : public nlohmann::json_sax<Json> {
+ public:
+  DuplicateKeys(const std::string& file, std::vector<ContentError>& out) : file_(file), out_(out) {}
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    Level& top = stack_.back();
+    top.key = k;
+    if (!top.keys.insert(k).second) out_.push_back({file_, Join(top.path, k), "duplicate key (only one value may be given)"});
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
   struct Level {
     bool array = false;
     std::string path;
-    std::string key;  // the current key of an object
+    std::string key;   // the current key of an object
     size_t count = 0;  // elements seen in an array
     std::set<std::string> keys;
   };
-  std::vector<Level> stack;
-  std::vector<ContentError> dups;
-  auto childPath = [&]() -> std::string {
-    if (stack.empty()) return "";
-    Level& top = stack.back();
+  static std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+  // The path of the value that starts now.
+  std::string Here() {
+    if (stack_.empty()) return "";
+    Level& top = stack_.back();
     if (top.array) return top.path + "[" + std::to_string(top.count++) + "]";
-    return top.path.empty() ? top.key : top.path + "." + top.key;
-  };
-  Json::parser_callback_t cb = [&](int, Json::parse_event_t ev, Json& parsed) {
-    switch (ev) {
-      case Json::parse_event_t::object_start:
-      case Json::parse_event_t::array_start: {
-        Level l;
-        l.array = ev == Json::parse_event_t::array_start;
-        l.path = childPath();
-        stack.push_back(std::move(l));
-        break;
-      }
-      case Json::parse_event_t::object_end:
-      case Json::parse_event_t::array_end:
-        if (!stack.empty()) stack.pop_back();
-        break;
-      case Json::parse_event_t::key:
-        if (!stack.empty() && parsed.is_string()) {
-          Level& top = stack.back();
-          top.key = parsed.get<std::string>();
-          if (!top.keys.insert(top.key).second)
-            dups.push_back({file, top.path.empty() ? top.key : top.path + "." + top.key, "duplicate key (only one value may be given)"});
-        }
-        break;
-      case Json::parse_event_t::value:
-        if (!stack.empty() && stack.back().array) ++stack.back().count;
-        break;
-    }
+    return Join(top.path, top.key);
+  }
+  bool Value() {
+    if (!stack_.empty() && stack_.back().array) ++stack_.back().count;
     return true;
-  };
-  Json j = Json::parse(text, cb, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    std::string why;
-    JsonUtil::Parse(text, &why);
+  }
+  bool Open(bool array) {
+    Level l;
+    l.path = Here();
+    l.array = array;
+    stack_.push_back(std::move(l));
+    return true;
+  }
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+  const std::string& file_;
+  std::vector<ContentError>& out_;
+  std::vector<Level> stack_;
+};
+}  // namespace
+
+std::optional<Json> ContentLoader::ParseStrict(const std::string& text, const std::string& file,
+                                               std::vector<ContentError>& errors) {
+  std::string why;
+  auto j = JsonUtil::Parse(text, &why);
+  if (!j) {
     errors.push_back({file, "(file)", "not valid JSON: " + why});
     return std::nullopt;
   }
-  for (auto& e : dups) errors.push_back(std::move(e));
+  // The parser keeps the last of two equal keys; in a data file that is a mistake to report.
+  DuplicateKeys dups(file, errors);
+  Json::sax_parse(text, &dups);
   return j;
 }
 
