@@ -91,8 +91,9 @@ def cases_for(file, doc, map_id, rng, per_kind):
 
     for p in rng.sample(all_paths, min(per_kind, len(all_paths))):
         d = copy.deepcopy(doc)
-        put(d, p, rng.choice(WRONG_TYPES))
-        add("type " + "/".join(map(str, p)), d)
+        v = rng.choice(WRONG_TYPES)
+        put(d, p, v)
+        add("type %s = %s" % ("/".join(map(str, p)), json.dumps(v)), d)
     for p in rng.sample(keyed, min(per_kind, len(keyed))):
         d = copy.deepcopy(doc)
         delete(d, p)
@@ -100,8 +101,9 @@ def cases_for(file, doc, map_id, rng, per_kind):
     numeric = [p for p in leaves if isinstance(get(doc, p), (int, float)) and not isinstance(get(doc, p), bool)]
     for p in rng.sample(numeric, min(per_kind, len(numeric))):
         d = copy.deepcopy(doc)
-        put(d, p, rng.choice(HUGE_NUMBERS))
-        add("huge " + "/".join(map(str, p)), d)
+        v = rng.choice(HUGE_NUMBERS)
+        put(d, p, v)
+        add("huge %s = %s" % ("/".join(map(str, p)), json.dumps(v)), d)
     for p in rng.sample(numeric, min(per_kind // 2, len(numeric))):
         marker = 123456.789012
         d = copy.deepcopy(doc)
@@ -113,15 +115,17 @@ def cases_for(file, doc, map_id, rng, per_kind):
         for p in rng.sample(pts, min(per_kind, len(pts))):
             d = copy.deepcopy(doc)
             x, y = get(d, p)
-            put(d, p, rng.choice([[w + 5, y], [-3, y], [x, h + 0.01], [x, -0.01], [1e10, y], [x, -1e308]]))
-            add("off-map " + "/".join(map(str, p)), d)
+            v = rng.choice([[w + 5, y], [-3, y], [x, h + 0.01], [x, -0.01], [1e10, y], [x, -1e308]])
+            put(d, p, v)
+            add("off-map %s = %s" % ("/".join(map(str, p)), json.dumps(v)), d)
         rects = [p for p in all_paths if p[-1] == "rect"]
         for p in rng.sample(rects, min(per_kind // 2, len(rects))):
             d = copy.deepcopy(doc)
             x, y, rw, rh = get(d, p)
-            put(d, p, rng.choice([[x, y, 1e30, rh], [x, y, rw, 1e10], [w - 0.1, y, rw, rh], [-1, y, rw, rh],
-                                  [x, y, 0, rh], [x, y, -rw, rh], [0, 0, w, h]]))
-            add("rect " + "/".join(map(str, p)), d)
+            v = rng.choice([[x, y, 1e30, rh], [x, y, rw, 1e10], [w - 0.1, y, rw, rh], [-1, y, rw, rh],
+                            [x, y, 0, rh], [x, y, -rw, rh], [0, 0, w, h]])
+            put(d, p, v)
+            add("rect %s = %s" % ("/".join(map(str, p)), json.dumps(v)), d)
     # Huge arrays.
     lists = [p for p in all_paths if isinstance(get(doc, p), list) and get(doc, p) and
              isinstance(get(doc, p)[0], (dict, list))]
