@@ -631,9 +631,10 @@ std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const st
 }
 
 std::optional<MapFile> ContentLoader::LoadMap(const std::string& path, std::vector<ContentError>& errors) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    errors.push_back({path, "(file)", "cannot be read"});
+    errors.push_back({path, "(file)", "cannot be read (" + why + ")"});
     return std::nullopt;
   }
   return ParseMap(*text, path, errors);
@@ -671,9 +672,10 @@ void ContentLoader::CheckCatalogue(const GameContent& c, const std::string& file
 
 namespace {
 void LoadGameValues(const std::string& gameFile, GameContent& c, std::vector<ContentError>& errors) {
-  auto text = Files::Read(gameFile);
+  std::string why;
+  auto text = Files::Read(gameFile, &why);
   if (!text) {
-    errors.push_back({gameFile, "(file)", "cannot be read"});
+    errors.push_back({gameFile, "(file)", "cannot be read (" + why + ")"});
     return;
   }
   auto j = ContentLoader::ParseStrict(*text, gameFile, errors);
@@ -701,9 +703,10 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
   size_t before = errors.size();
   LoadGameValues(Files::Join(dataDir, "game.json"), c, errors);
   const std::string catFile = Files::Join(dataDir, "maps.json");
-  auto text = Files::Read(catFile);
+  std::string why;
+  auto text = Files::Read(catFile, &why);
   if (!text) {
-    errors.push_back({catFile, "(file)", "cannot be read"});
+    errors.push_back({catFile, "(file)", "cannot be read (" + why + ")"});
     return std::nullopt;
   }
   auto j = ParseStrict(*text, catFile, errors);
