@@ -12,6 +12,7 @@ PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Joi
     std::string why;
     if (!Files::Read(path_, &why)) {
       unreadable_ = why;
+      unreadablePath_ = path_;
       LogError("prefs: '" + path_ + "' exists but cannot be read (" + why +
                "); nothing is saved over it until it can be read or is moved away");
       if (LoadFrom(backupPath(), false)) Log("prefs: running on the backup '" + backupPath() + "'");
@@ -27,7 +28,16 @@ PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Joi
     LogError("prefs: no readable backup; starting empty");
     return;
   }
-  // A crash between keeping the backup and renaming the new file can leave only the backup.
+  // A crash between keeping the backup and renaming the new file can leave only the backup, and
+  // then it may be the only copy: the second save would replace it.
+  std::string why;
+  if (Files::Exists(backupPath()) && !Files::Read(backupPath(), &why)) {
+    unreadable_ = why;
+    unreadablePath_ = backupPath();
+    LogError("prefs: no '" + path_ + "' and the backup '" + backupPath() + "' cannot be read (" + why +
+             "); nothing is saved until it can be read or is moved away");
+    return;
+  }
   if (Files::Exists(backupPath()) && LoadFrom(backupPath(), false)) {
     Log("prefs: no '" + path_ + "'; started from the backup");
     dirty_ = true;
@@ -38,13 +48,11 @@ bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
   auto text = Files::Read(file);
   if (!text) return false;
   std::string why;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    JsonUtil::Parse(*text, &why);  // only for the reason
-  } else if (!j.is_object()) {
+  auto j = JsonUtil::Parse(*text, &why);
+  if (j && !j->is_object()) {
     why = "the top level is not an object";
-  } else {
-    values_ = std::move(j);
+  } else if (j) {
+    values_ = std::move(*j);
     return true;
   }
   if (isMain) {
@@ -117,21 +125,22 @@ void PrefsStore::DeleteAll() {
 // never loaded it.
 bool PrefsStore::MayWrite() {
   if (unreadable_.empty()) return true;
+  const std::string& file = unreadablePath_;
   std::string why;
-  if (!Files::Exists(path_)) {
-    Log("prefs: '" + path_ + "' has been moved away; saving again");
-  } else if (Files::Read(path_, &why)) {
-    const std::string aside = path_ + ".unread-" + std::to_string(Clock::UtcNowTicks());
-    if (std::rename(path_.c_str(), aside.c_str()) != 0) {
-      LogError("prefs: '" + path_ + "' can be read again but cannot be moved aside; nothing saved");
+  if (!Files::Exists(file)) {
+    Log("prefs: '" + file + "' has been moved away; saving again");
+  } else if (Files::Read(file, &why)) {
+    const std::string aside = file + ".unread-" + std::to_string(Clock::UtcNowTicks());
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+      LogError("prefs: '" + file + "' can be read again but cannot be moved aside; nothing saved");
       return false;
     }
     setAside_ = aside;
-    LogWarning("prefs: '" + path_ + "' can be read again; it is kept aside as '" + aside +
+    LogWarning("prefs: '" + file + "' can be read again; it is kept aside as '" + aside +
                "' (this run started without it) and saving resumes");
   } else {
     if (!refusalLogged_)
-      LogError("prefs: '" + path_ + "' still cannot be read (" + why + "); nothing saved, the values stay in memory");
+      LogError("prefs: '" + file + "' still cannot be read (" + why + "); nothing saved, the values stay in memory");
     refusalLogged_ = true;
     return false;
   }

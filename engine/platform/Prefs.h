@@ -5,6 +5,7 @@
 // starts from the backup, or empty. A file that exists but cannot be read (no permission) is never
 // saved over: the store runs on the backup or empty, and Save writes nothing until the file is gone
 // or readable again; a file readable again is first renamed aside ("prefs.json.unread-<ticks>").
+// The same holds for an unreadable backup left without a main file (its only copy).
 // The game reads it through the static Prefs facade.
 #include <nlohmann/json.hpp>
 #include <string>
@@ -47,7 +48,8 @@ class PrefsStore {
   std::string dir_;
   std::string path_;
   std::string setAside_;
-  std::string unreadable_;  // why the file cannot be read; empty when it can
+  std::string unreadable_;      // why the file cannot be read; empty when it can
+  std::string unreadablePath_;  // the file, or the backup when it is the only copy
   bool refusalLogged_ = false;
   nlohmann::json values_ = nlohmann::json::object();
   bool dirty_ = false;

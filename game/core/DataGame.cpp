@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 
@@ -52,9 +53,9 @@ std::string DataGame::ToJson(const DataPlayer& p) {
 }
 
 std::optional<DataGame::DataPlayer> DataGame::FromJson(const std::string& text, std::vector<std::string>* notes) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return std::nullopt;
-  return FromValue(j, notes);
+  auto j = JsonUtil::Parse(text);
+  if (!j) return std::nullopt;
+  return FromValue(*j, notes);
 }
 
 namespace {

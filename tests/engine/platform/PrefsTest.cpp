@@ -82,6 +82,9 @@ struct CorruptCase {
   int expected;        // value of "n" after loading
 };
 
+// Parses, but printing it back would recurse once per level and overflow the stack.
+const std::string kTooDeep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+
 class CorruptPrefs : public PrefsFiles, public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptPrefs, SetAsideLoggedAndStartsFromBackupOrEmpty) {
@@ -106,12 +109,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefs,
                          ::testing::Values(CorruptCase{"truncated_with_backup", "{\"n\": 5", "{\"n\": 4}", 4},
                                            CorruptCase{"garbage_no_backup", "\x01\x02 not json", nullptr, -1},
                                            CorruptCase{"array_not_object", "[1,2]", "{\"n\": 3}", 3},
-                                           CorruptCase{"both_bad", "{", "{", -1}),
+                                           CorruptCase{"both_bad", "{", "{", -1},
+                                           CorruptCase{"nested_too_deep", kTooDeep.c_str(), "{\"n\": 2}", 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 struct UnreadableCase {
   const char* label;
+  const char* main;    // null: no main file
   const char* backup;  // null: no backup file
+  const char* unreadable;
   int expected;        // value of "n" while running
 };
 
@@ -119,34 +125,35 @@ class UnreadablePrefs : public PrefsFiles, public ::testing::WithParamInterface<
 
 // A file that exists but cannot be read (no permission) holds the only copy of what it holds.
 TEST_P(UnreadablePrefs, NeverSavedOverAndSetAsideOnceReadable) {
-  const std::string main = R"({"Data": "{\"coin\":123}", "n": 1})";
-  Write("prefs.json", main);
-  if (GetParam().backup) Write("prefs.json.bak", GetParam().backup);
-  const std::string path = (dir / "prefs.json").string();
-  FileFaults::MakeUnreadable(path);
+  const UnreadableCase& k = GetParam();
+  if (k.main) Write("prefs.json", k.main);
+  if (k.backup) Write("prefs.json.bak", k.backup);
+  const std::string locked = (dir / k.unreadable).string();
+  const std::string kept = *Files::Read(locked);
+  FileFaults::MakeUnreadable(locked);
   LogCapture log;
   PrefsStore p(dir.string());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
   EXPECT_TRUE(p.saveRefused());
-  EXPECT_EQ(p.GetInt("n", -1), GetParam().expected);
+  EXPECT_EQ(p.GetInt("n", -1), k.expected);
   p.SetInt("n", 7);
   EXPECT_FALSE(p.Save());
   EXPECT_FALSE(p.Save());
   EXPECT_EQ(log.Count("still cannot be read"), 1u) << "one line, not one per save";
   FileFaults::Reset();
-  EXPECT_EQ(Files::Read(path), main) << "untouched";
-  EXPECT_EQ(fs::exists(dir / "prefs.json.bak"), GetParam().backup != nullptr);
-  if (GetParam().backup) {
-    EXPECT_EQ(Files::Read((dir / "prefs.json.bak").string()), GetParam().backup);
-  }
+  EXPECT_EQ(Files::Read((dir / "prefs.json").string()), k.main ? std::optional<std::string>(k.main) : std::nullopt);
+  EXPECT_EQ(Files::Read((dir / "prefs.json.bak").string()), k.backup ? std::optional<std::string>(k.backup) : std::nullopt);
   // Readable again: it goes aside whole before anything is written.
   ASSERT_TRUE(p.Save());
-  EXPECT_EQ(Files::Read(p.setAsidePath()), main);
+  EXPECT_EQ(Files::Read(p.setAsidePath()), kept);
   EXPECT_EQ(PrefsStore(dir.string()).GetInt("n"), 7);
 }
 
+const char* kRecord = R"({"Data": "{\"coin\":123}", "n": 1})";
 INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePrefs,
-                         ::testing::Values(UnreadableCase{"no_backup", nullptr, -1}, UnreadableCase{"with_backup", "{\"n\": 4}", 4}),
+                         ::testing::Values(UnreadableCase{"no_backup", kRecord, nullptr, "prefs.json", -1},
+                                           UnreadableCase{"with_backup", kRecord, "{\"n\": 4}", "prefs.json", 4},
+                                           UnreadableCase{"only_a_backup", nullptr, kRecord, "prefs.json.bak", -1}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(PrefsFiles, AtomicWriteNeverReplacesAFileItCannotBackUp) {
