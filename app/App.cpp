@@ -84,7 +84,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
     return std::nullopt;
   };
   if (cli.count("--frames") && frames < 0) return bad("--frames must be 0 or more");
-  if (cli.count("--seconds") && !(seconds >= 0)) return bad("--seconds must be 0 or more");
+  // Bounded so that the frame count derived from it fits its integer.
+  if (cli.count("--seconds") && !(seconds >= 0 && seconds <= 1e9)) return bad("--seconds must be between 0 and 1000000000");
   if (!(o.dt > 0 && o.dt <= 1)) return bad("--dt must be more than 0 and at most 1 second");
   if (cli.count("--seed") && (seed < 0 || seed > 4294967295LL)) return bad("--seed must be between 0 and 4294967295");
   if (cli.count("--map") && map < 0) return bad("--map must be 0 or more");

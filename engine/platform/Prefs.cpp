@@ -1,5 +1,8 @@
 #include "engine/platform/Prefs.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/platform/Files.h"
@@ -69,13 +72,20 @@ bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
 int PrefsStore::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number_integer()) return fallback;
+  // A stored number beyond int (an edited or corrupt file) would be truncated into another value.
+  if (it->is_number_unsigned() ? it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                               : it->get<long long>() > INT_MAX || it->get<long long>() < INT_MIN)
+    return fallback;
   return it->get<int>();
 }
 
 float PrefsStore::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number_float()) return fallback;
-  return it->get<float>();
+  const double v = it->get<double>();
+  // Beyond float the conversion is undefined.
+  if (!(std::fabs(v) <= FLT_MAX)) return fallback;
+  return static_cast<float>(v);
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& fallback) const {

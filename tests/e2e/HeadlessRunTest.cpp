@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"bad_number", {"--headless", "--frames", "many"}, 2, "--frames = many"},
                       FlagCase{"negative_frames", {"--headless", "--frames", "-1"}, 2, "--frames must be 0 or more"},
                       FlagCase{"zero_dt", {"--headless", "--dt", "0"}, 2, "--dt must be more than 0"},
+                      FlagCase{"endless_seconds", {"--headless", "--seconds", "1e300"}, 2, "--seconds must be between 0 and"},
                       FlagCase{"both_limits", {"--headless", "--frames", "1", "--seconds", "1"}, 2, "give --frames or --seconds, not both"},
                       FlagCase{"unknown_scene", {"--headless", "--scene", "Nowhere"}, 2, "no scene named 'Nowhere'"},
                       FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2,

@@ -49,6 +49,14 @@ TEST_F(PrefsFiles, RoundTripOfEveryType) {
   EXPECT_EQ(p.GetInt("name", 3), 3) << "a key of another type reads as the fallback";
 }
 
+TEST_F(PrefsFiles, NumbersBeyondTheirTypeReadAsTheFallback) {
+  Write("prefs.json", R"({"big": 9999999999, "huge": 18446744073709551615, "far": 1e300})");
+  PrefsStore p(dir.string());
+  EXPECT_EQ(p.GetInt("big", 5), 5) << "not truncated into another number";
+  EXPECT_EQ(p.GetInt("huge", 5), 5);
+  EXPECT_EQ(p.GetFloat("far", 0.5f), 0.5f);
+}
+
 TEST_F(PrefsFiles, SaveInterruptedBeforeRenameKeepsPreviousRecord) {
   {
     PrefsStore p(dir.string());
