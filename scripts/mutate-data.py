@@ -2,8 +2,8 @@
 """Runs the game on mutated copies of data/ and sorts what each copy did.
 
 Every case copies data/ to a scratch folder, breaks one thing in one file (a wrong type, a missing
-field, a huge or non-finite number, a huge array, a point off the map, broken UTF-8, a duplicate
-key), then runs the game headless straight into a map. A case passes when the game either rejects
+field, a huge or non-finite number, a huge array, deep nesting, a point off the map, broken UTF-8,
+a cut-off file, a duplicate key), then runs the game headless straight into a map. A case passes when the game either rejects
 the data with its one-line reason (exit 2) or runs the map to the end (exit 0); a crash, a hang, a
 sanitizer report or any other exit is a failure. Build with `make test` first to run the sanitizer
 build:
@@ -144,6 +144,13 @@ def cases_for(file, doc, map_id, rng, per_kind):
         bad = rng.choice(["\xff\xfe", "\xc3", "\xe2\x82", "\xed\xa0\x80", "\x00"])
         out.append(Case("utf8 " + "/".join(map(str, p)), file, map_id,
                         dump(d).replace(marker, "a" + bad + "b").encode("latin-1", "replace").decode("latin-1")))
+    # Nesting far deeper than any reader should follow.
+    for p in rng.sample(all_paths, min(per_kind // 4, len(all_paths))):
+        marker = "MUTATION-MARKER"
+        d = copy.deepcopy(doc)
+        put(d, p, marker)
+        n = rng.choice([300, 100000])
+        add("deep x%d %s" % (n, "/".join(map(str, p))), dump(d).replace(json.dumps(marker), "[" * n + "]" * n))
     text = dump(doc)
     for cut in rng.sample(range(1, len(text)), min(per_kind // 2, len(text) - 1)):
         add("truncated at %d" % cut, text[:cut])
