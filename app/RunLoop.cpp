@@ -16,6 +16,7 @@
 PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   PlatformOptions p;
   p.window = !o.headless;
+  p.title = Application::productName;
   return p;
 }
 

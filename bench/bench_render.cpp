@@ -12,9 +12,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "game/art/GameArt.h"
 
 namespace {
 void BuildScene(int sprites, int texts) {
+  RegisterGameArt();
   Random::InitState(7);
   GameObject* cam = GameObject::Create("Cam");
   cam->tag = "MainCamera";
@@ -55,6 +57,7 @@ BENCHMARK(BM_SoftwareFrame500Sprites50Texts)->Unit(benchmark::kMillisecond)->Min
 
 // The start-up cost of the procedural art: every recipe painted once.
 void BM_PaintAllSpriteRecipes(benchmark::State& state) {
+  RegisterGameArt();
   for (auto _ : state) {
     for (const std::string& n : Sprites::Names()) benchmark::DoNotOptimize(Sprites::PaintNew(n));
   }

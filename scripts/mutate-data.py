@@ -3,10 +3,10 @@
 
 Every case copies data/ to a scratch folder, breaks one thing in one file (a wrong type, a missing
 field, a huge or non-finite number, a huge array, deep nesting, a point off the map, broken UTF-8,
-a cut-off file, a duplicate key), then runs the game headless straight into a map. A case passes when the game either rejects
-the data with its one-line reason (exit 2) or runs the map to the end (exit 0); a crash, a hang, a
-sanitizer report or any other exit is a failure. Build with `make test` first to run the sanitizer
-build:
+a cut-off file, a duplicate key), then runs the game headless straight into a map. A case passes
+when the game either rejects the data with its one-line reason (exit 2) or runs the map to the end
+(exit 0); a crash, a hang, a sanitizer report or any other exit is a failure. Build with
+`make test` first to run the sanitizer build:
 
     scripts/mutate-data.py --lootrun build-test/lootrun --jobs 4
 """

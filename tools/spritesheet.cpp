@@ -1,4 +1,4 @@
-// Writes every built-in sprite recipe to one PNG, each at two sizes (a phone's world scale and a
+// Writes every sprite recipe of the game to one PNG, each at two sizes (a phone's world scale and a
 // large one), with its name: a quick look at the procedural art.
 //
 //   spritesheet sheet.png
@@ -11,9 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/art/GameArt.h"
 
 int main(int argc, char** argv) {
   std::string out = argc > 1 ? argv[1] : "spritesheet.png";
+  RegisterGameArt();
   Engine engine;
   PlatformOptions po;
   po.width = 1920;

@@ -1,7 +1,10 @@
 #pragma once
-// Sound clips: mono 16-bit samples at 44.1 kHz, synthesised at start-up by name (the game ships no
-// sound files). Unknown names log once and give a short beep.
+// Sound clips: mono 16-bit samples at 44.1 kHz, made in code (there are no sound files). Whoever
+// owns the sounds registers a maker per name at start-up (AudioClips::Add, usually with a Synth);
+// a clip is made the first time its name is asked for. The engine itself only has "beep", which
+// also stands in for unknown names (logged once).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +18,14 @@ class AudioClip {
 };
 
 namespace AudioClips {
-/// The clip of that name (a short beep, logged once, when the name is unknown).
+using Maker = std::function<AudioClip(const std::string& name)>;
+/// The clip of that name (the beep, logged once, when the name is unknown). Pointers stay valid
+/// for the whole run.
 const AudioClip* Get(std::string_view name);
 bool Has(std::string_view name);
-/// Names of the built-in clips, sorted.
+/// Registers (or replaces) the maker of a name; a clip already made is remade in place. Call it
+/// at start-up.
+void Add(const std::string& name, Maker make);
+/// Names of the registered clips, sorted.
 std::vector<std::string> Names();
 }  // namespace AudioClips

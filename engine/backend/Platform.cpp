@@ -5,6 +5,7 @@
 #include "engine/backend/sdl/SdlInputBackend.h"
 #include "engine/backend/sdl/SdlMixerAudioDevice.h"
 #include "engine/backend/sdl/SdlRenderDevice.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
@@ -16,7 +17,7 @@ Platform::Platform(Engine& engine, const PlatformOptions& o) : engine_(engine) {
   Screen::height = o.height;
   std::unique_ptr<InputBackend> inputBackend;
   if (o.window) {
-    auto dev = SdlRenderDevice::CreateWindow(o.title, o.width, o.height);
+    auto dev = SdlRenderDevice::CreateWindow(o.title.empty() ? Application::productName : o.title, o.width, o.height);
     if (!dev) {
       ok_ = false;
     } else {

@@ -26,7 +26,7 @@ struct PlatformOptions {
   bool window = false;       ///< an SDL window (real time, SDL input and audio); false: headless
   int width = 1280;          ///< pixels of the window or the off-screen surface
   int height = 720;
-  std::string title = "Loot Run";
+  std::string title;          ///< window title; empty: Application::productName
   bool drawEveryFrame = false;  ///< headless: draw every frame, not only when a frame is asked for
   bool sound = true;            ///< window: play through SDL_mixer (else the silent recorder)
 };

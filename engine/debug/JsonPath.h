@@ -3,7 +3,7 @@
 //
 //   frame
 //   objects["Canvas/Panel/Play"].components.Button.interactable
-//   objects["Player"].position[0]
+//   objects["Hero"].position[0]
 //   game.coins
 //
 // Segments are names joined by dots, ["quoted keys"] (for names with dots, slashes or spaces) and

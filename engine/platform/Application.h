@@ -7,9 +7,11 @@
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 
 namespace Application {
-inline const std::string version = "1.0.0";
-inline const std::string identifier = "com.lootrun.game";
-inline const std::string productName = "Loot Run";
+/// The application's version text, store identifier and name, set by the executable at start-up
+/// (empty until then).
+inline std::string version;
+inline std::string identifier;
+inline std::string productName;
 /// "Linux" here; "Android" on the phone build.
 const std::string& platform();
 

@@ -1,9 +1,11 @@
 #pragma once
 // Sprites: a picture (Bitmap) with a pivot and a pixels-per-unit scale, looked up by name.
 //
-// The game ships no image files: every sprite comes from a named recipe painted at start-up
-// (Sprites::GenerateAll, or lazily on the first Get). Unknown names log once and return the
-// "missing" sprite (a magenta square), so a typo shows on screen instead of crashing.
+// Sprites are painted, not loaded: whoever owns the art registers named recipes (AddRecipe) at
+// start-up, and a recipe is painted the first time its name is asked for (or by GenerateAll).
+// The engine itself only has "white", a plain square for untextured images. Unknown names log
+// once and return the "missing" sprite (a magenta square), so a typo shows on screen instead of
+// crashing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,22 +26,35 @@ struct Sprite {
   bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
 
+/// How to paint one named sprite: a bitmap of width × height pixels handed to `paint`.
+struct SpriteRecipe {
+  int width = 128;
+  int height = 128;
+  float pixelsPerUnit = 128;
+  Vector2 pivot{0.5f, 0.5f};
+  float border = 0;  ///< 9-slice inset on every side, pixels; 0 for none
+  std::function<void(Painter&, int w, int h)> paint;
+};
+
 namespace Sprites {
 /// The sprite of that name; the "missing" sprite (logged once per name) when there is none.
+/// Pointers stay valid for the whole run (a replaced sprite is updated in place).
 const Sprite* Get(std::string_view name);
 bool Has(std::string_view name);
+/// Registers (or replaces) a recipe. Call it at start-up, before the name is first drawn.
+void AddRecipe(const std::string& name, SpriteRecipe recipe);
 /// Registers (or replaces) a sprite made elsewhere, e.g. a picture the game paints itself.
 const Sprite* Add(const std::string& name, std::shared_ptr<Bitmap> bitmap, Vector2 pivot = {0.5f, 0.5f},
                   float pixelsPerUnit = 128);
 /// Registers a sprite painted only when it is first asked for (pictures the game may never show).
 void AddLazy(const std::string& name, std::function<std::shared_ptr<Bitmap>()> paint, Vector2 pivot = {0.5f, 0.5f},
              float pixelsPerUnit = 128);
-/// Paints every built-in recipe now (the first Get does it otherwise).
+/// Paints every registered recipe not painted yet (the first Get of a name does it otherwise).
 void GenerateAll();
-/// Paints a built-in recipe into a new bitmap (null for an unknown name); the registry is untouched.
+/// Paints a recipe into a new bitmap (null for an unknown name); the registry is untouched.
 std::shared_ptr<Bitmap> PaintNew(std::string_view name);
-/// True when a built-in recipe has that name (paints nothing).
+/// True when a recipe has that name (paints nothing).
 bool IsRecipe(std::string_view name);
-/// Names of the built-in recipes, sorted.
+/// Names of the recipes, sorted.
 std::vector<std::string> Names();
 }  // namespace Sprites

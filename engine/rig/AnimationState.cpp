@@ -36,7 +36,7 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     if (retired_.size() > kKeptEntries) retired_.pop_front();
   }
   tracks_[track] = e;
-  Start.Invoke(e.get());
+  start_.Invoke(e.get());
   return e.get();
 }
 
@@ -63,7 +63,7 @@ bool AnimationState::FireEvents(TrackEntry* e, int track, double from, double to
     const double t = ev.time;
     if (t < from) continue;
     if (inclusiveEnd ? t > to : t >= to) break;
-    Event.Invoke(e, ev);
+    event_.Invoke(e, ev);
     if (GetCurrent(track) != e) return false;
   }
   return true;
@@ -81,7 +81,7 @@ void AnimationState::Advance(int track, float dt) {
     if (!FireEvents(e, track, 0, 0, true)) return;
     if (!e->completed_ || e->Loop) {
       e->completed_ = true;
-      Complete.Invoke(e);
+      complete_.Invoke(e);
     }
     return;
   }
@@ -92,7 +92,7 @@ void AnimationState::Advance(int track, float dt) {
     if (to >= dur) {
       if (!FireEvents(e, track, from, dur, true)) return;
       e->completed_ = true;
-      Complete.Invoke(e);
+      complete_.Invoke(e);
     } else {
       FireEvents(e, track, from, to, false);
     }
@@ -109,7 +109,7 @@ void AnimationState::Advance(int track, float dt) {
     if (!FireEvents(e, track, from, dur, true)) return;
     e->completed_ = true;
     e->loopTime_ = 0;
-    Complete.Invoke(e);
+    complete_.Invoke(e);
     if (GetCurrent(track) != e) return;
     to -= dur;
     from = 0;

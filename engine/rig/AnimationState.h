@@ -53,9 +53,9 @@ class AnimationState {
   void Update(float dt);
 
   float TimeScale = 1;
-  Signal<TrackEntry*, const EventData&> Event;
-  Signal<TrackEntry*> Complete;
-  Signal<TrackEntry*> Start;
+  Sink<TrackEntry*, const EventData&> Event{event_};
+  Sink<TrackEntry*> Complete{complete_};
+  Sink<TrackEntry*> Start{start_};
 
   const SkeletonData& Data() const { return *data_; }
 
@@ -63,6 +63,9 @@ class AnimationState {
   void Advance(int track, float dt);
   bool FireEvents(TrackEntry* e, int track, double from, double to, bool inclusiveEnd);
 
+  Signal<TrackEntry*, const EventData&> event_;
+  Signal<TrackEntry*> complete_;
+  Signal<TrackEntry*> start_;
   SkeletonDataAsset data_;
   std::vector<std::shared_ptr<TrackEntry>> tracks_;
   std::deque<std::shared_ptr<TrackEntry>> retired_;

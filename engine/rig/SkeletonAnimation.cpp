@@ -23,7 +23,10 @@ void SkeletonAnimation::Initialize(bool overwrite) {
   if (initialized_ && !overwrite) return;
   initialized_ = true;
   SkeletonDataAsset data = skeletonDataAsset ? skeletonDataAsset : std::make_shared<SkeletonData>();
-  previousState_ = std::move(state_);
+  // A listener may re-initialise from inside the state's own update: the state being updated
+  // then lives on until that update has returned.
+  if (updating_) retiredStates_.push_back(std::move(state_));
+  else previousState_ = std::move(state_);
   state_ = std::make_unique<AnimationState>(data);
   skeleton_ = Skeleton();
   skeleton_.data_ = data;
@@ -54,7 +57,13 @@ const Skeleton& SkeletonAnimation::skeleton() const {
 void SkeletonAnimation::Update() {
   EnsureInitialized();
   float dt = unscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+  updating_ = true;
   state_->Update(dt * timeScale);
+  updating_ = false;
+  if (!retiredStates_.empty()) {
+    previousState_ = std::move(retiredStates_.back());
+    retiredStates_.clear();
+  }
 }
 
 std::vector<RigDrawPart> SkeletonAnimation::CurrentParts() const {

@@ -64,6 +64,8 @@ class SkeletonAnimation : public Component {
   void EnsureInitialized() const;
   std::unique_ptr<AnimationState> state_;
   std::unique_ptr<AnimationState> previousState_;  // keeps last frame's entries readable
+  std::vector<std::unique_ptr<AnimationState>> retiredStates_;  // replaced during Update
+  bool updating_ = false;
   Skeleton skeleton_;
   bool initialized_ = false;
 };

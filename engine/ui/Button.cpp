@@ -19,7 +19,7 @@ void Button::OnPointerDown(PointerEventData&) {
 void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
 
 void Button::OnPointerClick(PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (IsInteractable()) clicked_.Invoke();
 }
 
 void Button::Update() {

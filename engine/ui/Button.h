@@ -5,14 +5,14 @@
 // ancestors, and nothing fires.
 #include "engine/scene/Math.h"
 #include "engine/ui/PointerEvents.h"
-#include "engine/ui/UIEvent.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 
 class Graphic;
 
 class Button : public Component, public IPointerHandler {
  public:
-  UIEvent<> onClick;
+  Sink<> onClick{clicked_};
   bool interactable = true;
   float pressedScale = 0.92f;  ///< of the rest scale, while held
   float animationSpeed = 18;   ///< per second, towards the target scale
@@ -29,6 +29,7 @@ class Button : public Component, public IPointerHandler {
   void DumpState(nlohmann::json& out) const override;
 
  private:
+  Signal<> clicked_;
   bool pressed_ = false;
   bool animating_ = false;
   Vector3 restScale_{1, 1, 1};

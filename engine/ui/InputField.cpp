@@ -40,7 +40,7 @@ void InputField::DeactivateInputField() {
   if (InputModule* in = InputModule::current()) in->SetTextInput(false);
   if (EventSystem* es = EventSystem::current(); es && es->selected() == this) es->SetSelected(nullptr);
   Refresh();
-  onEndEdit.Invoke(text);
+  endEdit_.Invoke(text);
 }
 
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
@@ -70,7 +70,7 @@ void InputField::AppendText(const std::string& typed) {
     text += typed.substr(i, len);
     i += len;
   }
-  if (text != before && focused_) onValueChanged.Invoke(text);
+  if (text != before && focused_) valueChanged_.Invoke(text);
 }
 
 void InputField::Update() {
@@ -79,10 +79,10 @@ void InputField::Update() {
     if (!typed.empty()) AppendText(typed);
     if (Input::GetKeyDown(KeyCode::Backspace) && !text.empty()) {
       PopChar(text);
-      onValueChanged.Invoke(text);
+      valueChanged_.Invoke(text);
     }
     if (Input::GetKeyDown(KeyCode::Return)) {
-      onSubmit.Invoke(text);
+      submitted_.Invoke(text);
       DeactivateInputField();
     } else if (Input::GetKeyDown(KeyCode::Escape)) {
       DeactivateInputField();

@@ -9,7 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
-RectTransform* ScrollRect::View() const { return viewport ? viewport : RectOf(gameObject()); }
+RectTransform* ScrollRect::View() const { return viewport ? viewport.get() : RectOf(gameObject()); }
 
 void ScrollRect::Bounds(Rect& view, Rect& cr) const {
   RectTransform* v = View();
@@ -70,7 +70,7 @@ void ScrollRect::SetHorizontalNormalizedPosition(float v) {
   float target = view.x - Mathf::Clamp01(v) * std::max(hidden, 0.f);
   MoveContent({target - cr.x, 0});
   velocity = {};
-  onValueChanged.Invoke(normalizedPosition());
+  valueChanged_.Invoke(normalizedPosition());
 }
 
 float ScrollRect::verticalNormalizedPosition() const {
@@ -90,7 +90,7 @@ void ScrollRect::SetVerticalNormalizedPosition(float v) {
   float target = view.y - Mathf::Clamp01(v) * std::max(hidden, 0.f);
   MoveContent({0, target - cr.y});
   velocity = {};
-  onValueChanged.Invoke(normalizedPosition());
+  valueChanged_.Invoke(normalizedPosition());
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData&) {
@@ -109,7 +109,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
   Clamp();
   float dt = Time::unscaledDeltaTime > 0 ? Time::unscaledDeltaTime : 1.f / 60.f;
   velocity = Vector2::Lerp(velocity, d / dt, 0.5f);
-  onValueChanged.Invoke(normalizedPosition());
+  valueChanged_.Invoke(normalizedPosition());
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
@@ -121,7 +121,7 @@ void ScrollRect::LateUpdate() {
     MoveContent(velocity * dt);
     velocity *= std::pow(decelerationRate, dt);
     Clamp();
-    onValueChanged.Invoke(normalizedPosition());
+    valueChanged_.Invoke(normalizedPosition());
   } else {
     velocity = {};
   }

@@ -4,7 +4,7 @@
 
 #include "game/core/TimeManager.h"
 
-void ActionTriggerCollider::OnTriggerEnter2D(Collider2D* other) { OnTriggerEnter.Invoke(other); }
+void ActionTriggerCollider::OnTriggerEnter2D(Collider2D* other) { enter_.Invoke(other); }
 
 void ActionTriggerCollider::OnTriggerStay2D(Collider2D* other) {
   if (!TIME_NAME_ACTION.empty()) {
@@ -13,10 +13,10 @@ void ActionTriggerCollider::OnTriggerStay2D(Collider2D* other) {
     if (tm->IsTimerRunning(TIME_NAME_ACTION)) return;
     tm->StartTime(TIME_NAME_ACTION, countdownStayAction);
   }
-  OnTriggerStay.Invoke(other);
+  stay_.Invoke(other);
 }
 
-void ActionTriggerCollider::OnTriggerExit2D(Collider2D* other) { OnTriggerExit.Invoke(other); }
+void ActionTriggerCollider::OnTriggerExit2D(Collider2D* other) { exit_.Invoke(other); }
 
 void ActionTriggerCollider::DumpState(nlohmann::json& out) const {
   out["timeName"] = TIME_NAME_ACTION;

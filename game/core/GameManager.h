@@ -8,13 +8,15 @@
 class MapController;
 class PlayerManager;
 class MapTutorial;
+class UiManager;
+class CameraController;
 
 class GameManager : public Component {
  public:
   static GameManager* ins() { return ins_.get(); }
 
-  Ref<Component> ui;   ///< the UI hub
-  Ref<Component> cam;  ///< the camera follower
+  Ref<UiManager> ui;          ///< the UI hub
+  Ref<CameraController> cam;  ///< the camera follower
   Ref<DataGame> dataGame;
   EStateScene eStateScene = EStateScene::SceneHome;
   EStateGamePlay eStateGamePlay = EStateGamePlay::Ready;

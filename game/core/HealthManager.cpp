@@ -20,10 +20,10 @@ void HealthManager::TakeDamage(float damage) {
   Log("heath: " + FormatNumber(currentHealth));
   if (currentHealth <= 0) {
     Log("healt ");
-    OnDeath.Invoke();
+    died_.Invoke();
     isDeath = true;
   } else {
-    OnHealthChange.Invoke(currentHealth);
+    healthChanged_.Invoke(currentHealth);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Health of a character: absorbs one blocked hit, announces changes and death.
 #include "engine/scene/GameObject.h"
-#include "game/core/Listeners.h"
+#include "engine/scene/Signal.h"
 
 /// What an attacker looks up on the collider it touched.
 class IHealth {
@@ -29,12 +29,14 @@ class HealthManager : public Component, public IHealth {
   void SetBlockDamage(bool v) { isBlockDamage = v; }
   void SetHealthBase(float h) { Health = h; }
 
-  Listeners<float> OnHealthChange;
-  Listeners<> OnDeath;
+  Sink<float> OnHealthChange{healthChanged_};  ///< the new health, after a hit that does not kill
+  Sink<> OnDeath{died_};
 
   void DumpState(nlohmann::json& out) const override;
 
  private:
+  Signal<float> healthChanged_;
+  Signal<> died_;
   float Health = 1;
   float currentHealth = 1;
   bool isBlockDamage = false;

@@ -16,6 +16,20 @@ const char* EStateItemName(EStateItem s) {
   return "itemCoin";
 }
 
+const char* EStateClickName(EStateClick s) {
+  switch (s) {
+    case EStateClick::Pick: return "Pick";
+    case EStateClick::Drop: return "Drop";
+    case EStateClick::Hide: return "Hide";
+    case EStateClick::ExitHide: return "ExitHide";
+    case EStateClick::PickWeapon: return "PickWeapon";
+    case EStateClick::PickGun: return "PickGun";
+    case EStateClick::AttackMelee: return "AttackMelee";
+    case EStateClick::AttackGun: return "AttackGun";
+  }
+  return "Pick";
+}
+
 void ItemInGame::DumpState(nlohmann::json& out) const {
   out["kind"] = EStateItemName(eStateItem);
   out["indexItem"] = indexItem;

@@ -6,6 +6,9 @@
 #include "engine/scene/GameObject.h"
 
 enum class EStateItem { itemCoin = 0, ItemMelee = 1, ItemGun = 2, ItemCart = 3, ItemHide = 4 };
+/// The action button's mode: what a press does.
+enum class EStateClick { Pick = 0, Drop = 1, Hide = 2, ExitHide = 3, PickWeapon = 4, PickGun = 5, AttackMelee = 6, AttackGun = 7 };
+const char* EStateClickName(EStateClick s);
 
 class ItemInGame : public Component {
  public:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/Engine.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/ItemInGame.h"
@@ -23,15 +24,16 @@ void MapController::OnEnable() {
 }
 
 void RescanPathGraphs(Vector2 origin, Vector2 size, float cellSize) {
-  AstarPath* path = AstarPath::active;
-  if (!path) return;
-  path->origin = origin;
-  path->nodeSize = cellSize;
+  AstarPath& path = AstarPath::Get();
+  // The bosses walk around the walls, which lie on both wall layers.
+  path.obstacleMask = LayerMask::GetMask("wall", "wallA*");
+  path.origin = origin;
+  path.nodeSize = cellSize;
   // Clamped before the cast (undefined beyond int); the grid refuses a size it cannot hold.
   auto cells = [&](float extent) { return static_cast<int>(std::clamp(std::ceil(extent / cellSize), 1.f, 1e8f)); };
-  path->width = cells(size.x);
-  path->depth = cells(size.y);
-  path->Scan();
+  path.width = cells(size.x);
+  path.depth = cells(size.y);
+  path.Scan();
 }
 
 void MapController::Start() {

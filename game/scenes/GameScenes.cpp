@@ -5,6 +5,11 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/ads/AdsSetup.h"
+#include "game/art/GameArt.h"
+#include "game/art/PlayArt.h"
+#include "game/audio/GameSounds.h"
+#include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
@@ -14,8 +19,22 @@
 #include "game/gameplay/LightController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/audio/AudioManager.h"
+#include "game/gameplay/CameraController.h"
+#include "game/ui/UiManager.h"
+
+void RegisterGameAssets() {
+  RegisterGameArt();
+  RegisterPlayArt();
+  RegisterGameSounds();
+}
 
 bool LoadGameContent(const std::string& dataDir, std::string& error) {
+  RegisterGameAssets();
+  if (!LoadGameLayers(dataDir, error)) {
+    LogError("data: " + error);
+    return false;
+  }
   std::vector<ContentError> errors;
   auto content = ContentLoader::Load(dataDir, errors);
   if (!content) {
@@ -44,6 +63,7 @@ void DumpGame(nlohmann::json& out) {
     nlohmann::json map;
     map["name"] = mc->gameObject()->name;
     map["dark"] = mc->haveDark;
+    if (const AstarPath* grid = AstarPath::Find()) grid->DumpState(map["pathGrid"]);
     PlayerManager* player = gm->Player();
     if (player) map["player"] = Point(player->transform().position());
     nlohmann::json items = nlohmann::json::array();
@@ -82,10 +102,9 @@ void BuildGamePlayScene() {
   auto* cam = camObj->AddComponent<Camera>();
   cam->orthographicSize = 6;
   cam->backgroundColor = Color::Hex(0x1b1b24);
-  // The grid is laid over each map as it spawns; nothing to scan before that.
-  auto* astar = GameObject::Create("AstarPath")->AddComponent<AstarPath>();
-  astar->scanOnAwake = false;
   GameObject* world = GameObject::Create("WorldSpace");
+  // The long-lived ad and attribution managers, before the game manager asks for its banner.
+  AdsSetup::BuildManagers();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
   {
@@ -106,7 +125,13 @@ void BuildGamePlayScene() {
     auto* spot = GameObject::Create("SpotLight", &lights->transform())->AddComponent<Light2D>(Light2D::Type::Point);
     lc->light2DSpotLight = spot;
   }
+  // The audio manager outlives the scene; a second game scene keeps the first one's.
+  if (!AudioManager::ins()) AudioManager::Create();
+  auto* follow = camObj->AddComponent<CameraController>();
+  UiManager* ui = UiManager::Create();
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
+  gm->ui = ui;
+  gm->cam = follow;
   gm->dataGame = dataGame;
   gm->countRevive = content.countRevive;
   gm->SetWorldSpace(&world->transform());
@@ -130,16 +155,11 @@ bool StartMapDirect(int id, std::string& error) {
   }
   gm->ChangeStateScene(EStateScene::ScenePlay);
   gm->SpawnMap(id);
-  gm->ChangeStatePlay(gm->Maptutorial() ? EStateGamePlay::Play : EStateGamePlay::Ready);
-  // Until the camera follower lands, frame the whole map so a run shows everything.
-  if (MapController* mc = gm->MapControllerActive()) {
-    if (Camera* cam = Camera::main()) {
-      Vector2 c = Vector2(mc->transform().position()) + mc->mapSize * 0.5f;
-      cam->transform().SetPosition({c.x, c.y, 0});
-      float aspect = Screen::height > 0 ? static_cast<float>(Screen::width) / Screen::height : 16.f / 9.f;
-      cam->orthographicSize = std::max(mc->mapSize.y * 0.5f, mc->mapSize.x * 0.5f / aspect) + 0.6f;
-    }
-  }
-  return gm->MapControllerActive() != nullptr;
+  if (!gm->MapControllerActive()) return false;
+  if (gm->ui) gm->ui->SwitchScene(EStateScene::ScenePlay);
+  // The booster popup would open here and start play when it closes; until it exists the run
+  // starts at once.
+  gm->ChangeStatePlay(EStateGamePlay::Play);
+  return true;
 }
 

@@ -2,7 +2,10 @@
 // The game's scenes and how the executable starts into them.
 #include <string>
 
-/// Loads the content under `dataDir`; false with the first reason (and how many more) in `error`.
+/// Registers the game's sprites and sounds with the engine (the sandbox and the tools need them
+/// without the content); LoadGameContent calls it. Calling it again does nothing.
+void RegisterGameAssets();
+/// Registers the assets, names the physics layers and loads the content under `dataDir`; false with the first reason (and how many more) in `error`.
 bool LoadGameContent(const std::string& dataDir, std::string& error);
 /// Builds the game scene: game manager, progress store, timers, lights, camera and the world space.
 void BuildGamePlayScene();

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  0},
                       ScriptCase{"dark_map", {"--map", "2"}, "wait 0.2\n"
                                                              "expect game.eStateScene == \"ScenePlay\"\n"
-                                                             "expect game.eStateGamePlay == \"Ready\"\n"
+                                                             "expect game.eStateGamePlay == \"Play\"\n"
                                                              "expect game.indexMap == 2\n"
                                                              "expect game.light.dark == true\n"
                                                              "expect game.map.items[0].isSell == false\n"

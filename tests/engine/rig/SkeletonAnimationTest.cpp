@@ -131,6 +131,23 @@ TEST(Rig, ReinitialisingDropsListenersAndAnimation) {
   EXPECT_EQ(heard, 0);
 }
 
+TEST(Rig, ARigReplacedTwiceFromItsOwnEventFinishesTheUpdateSafely) {
+  Engine e;
+  auto* sk = GameObject::Create("boss")->AddComponent<SkeletonAnimation>();
+  sk->skeletonDataAsset = Rig();
+  sk->Initialize();
+  int replaced = 0;
+  sk->state().Event.Add([&](TrackEntry*, const EventData&) {
+    ++replaced;
+    sk->Initialize(true);  // the state raising this event is replaced...
+    sk->Initialize(true);  // ...and so is its successor, within the same update
+  });
+  sk->state().SetAnimation(0, "Attack", true);
+  for (int i = 0; i < 10; ++i) e.Tick(0.1f);
+  EXPECT_EQ(replaced, 1) << "the new states have no listener";
+  EXPECT_EQ(sk->state().GetCurrent(0), nullptr);
+}
+
 TEST(Rig, SkinAndTintReachTheDrawnParts) {
   Engine e;
   auto* sk = GameObject::Create("player")->AddComponent<SkeletonAnimation>();

@@ -94,7 +94,7 @@ TEST_F(Game, GoingHomeFromPauseKeepsPauseUntilTheNextMap) {
   gm->DespawnMap();
   EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Pause);
   ASSERT_TRUE(StartMapDirect(3, why));
-  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Ready);
+  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Play) << "until the booster popup exists a map starts in play";
   EXPECT_EQ(gm->eStateScene, EStateScene::ScenePlay);
 }
 
@@ -132,7 +132,7 @@ TEST_F(Game, TutorialMapHasItsTargets) {
 namespace {
 
 int BlockedCells() {
-  const GridGraph& g = AstarPath::active->graph();
+  const GridGraph& g = AstarPath::Find()->graph();
   int blocked = 0;
   for (int y = 0; y < g.depth(); ++y)
     for (int x = 0; x < g.width(); ++x) blocked += g.Walkable(x, y) ? 0 : 1;
@@ -164,7 +164,7 @@ TEST_F(Game, SpawnedMapScansTheGridFromItsWallsAndTagsItsParts) {
   std::string why;
   ASSERT_TRUE(StartMapDirect(1, why)) << why;
   engine.Tick(1.f / 60);
-  AstarPath* path = AstarPath::active;
+  AstarPath* path = AstarPath::Find();
   ASSERT_NE(path, nullptr);
   EXPECT_GE(path->scanCount(), 1);
   const MapFile& m = GameData::Content().maps.at("map_1");

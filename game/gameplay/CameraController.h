@@ -1,0 +1,31 @@
+#pragma once
+// Follows the map's player after the frame's updates, a share of the remaining distance each frame,
+// while a map is being played. The view stays inside the map's floor where the floor is larger
+// than the view (centred on it where it is not).
+#include "engine/scene/GameObject.h"
+
+class Camera;
+class PlayerManager;
+
+class CameraController : public Component {
+ public:
+  Ref<Camera> mainCam;
+  Vector3 offset{0, 0, -10};
+  float smoothSpeed = 0.1f;  ///< share of the remaining distance covered per frame, 0..1
+  float viewHeight = 12;     ///< world units the view shows from bottom to top while playing
+
+  /// Takes the main camera and follows `playerManager` (each player calls it when it starts).
+  void SetCamera(PlayerManager* playerManager);
+  /// Puts the camera on its goal at once (a new map, a revive).
+  void SnapToPlayer();
+  void LateUpdate() override;
+  Camera* MainCam() const;
+  PlayerManager* Player() const;
+  /// The goal for a player position: offset added, kept within the map's bounds.
+  Vector3 Goal(Vector3 playerPos) const;
+
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  Ref<PlayerManager> player;
+};
