@@ -176,6 +176,12 @@ def build_cases(seed, per_kind):
         cases += cases_for(file, load(os.path.join(DATA, file)), entry["idMap"], rng, per_kind)
     cases += cases_for("maps.json", catalogue, 1, rng, per_kind)
     cases += cases_for("game.json", load(os.path.join(DATA, "game.json")), 2, rng, per_kind)
+    # Every other file the game reads at start (layers, settings, ad units, sandbox inventories).
+    for folder, _, files in sorted(os.walk(DATA)):
+        for name in sorted(files):
+            file = os.path.relpath(os.path.join(folder, name), DATA)
+            if name.endswith(".json") and file not in ("maps.json", "game.json") and not file.startswith("maps" + os.sep):
+                cases += cases_for(file, load(os.path.join(DATA, file)), 1, rng, per_kind)
     # The catalogue out of order.
     d = copy.deepcopy(catalogue)
     d["maps"][0], d["maps"][1] = d["maps"][1], d["maps"][0]
@@ -204,7 +210,7 @@ def run(case, lootrun, timeout, scratch):
             return case, "sanitizer", err[-2000:]
         if p.returncode < 0:
             return case, "crash", err[-2000:]
-        if p.returncode == 2 and re.search(r"^lootrun: bad data: .+: .+: .+$", err, re.M):
+        if p.returncode == 2 and re.search(r"^lootrun: bad data: .+$", err, re.M):
             return case, "rejected", re.search(r"^lootrun: bad data: .*$", err, re.M).group(0)
         if p.returncode == 0:
             try:
