@@ -485,7 +485,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
         TutorialTarget tt;
         tt.step = e.Int("step", 0, true, 0, 1000);
         tt.target = e.Str("target", "", true);
-        if (e.Has("target")) ParseTarget(e, tt);
+        if (e.Has("target") && e.Raw("target").is_string()) ParseTarget(e, tt);
         tt.offset = e.Num("offset", 1, false, 0.05f, 20);
         m.tutorialTargets.push_back(tt);
       }
