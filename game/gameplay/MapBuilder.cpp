@@ -1,5 +1,6 @@
 #include "game/gameplay/MapBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/physics/BoxCollider2D.h"
@@ -34,8 +35,9 @@ EStateItem StateOf(ItemKind k) {
   return EStateItem::itemCoin;
 }
 
-// Top-down depth: lower on screen draws in front.
-int DepthOrder(float y) { return static_cast<int>(-y * 100.f); }
+// Top-down depth: lower on screen draws in front. Clamped before the cast, which is undefined
+// for a value beyond int (the loader keeps maps far smaller).
+int DepthOrder(float y) { return static_cast<int>(std::clamp(-y * 100.f, -1e9f, 1e9f)); }
 
 constexpr int kFloorLayer = -10;
 
@@ -199,20 +201,26 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
     std::vector<GameObject*> points;
     for (size_t k = 0; k < m.tutorialPoints.size(); ++k)
       points.push_back(Child("TutorialPoint_" + std::to_string(k), root, m.tutorialPoints[k]));
-    auto resolve = [&](const std::string& t) -> GameObject* {
-      if (t == "receiver") return receiver;
-      auto n = [&](size_t len) { return static_cast<size_t>(std::stoul(t.substr(len))); };
-      if (t.rfind("item ", 0) == 0) return mc->listItemInMap[n(5)]->gameObject();
-      if (t.rfind("boss ", 0) == 0) return mc->listBoss[n(5)]->gameObject();
-      if (t.rfind("point ", 0) == 0) return points[n(6)];
-      if (t.rfind("hide ", 0) == 0) {
-        size_t want = n(5), seen = 0;
-        for (auto& it : mc->listItemInMap)
-          if (it->eStateItem == EStateItem::ItemHide && seen++ == want) return it->gameObject();
+    // The loader has read each target and checked its number against this map.
+    auto resolve = [&](const TutorialTarget& t) -> GameObject* {
+      auto objectOf = [&](const auto& list) -> GameObject* {
+        return t.index < list.size() && list[t.index] ? list[t.index]->gameObject() : nullptr;
+      };
+      switch (t.kind) {
+        case TargetKind::Receiver: return receiver;
+        case TargetKind::Item: return objectOf(mc->listItemInMap);
+        case TargetKind::Boss: return objectOf(mc->listBoss);
+        case TargetKind::Point: return t.index < points.size() ? points[t.index] : nullptr;
+        case TargetKind::Hide: {
+          size_t seen = 0;
+          for (auto& it : mc->listItemInMap)
+            if (it && it->eStateItem == EStateItem::ItemHide && seen++ == t.index) return it->gameObject();
+          return nullptr;
+        }
       }
       return nullptr;
     };
-    for (const TutorialTarget& tt : m.tutorialTargets) tut->objSteps.push_back({tt.step, resolve(tt.target), tt.offset});
+    for (const TutorialTarget& tt : m.tutorialTargets) tut->objSteps.push_back({tt.step, resolve(tt), tt.offset});
     mc->mapTutorial = tut;
   }
   return root;
