@@ -110,6 +110,11 @@ void PlayerManager::OnDisable() {
 
 void PlayerManager::Start() {
   GameManager* gm = Gm();
+  // The rig builds its animation state when it wakes, after this parent's OnEnable: listen anew.
+  if (skeleton) {
+    skeleton->state().Event.Remove(this, &PlayerManager::HandleEvent);
+    skeleton->state().Event.Add(this, &PlayerManager::HandleEvent);
+  }
   if (gm && gm->cam) gm->cam->SetCamera(this);
   if (healthManager) {
     healthManager->OnDeath.Remove(this, &PlayerManager::OnDeath);
@@ -377,6 +382,8 @@ void PlayerManager::PickUp() {
     return;
   }
   UiPlay* hud = uiPlay.get();
+  // What is already in hand is no longer on offer, even before its exit from the range arrives.
+  std::erase_if(itemCurrent, [this](const Ref<ItemInGame>& r) { return !r || Carries(r.get()); });
   ItemInGame* inRange = itemCurrent.empty() ? nullptr : itemCurrent.front().get();
   // A weapon is taken with empty hands only: the hands hold one thing without a cart.
   if (IsMelee(inRange)) {

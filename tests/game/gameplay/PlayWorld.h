@@ -16,6 +16,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/core/ActionTriggerCollider.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/HealthManager.h"
@@ -27,7 +28,9 @@
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/ButtonSpeed.h"
 #include "game/ui/UiPlay.h"
+#include "engine/ui/Button.h"
 
 class PlayWorld : public ::testing::Test {
  protected:
