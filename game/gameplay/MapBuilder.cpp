@@ -238,7 +238,7 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
 
   // The guide arrow circles the player: the object turns, its picture stands out from the centre.
   GameObject* arrow = Child("ArrowTarget", p, {0, 0.45f});
-  Picture(Child("Arrow", arrow, {0, 0.95f}), "guide_arrow", {0.42f, 0.42f}, 30);
+  Picture(Child("Arrow", arrow, {0, 1.0f}), "guide_arrow", {0.55f, 0.55f}, 30);
   pm->arrowTarget = arrow;
 
   GameObject* name = Child("Name", p, {0, 1.78f});
