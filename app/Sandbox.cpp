@@ -71,9 +71,9 @@ Image* Icon(const char* name, Transform* parent, const char* sprite, Vector2 anc
 /// Counts the Play button's clicks and walks the player in a slow circle so the light moves.
 class SandboxController : public Component {
  public:
-  Text* clicksText = nullptr;
-  Transform* player = nullptr;
-  AudioSource* sfx = nullptr;
+  Ref<Text> clicksText;
+  Ref<GameObject> player;
+  Ref<AudioSource> sfx;
   int clicks = 0;
   Vector2 center{-2.2f, -0.6f};
 
@@ -85,8 +85,9 @@ class SandboxController : public Component {
   void Update() override {
     if (!player) return;
     float t = static_cast<float>(Time::time) * 0.6f;
-    player->localPosition = {center.x + std::cos(t) * 0.5f, center.y + std::sin(t) * 0.3f, 0};
-    if (auto* sg = player->gameObject()->GetComponent<SortingGroup>()) sg->sortingOrder = SortOrderFor(player->localPosition.y);
+    Transform& tr = player->transform();
+    tr.localPosition = {center.x + std::cos(t) * 0.5f, center.y + std::sin(t) * 0.3f, 0};
+    if (auto* sg = player->GetComponent<SortingGroup>()) sg->sortingOrder = SortOrderFor(tr.localPosition.y);
   }
   void DumpState(nlohmann::json& out) const override { out["clicks"] = clicks; }
 };
@@ -273,7 +274,7 @@ void BuildSandboxScene() {
 
   auto* ctl = canvasObj->AddComponent<SandboxController>();
   ctl->clicksText = clicks;
-  ctl->player = &player->transform();
+  ctl->player = player;
   ctl->sfx = canvasObj->AddComponent<AudioSource>();
   play->onClick.Add(ctl, &SandboxController::OnClickPlay);
   auto* music = camObj->AddComponent<AudioSource>();

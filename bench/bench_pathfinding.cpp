@@ -1,16 +1,20 @@
 // Path searches: one corner-to-corner search on a 128x128 grid with 25% random walls, and every
-// scenario of the den011d benchmark map (time per scenario). With the landmark A* that scanned
-// graphs use, and for comparison the jump-point search (graphs without landmarks) and plain A*.
+// scenario of the den011d benchmark map (tests/data/movingai; time per scenario). With the
+// landmark A* that scanned graphs use, and for comparison the jump-point search (graphs without
+// landmarks) and plain A*. A missing data file fails the run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/pathfinding/GridGraph.h"
 #include "engine/pathfinding/MovingAi.h"
+
+#ifndef LOOTRUN_SOURCE_DIR
+#error "LOOTRUN_SOURCE_DIR names the source tree (set by CMake)"
+#endif
 
 namespace {
 
@@ -71,21 +75,17 @@ void BM_Grid128RandomPairs(benchmark::State& state) {
 BENCHMARK(BM_Grid128RandomPairs)->Name("Grid128_25pct_random_pairs/landmarks")->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grid128RandomPairs)->Name("Grid128_25pct_random_pairs/jump_points")->Arg(0)->Unit(benchmark::kMillisecond);
 
-std::string MapDir() {
-  namespace fs = std::filesystem;
-  if (const char* src = std::getenv("LOOTRUN_SOURCE_DIR"))
-    if (fs::exists(fs::path(src) / ".." / "shared" / "data" / "movingai")) return (fs::path(src) / ".." / "shared" / "data" / "movingai").string();
-  if (fs::exists("../shared/data/movingai")) return "../shared/data/movingai";
-  return "/work/shared/data/movingai";
-}
+bool failed = false;
 
 template <int Mode>
 void BM_Den011d(benchmark::State& state) {
   MovingAiMap map;
   std::vector<MovingAiScenario> scen;
   std::string err;
-  std::string dir = MapDir();
+  const std::string dir = LOOTRUN_SOURCE_DIR "/tests/data/movingai";
   if (!LoadMovingAiMap(dir + "/den011d.map", map, err) || !LoadMovingAiScenarios(dir + "/den011d.map.scen", scen, err)) {
+    std::fprintf(stderr, "bench_pathfinding: %s\n", err.c_str());
+    failed = true;  // a missing data file fails the run
     state.SkipWithError(err.c_str());
     return;
   }
@@ -110,4 +110,10 @@ BENCHMARK(BM_Den011d<1>)->Name("den011d_all_scenarios/astar")->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return failed ? 1 : 0;
+}

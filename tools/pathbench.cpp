@@ -1,9 +1,9 @@
 // pathbench MAP SCEN: solves every scenario of a grid benchmark file with the engine's A* (the
 // GridGraph the agents search) and compares each path length with the file's optimal length.
-// Prints "scenarios=M mismatches=N mean_us=X"; exits 1 when a length differs by more than 1e-3,
-// 2 when a file cannot be read.
+// Prints "scenarios=M mismatches=N mean_us=X"; a mismatch is a length that differs from the file's
+// by more than the file's own rounding (MatchesOptimal). Exits 1 when there is one, 2 when a file
+// cannot be read.
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     double len = graph.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, &path);
     auto t1 = std::chrono::steady_clock::now();
     totalUs += std::chrono::duration<double, std::micro>(t1 - t0).count();
-    if (len < 0 || std::fabs(len - s.optimal) > 1e-3) {
+    if (!MatchesOptimal(len, s.optimal)) {
       ++mismatches;
       if (mismatches <= 10)
         std::fprintf(stderr, "scenario %zu: (%d,%d)->(%d,%d) length %.5f, file says %.5f\n", i, s.startX, s.startY,

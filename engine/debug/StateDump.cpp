@@ -59,8 +59,8 @@ void StateDump::UnregisterProvider(const std::string& name) { Providers().erase(
 nlohmann::json StateDump::Build() {
   nlohmann::json d;
   Engine* e = Engine::Current();
-  d["frame"] = Time::frameCount;
-  d["time"] = Time::time;
+  d["frame"] = Time::State().frameCount;
+  d["time"] = Time::State().time;
   d["screen"] = {{"width", Screen::width}, {"height", Screen::height}};
   d["scene"] = e && e->ActiveScene() ? e->ActiveScene()->name() : "";
   nlohmann::json objects = nlohmann::json::object();

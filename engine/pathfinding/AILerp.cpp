@@ -12,17 +12,20 @@ void AILerp::SearchPath() {
   lastSearch_ = Time::time;
   if (auto* setter = GetComponent<AIDestinationSetter>())
     if (Transform* t = setter->target()) destination = t->position();
-  AstarPath* astar = AstarPath::active;
+  searched_ = true;
+  AstarPath* astar = AstarPath::Find();
   const Vector2 pos = transform().position();
   const Vector2 oldEnd = path_.empty() ? pos : path_.back();
   const bool wasReached = reached_;
   path_.clear();
   next_ = 0;
+  reached_ = false;  // until a path is found that ends where the last one did
   if (!astar) {
-    LogWarning("AILerp on '" + gameObject()->name + "': no active AstarPath; the agent stays put");
+    LogWarning("AILerp on '" + gameObject()->name + "': no path grid (AstarPath) in this engine; the agent stays put");
     return;
   }
   GridGraph& g = astar->graph();
+  graphVersion_ = g.version();
   GridCell start;
   const bool inStart = g.WorldToCell(pos, start) && g.Walkable(start.x, start.y);
   if (!inStart && !g.NearestWalkable(pos, start)) return;  // nothing walkable at all
@@ -51,7 +54,9 @@ float AILerp::remainingDistance() const {
 }
 
 void AILerp::Update() {
-  if (canSearch && Time::time - lastSearch_ >= repathRate) SearchPath();
+  const AstarPath* astar = AstarPath::Find();
+  const bool stale = searched_ && astar && astar->graph().version() != graphVersion_;
+  if (stale || (canSearch && Time::time - lastSearch_ >= repathRate)) SearchPath();
   velocity_ = {};
   if (!canMove || path_.empty()) return;
   const float dt = Time::deltaTime;

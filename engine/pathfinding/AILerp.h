@@ -6,7 +6,10 @@
 // A destination that cannot be reached (blocked cell, walled-off area, outside the grid) leads
 // to the reachable cell nearest to it. onTargetReached is raised once per arrival at the end of
 // a path, from Update; searching again towards the point the agent already stands on does not
-// raise it again.
+// raise it again. A search that finds no path (no grid, nothing walkable) leaves the agent
+// without a path and not at its end. When the grid changes (a scan), an agent that has searched
+// before searches again on its next update, whatever canSearch says: its path may cross cells
+// that are blocked now.
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -26,7 +29,7 @@ class AILerp final : public Component {
   Vector3 destination;       ///< where to go (an AIDestinationSetter keeps it current)
   Signal<> onTargetReached;
 
-  /// Searches a path now (through AstarPath::active) from the agent's position to the destination.
+  /// Searches a path now (through the engine's AstarPath) from the agent's position to the destination.
   void SearchPath();
   /// World units per second moved in the last frame; zero while stopped.
   Vector3 velocity() const { return velocity_; }
@@ -46,6 +49,8 @@ class AILerp final : public Component {
   std::vector<GridCell> cells_;
   size_t next_ = 0;
   bool reached_ = false;
+  bool searched_ = false;
+  uint64_t graphVersion_ = 0;  // of the grid the path was planned on
   Vector3 velocity_;
   double lastSearch_ = -1e9;
 };

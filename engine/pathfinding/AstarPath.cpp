@@ -1,24 +1,25 @@
 #include "engine/pathfinding/AstarPath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 
-void AstarPath::Awake() {
-  active = this;
-  if (scanOnAwake) Scan();
-}
+AstarPath& AstarPath::Get() { return Engine::Current()->GetOrCreateModule<AstarPath>(); }
 
-void AstarPath::OnDestroy() {
-  if (active == this) active = nullptr;
+AstarPath* AstarPath::Find() {
+  Engine* e = Engine::Current();
+  return e ? e->FindModule<AstarPath>() : nullptr;
 }
 
 void AstarPath::Scan() {
-  if (width < 0 || depth < 0 || !(nodeSize > 0) || static_cast<long long>(width) * depth > (1ll << 24)) {
+  const bool finite = std::isfinite(nodeSize) && std::isfinite(origin.x) && std::isfinite(origin.y);
+  if (width < 0 || depth < 0 || !(nodeSize > 0) || !finite || static_cast<long long>(width) * depth > (1ll << 24)) {
     LogError("AstarPath: bad grid " + std::to_string(width) + "x" + std::to_string(depth) + " of cell " +
-             std::to_string(nodeSize) + "; scan skipped");
+             std::to_string(nodeSize) + " at (" + std::to_string(origin.x) + ", " + std::to_string(origin.y) +
+             "); scan skipped");
     return;
   }
   graph_.origin = origin;

@@ -23,6 +23,7 @@ void GridGraph::Resize(int width, int depth) {
   areasDirty_ = true;
   node_.clear();
   search_ = 0;
+  ++version_;
 }
 
 void GridGraph::SetWalkable(int x, int y, bool walkable) {
@@ -31,6 +32,7 @@ void GridGraph::SetWalkable(int x, int y, bool walkable) {
   uint8_t& cell = walk_[Index(x, y)];
   if (cell != v) {
     cell = v;
+    ++version_;
     areasDirty_ = true;
     if (landmarkCount_) {
       landmarkCount_ = 0;

@@ -22,6 +22,9 @@ class GridGraph {
 
   /// Sets the size; every cell becomes walkable.
   void Resize(int width, int depth);
+  /// Changes with every Resize and every SetWalkable that changes a cell: a path planned on an
+  /// older version may cross cells that are blocked now.
+  uint64_t version() const { return version_; }
   int width() const { return width_; }
   int depth() const { return depth_; }
   bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < depth_; }
@@ -75,6 +78,7 @@ class GridGraph {
   int JumpDiagonal(int idx, int dx, int dy) const;
 
   int width_ = 0, depth_ = 0, stride_ = 2;
+  uint64_t version_ = 0;
   std::vector<uint8_t> walk_;  // padded by a blocked border: neighbours need no bounds checks
 
   mutable std::vector<int> area_;

@@ -1,5 +1,6 @@
 #include "engine/pathfinding/MovingAi.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -86,4 +87,12 @@ void MovingAiMap::ToGraph(GridGraph& g) const {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (!Passable(x, y)) g.SetWalkable(x, y, false);
+}
+
+bool MatchesOptimal(double length, double fileValue) {
+  if (!std::isfinite(length) || !std::isfinite(fileValue) || length < 0) return false;
+  // Half a unit in the last place kept, plus a hair for the file's own floating-point sums.
+  const double magnitude = fileValue > 0 ? std::floor(std::log10(fileValue)) : 0;
+  const double sixDigits = std::pow(10.0, magnitude - 5), twoDecimals = 0.01;
+  return std::fabs(length - fileValue) <= 0.5 * std::max(sixDigits, twoDecimals) + 1e-9;
 }

@@ -21,6 +21,13 @@ struct MovingAiScenario {
   double optimal;
 };
 
+/// Whether a path length matches a scenario's optimal length as the file writes it. The files round
+/// to 6 significant digits, some to 2 decimals: a length matches when it lies within half a unit
+/// of the coarser of those two places of the file's value (1003.07316 matches "1003.07",
+/// 7.41421356 matches "7.41421", 7.42 does not). A wrong path differs by more: lengths are
+/// sums of 1 and √2.
+bool MatchesOptimal(double length, double fileValue);
+
 /// False with a one-line reason in `error` when the file cannot be read or is malformed.
 bool LoadMovingAiMap(const std::string& path, MovingAiMap& out, std::string& error);
 bool LoadMovingAiScenarios(const std::string& path, std::vector<MovingAiScenario>& out, std::string& error);

@@ -10,10 +10,18 @@
 std::vector<Camera*> Camera::All() { return ActiveComponents<Camera>(); }
 
 Camera* Camera::main() {
-  auto all = All();
-  for (Camera* c : all)
-    if (c->CompareTag("MainCamera")) return c;
-  return all.empty() ? nullptr : all.front();
+  // Asked every frame (drawing, the game's followers): a scan, no list built.
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  Camera* first = nullptr;
+  for (Component* c : e->AllComponents()) {
+    if (!c || !c->isActiveAndEnabled()) continue;
+    auto* cam = dynamic_cast<Camera*>(c);
+    if (!cam) continue;
+    if (cam->CompareTag("MainCamera")) return cam;
+    if (!first) first = cam;
+  }
+  return first;
 }
 
 float Camera::PixelsPerUnit() const { return Screen::height / (2.f * std::max(orthographicSize, 1e-4f)); }

@@ -34,15 +34,21 @@ class Drawable : public Component {
   static std::vector<Drawable*> All();
 };
 
-/// Enabled components of type T on active objects of the current engine, in creation order.
+/// Enabled components of type T on active objects of the current engine, in creation order, into
+/// `out` (cleared first; a kept vector allocates nothing once it has grown).
 template <class T>
-std::vector<T*> ActiveComponents() {
-  std::vector<T*> out;
+void ActiveComponents(std::vector<T*>& out) {
+  out.clear();
   Engine* e = Engine::Current();
-  if (!e) return out;
+  if (!e) return;
   for (Component* c : e->AllComponents()) {
     if (!c || c->IsDestroyPending() || !c->isActiveAndEnabled()) continue;
     if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
   }
+}
+template <class T>
+std::vector<T*> ActiveComponents() {
+  std::vector<T*> out;
+  ActiveComponents(out);
   return out;
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/Drawable.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/GameObject.h"
 
 std::vector<Light2D*> Light2D::All() { return ActiveComponents<Light2D>(); }
@@ -16,21 +17,22 @@ bool Light2D::AnyGlobal() {
 
 Color Light2D::LightAt(Vector2 p) {
   if (!AnyGlobal()) return Color::white();
-  Color sum{0, 0, 0, 1};
-  // Same sum as the light layer: globals flat, points with a smooth falloff, clamped to 1.
+  // The light layer's sum: the globals' ambient (clamped), the point lights with their falloff.
+  Color ambient{0, 0, 0, 1}, spots{0, 0, 0, 1};
   for (Light2D* l : All()) {
-    float k = 0;
     if (l->lightType == Type::Global) {
-      k = l->intensity;
-    } else {
-      float d = Vector2::Distance(p, l->transform().position());
-      float in = l->pointLightInnerRadius, out = std::max(l->pointLightOuterRadius, in + 1e-4f);
-      float t = Mathf::Clamp01((d - in) / (out - in));
-      k = l->intensity * (1 - t * t * (3 - 2 * t));
+      ambient.r += l->color.r * l->intensity, ambient.g += l->color.g * l->intensity, ambient.b += l->color.b * l->intensity;
+      continue;
     }
-    sum.r += l->color.r * k, sum.g += l->color.g * k, sum.b += l->color.b * k;
+    if (!(l->intensity > 0)) continue;
+    LightSpot s;
+    s.innerRadius = std::max(0.f, l->pointLightInnerRadius);
+    s.outerRadius = std::max(l->pointLightOuterRadius, s.innerRadius + 1e-3f);
+    float k = l->intensity * s.Falloff(Vector2::Distance(p, l->transform().position()));
+    spots.r += l->color.r * k, spots.g += l->color.g * k, spots.b += l->color.b * k;
   }
-  return {std::min(sum.r, 1.f), std::min(sum.g, 1.f), std::min(sum.b, 1.f), 1};
+  return {std::min(std::min(ambient.r, 1.f) + spots.r, 1.f), std::min(std::min(ambient.g, 1.f) + spots.g, 1.f),
+          std::min(std::min(ambient.b, 1.f) + spots.b, 1.f), 1};
 }
 
 void Light2D::DumpState(nlohmann::json& out) const {

@@ -17,6 +17,22 @@ struct Vertex {
   Vector2 uv;   ///< 0..1 across the texture
 };
 
+/// A soft circle of light in output pixels: full `color` inside the inner radius, fading with a
+/// smoothstep to nothing at the outer radius. `color` is the light's colour times its intensity.
+struct LightSpot {
+  Vector2 center;
+  float innerRadius = 0;
+  float outerRadius = 0;
+  Color color;
+  /// The share of `color` reaching a point `distance` pixels from the centre (0..1).
+  float Falloff(float distance) const {
+    if (distance <= innerRadius) return 1;
+    if (distance >= outerRadius) return 0;
+    float t = (distance - innerRadius) / (outerRadius - innerRadius);
+    return 1 - t * t * (3 - 2 * t);
+  }
+};
+
 class RenderDevice {
  public:
   virtual ~RenderDevice() = default;
@@ -34,10 +50,9 @@ class RenderDevice {
                          BlendMode mode) = 0;
   /// Limits drawing to a rectangle of the output (null: the whole output).
   virtual void SetClip(const Rect* clip) = 0;
-  /// Draws go into a light layer cleared to `ambient` until EndLightLayer, which multiplies the
-  /// layer over what is drawn so far.
-  virtual void BeginLightLayer(Color ambient) = 0;
-  virtual void EndLightLayer() = 0;
+  /// Multiplies the light of the world over what is drawn so far: `ambient` everywhere, plus
+  /// each spot's colour (clamped to 1 per channel).
+  virtual void DrawLightLayer(Color ambient, const LightSpot* spots, int spotCount) = 0;
   /// The current frame as 0xAARRGGBB pixels, rows top to bottom.
   virtual bool ReadPixels(std::vector<uint32_t>& out) = 0;
   virtual bool SavePNG(const std::string& path) = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <tuple>
 
 #include "engine/platform/Log.h"
@@ -30,18 +29,18 @@ void RenderModule::RenderPhase() {
 }
 
 std::vector<Drawable*> RenderModule::SortedWorldDrawables() {
-  struct Entry {
-    Drawable* d;
-    SortingGroup* group;
-    size_t index;
-    std::tuple<int, int, size_t, int, int, size_t> key;
-  };
-  std::vector<Entry> entries;
-  std::map<SortingGroup*, size_t> groupFirst;  // a group ties on its first member's creation index
-  auto all = Drawable::All();
-  entries.reserve(all.size());
-  for (size_t i = 0; i < all.size(); ++i) {
-    Drawable* d = all[i];
+  std::vector<Drawable*> out;
+  SortScratch scratch;
+  SortWorld(out, scratch);
+  return out;
+}
+
+void RenderModule::SortWorld(std::vector<Drawable*>& out, SortScratch& s) {
+  s.entries.clear();
+  s.groups.clear();
+  ActiveComponents(s.all);
+  for (size_t i = 0; i < s.all.size(); ++i) {
+    Drawable* d = s.all[i];
     // Skip what a canvas draws; find the outermost enabled sorting group on the way up.
     bool overlay = false;
     SortingGroup* group = nullptr;
@@ -52,69 +51,46 @@ std::vector<Drawable*> RenderModule::SortedWorldDrawables() {
       }
     }
     if (overlay) continue;
-    if (group && !groupFirst.count(group)) groupFirst[group] = i;
-    entries.push_back({d, group, i, {}});
-  }
-  for (auto& e : entries) {
-    if (e.group) {
-      e.key = {e.group->sortingLayer, e.group->sortingOrder, groupFirst[e.group], e.d->sortingLayer, e.d->sortingOrder, e.index};
-    } else {
-      e.key = {e.d->sortingLayer, e.d->sortingOrder, e.index, 0, 0, e.index};
+    if (!group) {
+      s.entries.push_back({d, {d->sortingLayer, d->sortingOrder, i, 0, 0, i}});
+      continue;
     }
+    auto g = std::find_if(s.groups.begin(), s.groups.end(), [group](const GroupFirst& f) { return f.group == group; });
+    size_t first = g != s.groups.end() ? g->index : i;
+    if (g == s.groups.end()) s.groups.push_back({group, i});
+    s.entries.push_back({d, {group->sortingLayer, group->sortingOrder, first, d->sortingLayer, d->sortingOrder, i}});
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  std::vector<Drawable*> out;
-  out.reserve(entries.size());
-  for (auto& e : entries) out.push_back(e.d);
-  return out;
+  std::sort(s.entries.begin(), s.entries.end(), [](const SortEntry& a, const SortEntry& b) { return a.key < b.key; });
+  out.clear();
+  for (auto& e : s.entries) out.push_back(e.d);
 }
 
 void RenderModule::DrawLights() {
-  auto lights = Light2D::All();
+  ActiveComponents(lights_);
   Color ambient{0, 0, 0, 1};
   bool any = false;
-  for (Light2D* l : lights) {
+  for (Light2D* l : lights_) {
     if (l->lightType != Light2D::Type::Global) continue;
     any = true;
     ambient.r += l->color.r * l->intensity, ambient.g += l->color.g * l->intensity, ambient.b += l->color.b * l->intensity;
   }
   if (!any) return;
   ambient = {std::min(ambient.r, 1.f), std::min(ambient.g, 1.f), std::min(ambient.b, 1.f), 1};
-  device_->BeginLightLayer(ambient);
-  ctx_->SetBlend(BlendMode::Add);
-  for (Light2D* l : lights) {
-    if (l->lightType != Light2D::Type::Point || l->intensity <= 0) continue;
+  spots_.clear();
+  const Matrix2D& m = ctx_->matrix();
+  const float scale = ctx_->PixelScale();  // the camera keeps circles round
+  for (Light2D* l : lights_) {
+    if (l->lightType != Light2D::Type::Point || !(l->intensity > 0)) continue;
     Vector3 p = l->transform().position();
     float in = std::max(0.f, l->pointLightInnerRadius), out = std::max(l->pointLightOuterRadius, in + 1e-3f);
-    // Rings between the radii follow a smoothstep falloff; vertex colours blend each ring linearly.
-    const int rings = 12, seg = 72;
-    std::vector<Vertex> v;
-    std::vector<int> idx;
-    const Matrix2D& m = ctx_->matrix();
-    auto colorAt = [&](float t) {
-      float k = l->intensity * (1 - t * t * (3 - 2 * t));
-      return Color{l->color.r * k, l->color.g * k, l->color.b * k, 1};
-    };
-    v.push_back({m.Apply({p.x, p.y}), colorAt(0), {}});
-    for (int r = 0; r <= rings; ++r) {
-      float t = static_cast<float>(r) / rings;
-      float rad = r == 0 ? in : in + (out - in) * t;
-      Color c = colorAt(t);
-      for (int s = 0; s < seg; ++s) {
-        float a = 2 * Mathf::PI * s / seg;
-        v.push_back({m.Apply({p.x + std::cos(a) * rad, p.y + std::sin(a) * rad}), c, {}});
-      }
-    }
-    for (int s = 0; s < seg; ++s) idx.insert(idx.end(), {0, 1 + s, 1 + (s + 1) % seg});
-    for (int r = 0; r < rings; ++r)
-      for (int s = 0; s < seg; ++s) {
-        int a = 1 + r * seg + s, b = 1 + r * seg + (s + 1) % seg;
-        idx.insert(idx.end(), {a, a + seg, b + seg, a, b + seg, b});
-      }
-    device_->DrawTriangles(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()), BlendMode::Add);
+    LightSpot s;
+    s.center = m.Apply({p.x, p.y});
+    s.innerRadius = in * scale;
+    s.outerRadius = out * scale;
+    s.color = {l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity, 1};
+    spots_.push_back(s);
   }
-  ctx_->SetBlend(BlendMode::Alpha);
-  device_->EndLightLayer();
+  device_->DrawLightLayer(ambient, spots_.data(), static_cast<int>(spots_.size()));
 }
 
 void RenderModule::RenderNow(bool present) {
@@ -124,7 +100,7 @@ void RenderModule::RenderNow(bool present) {
   Screen::width = device_->width();
   Screen::height = device_->height();
   ctx_->drawCalls = 0;
-  order_ = SortedWorldDrawables();
+  SortWorld(order_, scratch_);
   if (cam) {
     ctx_->SetView(cam->ViewMatrix());
     for (Drawable* d : order_) {

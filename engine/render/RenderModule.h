@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -13,6 +14,8 @@
 #include "engine/scene/Engine.h"
 
 class Drawable;
+class Light2D;
+class SortingGroup;
 
 class RenderModule : public EngineModule {
  public:
@@ -41,6 +44,22 @@ class RenderModule : public EngineModule {
   static std::vector<Drawable*> SortedWorldDrawables();
 
  private:
+  struct SortEntry {
+    Drawable* d;
+    // (layer, order, creation index) of the drawable or of its group, then its own within the group
+    std::tuple<int, int, size_t, int, int, size_t> key;
+  };
+  struct GroupFirst {
+    SortingGroup* group;
+    size_t index;  // a group ties on its first member's creation index
+  };
+  /// Working buffers of the sort, kept so that drawing a frame allocates nothing once warm.
+  struct SortScratch {
+    std::vector<Drawable*> all;
+    std::vector<SortEntry> entries;
+    std::vector<GroupFirst> groups;
+  };
+  static void SortWorld(std::vector<Drawable*>& out, SortScratch& scratch);
   void DrawLights();
   RenderDevice* device_;
   std::unique_ptr<Renderer2D> ctx_;
@@ -49,4 +68,7 @@ class RenderModule : public EngineModule {
   int framesDrawn_ = 0;
   std::vector<Overlay> overlays_;
   std::vector<Drawable*> order_;
+  SortScratch scratch_;
+  std::vector<Light2D*> lights_;
+  std::vector<LightSpot> spots_;
 };

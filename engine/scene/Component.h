@@ -6,8 +6,10 @@
 //   Update            every frame while enabled on an active object
 //   LateUpdate        after the frame's delayed calls, routines and tweens
 //   OnDisable         when disabled or its object is deactivated or destroyed
-//   OnDestroy         at the end of the frame in which Destroy was called
-//   OnTrigger*2D      after the physics step (enter once, stay every step, exit)
+//   OnDestroy         at the end of the frame in which Destroy was called; only after Awake (a
+//                     component that never woke, or whose object was destroyed first, gets none)
+//   OnTrigger*2D      after the physics step (enter once, stay every step, exit); the collider
+//                     passed is valid during the call only: do not store it (keep a Ref)
 //   OnApplication*    pause and focus broadcasts
 //
 // Delayed calls are keyed by the member function they call (Invoke(&Hud::Blink, 2)); routines are
@@ -65,6 +67,7 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   // ---- delayed calls (scaled time) ----
+  // Refused, with an error line, once the object is being destroyed (also from OnDisable and OnDestroy).
   template <class T>
   void Invoke(void (T::*fn)(), float delay) {
     Sched().Invoke(this, InvokeKey::Of(fn), &InvokeKey::Call<T>, delay, -1.f);
@@ -88,7 +91,8 @@ class Component : public Object {
 
   // ---- routines ----
   /// Runs the routine at once up to its first wait. On an inactive object nothing runs (as a
-  /// routine cannot live there) and an empty handle is returned.
+  /// routine cannot live there) and an empty handle is returned; on one being destroyed likewise,
+  /// with an error line.
   Coroutine StartCoroutine(Routine r);
   void StopCoroutine(const Coroutine& c);
   void StopAllCoroutines();

@@ -1,6 +1,8 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_set>
 
 #include "engine/platform/Log.h"
@@ -10,20 +12,24 @@
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
   previous_ = current_;
-  current_ = this;
-  Scheduler::current = &scheduler_;
-  Time::Reset();
+  MakeCurrent(this);
   active_ = std::make_unique<Scene>("Untitled");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
+  MakeCurrent(this);  // teardown callbacks act on this engine
   Clear();
   // Owned modules go after the objects that used them, in reverse order of creation.
   modules_.clear();
   while (!ownedModules_.empty()) ownedModules_.pop_back();
-  current_ = previous_;
-  Scheduler::current = previous_ ? &previous_->scheduler_ : nullptr;
+  MakeCurrent(previous_);
+}
+
+void Engine::MakeCurrent(Engine* e) {
+  current_ = e;
+  Scheduler::current = e ? &e->scheduler_ : nullptr;
+  Time::current_ = e ? &e->time_ : nullptr;
 }
 
 void Engine::AddModule(EngineModule* m) {
@@ -35,19 +41,18 @@ void Engine::RemoveModule(EngineModule* m) { modules_.erase(std::remove(modules_
 
 void Engine::Tick(float dt) {
   Engine* prev = current_;
-  current_ = this;
-  Scheduler::current = &scheduler_;
+  MakeCurrent(this);
   inFrame_ = true;
 
-  Time::frameCount++;
-  Time::unscaledDeltaTime = dt;
-  Time::deltaTime = dt * Time::timeScale;
-  Time::time += Time::deltaTime;
-  Time::unscaledTime += dt;
-  Time::realtimeSinceStartup += dt;
+  time_.frameCount++;
+  time_.unscaledDeltaTime = dt;
+  time_.deltaTime = dt * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += dt;
+  time_.realtimeSinceStartup += dt;
 
   dispatcher_.Drain();                                    // 0
-  for (EngineModule* m : modules_) m->PhysicsPhase(Time::deltaTime);  // 1
+  for (EngineModule* m : modules_) m->PhysicsPhase(time_.deltaTime);  // 1
   for (EngineModule* m : modules_) m->InputPhase();       // 2
   RunStarts();                                            // 3
   {                                                       // 4
@@ -59,7 +64,7 @@ void Engine::Tick(float dt) {
   }
   scheduler_.RunInvokes();                                // 5
   scheduler_.RunRoutines();
-  tweens_->Update(Time::deltaTime, dt);                   // 6
+  tweens_->Update(time_.deltaTime, dt);                   // 6
   {                                                       // 7
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -69,7 +74,7 @@ void Engine::Tick(float dt) {
   }
   if (!delayedDestroy_.empty()) {                         // 8
     for (auto& d : delayedDestroy_) {
-      if (d.obj && Time::time >= d.at) {
+      if (d.obj && time_.time >= d.at) {
         MarkDestroy(d.obj.get());
         d.obj.reset();
       }
@@ -89,7 +94,10 @@ void Engine::Tick(float dt) {
   for (EngineModule* m : modules_) m->RenderPhase();      // 9
 
   inFrame_ = false;
-  current_ = prev ? prev : this;
+#ifdef LOOTRUN_CHECK_TABLES
+  StopIfTablesBroken();
+#endif
+  MakeCurrent(prev ? prev : this);
 }
 
 void Engine::RunStarts() {
@@ -131,16 +139,23 @@ Scene* Engine::SceneFor(Transform* parent) {
 }
 
 GameObject* Engine::CreateObject(std::string name, Transform* parent) {
+  // A child of a dying object would outlive the free of its parent: it is born destroyed instead,
+  // stays linked so that the parent's teardown collects it, and never wakes.
+  const bool stillborn = parent && parent->gameObject()->destroyPending_;
+  if (stillborn)
+    LogError("GameObject::Create: '" + parent->gameObject()->Path() + "' is being destroyed; '" + name +
+             "' is not created under it (it goes with its parent)");
   std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
   GameObject* raw = go.get();
   Scene* s = SceneFor(parent);
   raw->scene_ = s;
+  raw->destroyPending_ = stillborn;
   if (parent) {
     raw->transform_.parent_ = parent;
     parent->children_.push_back(&raw->transform_);
     raw->activeInHierarchy_ = parent->gameObject()->activeInHierarchy_;
   } else {
-    s->roots_.push_back(&raw->transform_);
+    s->AddRoot(&raw->transform_);
     raw->activeInHierarchy_ = true;
   }
   s->Add(std::move(go));
@@ -159,6 +174,7 @@ void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
   raw->pendingStartIndex_ = pendingStart_.size();
   pendingStart_.push_back(raw);
   go->components_.push_back(std::move(c));
+  raw->destroyPending_ = go->destroyPending_;  // goes with its object, without waking
   if (constructionDepth_ > 0) {
     constructedComponents_.push_back(raw);
     return;
@@ -167,6 +183,9 @@ void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
 }
 
 void Engine::CallAwakeEnable(Component* c) {
+  // A component on its way out never wakes, and so gets no OnDestroy either: a duplicate that
+  // destroys its object in Awake leaves the object's later components and its children untouched.
+  if (c->destroyPending_) return;
   GameObject* go = c->gameObject_;
   if (!c->awoken_) {
     c->awoken_ = true;
@@ -226,6 +245,11 @@ void Engine::EndConstruction() {
   };
   for (auto& r : roots)
     if (r) walk(r.get());
+  // Objects that a callback moved out of the walked trees before the walk reached them.
+  for (GameObject* g : objs) {
+    if (!g->activeInHierarchy_ || g->destroyPending_) continue;
+    for (size_t i = 0; i < g->components_.size(); ++i) CallAwakeEnable(g->components_[i].get());
+  }
   // Components added inside the scope to objects that existed before it.
   for (Component* c : comps) {
     if (built.count(c->gameObject_)) continue;
@@ -295,10 +319,23 @@ void CollectSubtree(GameObject* g, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Engine::Reparent(GameObject* go, GameObject* newParent) {
+bool Engine::Reparent(GameObject* go, GameObject* newParent) {
+  // Moving out of a dying tree leaves a pending object outside the teardown (its new parent
+  // would hold it after the free); moving into one escapes the teardown's collection.
+  if (go->destroyPending_ || (newParent && newParent->destroyPending_)) {
+    const GameObject* dying = go->destroyPending_ ? go : newParent;
+    const Transform* at = go->transform_.parent_;
+    LogError("SetParent: '" + dying->Path() + "' is being destroyed; '" + go->Path() + "' stays under " +
+             (at ? std::string("'").append(at->gameObject()->Path()).append("'") : std::string("its scene")));
+    return false;
+  }
   Transform& t = go->transform_;
-  auto& oldList = t.parent_ ? t.parent_->children_ : go->scene_->roots_;
-  oldList.erase(std::remove(oldList.begin(), oldList.end(), &t), oldList.end());
+  if (t.parent_) {
+    auto& oldList = t.parent_->children_;
+    oldList.erase(std::remove(oldList.begin(), oldList.end(), &t), oldList.end());
+  } else {
+    go->scene_->RemoveRoot(&t);
+  }
   Scene* dest = newParent ? newParent->scene_ : go->scene_;
   if (dest != go->scene_) {
     std::vector<GameObject*> sub;
@@ -314,27 +351,32 @@ void Engine::Reparent(GameObject* go, GameObject* newParent) {
     newParent->transform_.children_.push_back(&t);
   } else {
     t.parent_ = nullptr;
-    dest->roots_.push_back(&t);
+    dest->AddRoot(&t);
   }
   bool was = go->activeInHierarchy_;
   bool now = go->activeSelf_ && (newParent ? newParent->activeInHierarchy_ : true);
   if (was && !now) Deactivate(go);
-  else if (!was && now && !go->destroyPending_) Activate(go);
+  else if (!was && now) Activate(go);
+  return true;
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
-  GameObject* root = obj->transform_.root()->gameObject();
-  if (root->scene_ == persistent_.get()) return;
-  Scene* src = root->scene_;
+  if (obj->transform_.parent_) {
+    // Keeping the root would keep every sibling and the whole tree above with it.
+    LogWarning("DontDestroyOnLoad: '" + obj->Path() + "' is not a root object; only root objects are kept");
+    return;
+  }
+  Scene* src = obj->scene_;
+  if (src == persistent_.get()) return;
   std::vector<GameObject*> sub;
-  CollectSubtree(root, sub);
+  CollectSubtree(obj, sub);
   for (GameObject* g : sub) {
     if (auto owned = src->Take(g)) persistent_->Add(std::move(owned));
     g->scene_ = persistent_.get();
   }
-  src->roots_.erase(std::remove(src->roots_.begin(), src->roots_.end(), &root->transform_), src->roots_.end());
-  persistent_->roots_.push_back(&root->transform_);
+  src->RemoveRoot(&obj->transform_);
+  persistent_->AddRoot(&obj->transform_);
 }
 
 // ---------------------------------------------------------------- destruction
@@ -353,7 +395,7 @@ void Engine::MarkDestroy(GameObject* go) {
 void Engine::Destroy(GameObject* obj, float delay) {
   if (!obj) return;
   if (delay > 0) {
-    delayedDestroy_.push_back({Ref<GameObject>(obj), Time::time + delay});
+    delayedDestroy_.push_back({Ref<GameObject>(obj), time_.time + delay});
     return;
   }
   MarkDestroy(obj);
@@ -367,7 +409,7 @@ void Engine::Destroy(Component* c) {
 
 void Engine::DestroyComponentNow(Component* c) {
   CallDisable(c);
-  c->OnDestroy();
+  if (c->awoken_) c->OnDestroy();
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, nullptr);
   components_[c->registryIndex_] = nullptr;
@@ -394,17 +436,30 @@ void Engine::DestroyNow(GameObject* go) {
   for (GameObject* g : sub) {
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      c->OnDestroy();
-      scheduler_.StopAll(c);
-      scheduler_.CancelInvoke(c, nullptr);
+      if (c->awoken_) c->OnDestroy();
+    }
+  }
+  // The callbacks may have created objects under the tree (born destroyed, see CreateObject);
+  // they go with it. Nothing can have left it: re-parenting a dying object is refused.
+  sub.clear();
+  CollectSubtree(go, sub);
+  // Routines and delayed calls last, so that none started by a teardown callback survives.
+  for (GameObject* g : sub) {
+    for (auto& c : g->components_) {
+      scheduler_.StopAll(c.get());
+      scheduler_.CancelInvoke(c.get(), nullptr);
     }
   }
   // Unlink and free.
   Transform& t = go->transform_;
   Scene* s = go->scene_;
-  auto& sib = t.parent_ ? t.parent_->children_ : s->roots_;
-  if (!sib.empty() && sib.back() == &t) sib.pop_back();  // scene teardown goes from the back
-  else sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+  if (t.parent_) {
+    auto& sib = t.parent_->children_;
+    if (!sib.empty() && sib.back() == &t) sib.pop_back();  // teardown goes from the back
+    else sib.erase(std::remove(sib.begin(), sib.end(), &t), sib.end());
+  } else {
+    s->RemoveRoot(&t);
+  }
   t.parent_ = nullptr;
   // Tweens of these objects see their cleared life tokens and die on their next step.
   for (GameObject* g : sub) {
@@ -453,20 +508,23 @@ void Engine::Compact() {
   components_.resize(w);
 }
 
+void Engine::DestroyRoots(Scene* s) {
+  while (GameObject* g = s->LastRoot()) {
+    MarkDestroy(g);
+    FlushDestroyed();
+    // MarkDestroy skips objects already pending; make sure this root goes.
+    if (s->LastRoot() == g) DestroyNow(g);
+  }
+}
+
 void Engine::Clear() {
   bool wasInFrame = inFrame_;
   inFrame_ = false;
-  for (Scene* s : {active_.get(), persistent_.get()}) {
-    if (!s) continue;
-    while (!s->roots_.empty()) {
-      GameObject* g = s->roots_.back()->gameObject();
-      MarkDestroy(g);
-      FlushDestroyed();
-      // MarkDestroy skips objects already pending; make sure this root goes.
-      if (!s->roots_.empty() && s->roots_.back()->gameObject() == g) DestroyNow(g);
-    }
-  }
+  ++teardownDepth_;  // a scene load asked for by a teardown callback waits (see LoadScene)
+  for (Scene* s : {active_.get(), persistent_.get()})
+    if (s) DestroyRoots(s);
   FlushDestroyed();
+  --teardownDepth_;
   Compact();
   tweens_->KillAll(false);
   inFrame_ = wasInFrame;
@@ -481,7 +539,9 @@ void Engine::LoadScene(const std::string& name) {
     LogError("LoadScene: no scene named '" + name + "'");
     return;
   }
-  if (inFrame_) pendingScene_ = name;
+  // Inside a frame, a callback or a teardown the switch waits for the end of the (next) frame:
+  // replacing the scene under a running cascade would free the objects it is walking.
+  if (inFrame_ || teardownDepth_ > 0 || cascadeDepth_ > 0 || constructionDepth_ > 0) pendingScene_ = name;
   else SwitchScene(name);
 }
 
@@ -513,12 +573,9 @@ void Engine::UpdateAsyncLoads(float dt) {
 
 void Engine::SwitchScene(const std::string& name) {
   // The old scene goes first, so a new scene's singletons never meet the old ones.
-  while (!active_->roots_.empty()) {
-    GameObject* g = active_->roots_.back()->gameObject();
-    MarkDestroy(g);
-    FlushDestroyed();
-    if (!active_->roots_.empty() && active_->roots_.back()->gameObject() == g) DestroyNow(g);
-  }
+  ++teardownDepth_;
+  DestroyRoots(active_.get());
+  --teardownDepth_;
   Compact();
   active_ = std::make_unique<Scene>(name);
   auto it = builders_.find(name);
@@ -543,4 +600,156 @@ void Engine::BroadcastFocus(bool focused) {
     Component* c = components_[i];
     if (c && !c->destroyPending_ && c->gameObject_->activeInHierarchy_) c->OnApplicationFocus(focused);
   }
+}
+
+// ---------------------------------------------------------------- table checks
+
+namespace {
+std::string Describe(const GameObject* g) { return std::string("'").append(g->Path()).append("'"); }
+}  // namespace
+
+bool Engine::CheckObjectTables(std::string& why) const {
+  // Scenes: every object listed once at its index, every root a parentless object of the scene,
+  // every tree's links pointing both ways, and nothing owned that no root reaches.
+  size_t ownedComponents = 0;
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    for (size_t i = 0; i < s->objects_.size(); ++i) {
+      const GameObject* g = s->objects_[i].get();
+      if (!g || g->sceneIndex_ != i || g->scene_ != s) {
+        why = "scene '" + s->name() + "': object slot " + std::to_string(i) + " does not point back at it";
+        return false;
+      }
+      ownedComponents += g->components_.size();
+    }
+    size_t reached = 0;
+    std::vector<const Transform*> stack;
+    const std::vector<Transform*>& roots = s->RootTransforms();
+    for (size_t i = 0; i < roots.size(); ++i) {
+      const Transform* r = roots[i];
+      const GameObject* g = r->gameObject();
+      if (r->parent_ || g->scene_ != s || g->sceneIndex_ >= s->objects_.size() ||
+          s->objects_[g->sceneIndex_].get() != g) {
+        why = "scene '" + s->name() + "': root " + Describe(g) + " has a parent or belongs to another scene";
+        return false;
+      }
+      if (!s->rootSlotsStale_ && g->rootIndex_ != i) {
+        why = "scene '" + s->name() + "': root " + Describe(g) + " sits in slot " + std::to_string(i) +
+              " but remembers slot " + std::to_string(g->rootIndex_);
+        return false;
+      }
+      stack.push_back(r);
+    }
+    while (!stack.empty()) {
+      const Transform* t = stack.back();
+      stack.pop_back();
+      if (++reached > s->objects_.size()) {
+        why = "scene '" + s->name() + "': the trees reach more objects than the scene owns (a cycle or a shared child)";
+        return false;
+      }
+      for (const Transform* ch : t->children_) {
+        if (ch->parent_ != t || ch->gameObject()->scene_ != s) {
+          why = "scene '" + s->name() + "': child " + Describe(ch->gameObject()) + " of " + Describe(t->gameObject()) +
+                " has another parent or scene";
+          return false;
+        }
+        stack.push_back(ch);
+      }
+    }
+    if (reached != s->objects_.size()) {
+      why = "scene '" + s->name() + "': " + std::to_string(s->objects_.size() - reached) +
+            " owned objects are reached from no root";
+      return false;
+    }
+  }
+  // Registry: every slot points back, every component of every object is listed.
+  size_t listed = 0;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    const Component* c = components_[i];
+    if (!c) continue;
+    ++listed;
+    const GameObject* g = c->gameObject_;
+    bool onObject = g && std::any_of(g->components_.begin(), g->components_.end(),
+                                     [c](const std::unique_ptr<Component>& u) { return u.get() == c; });
+    if (!onObject) {
+      why = "component registry: slot " + std::to_string(i) + " holds a component that no object holds";
+      return false;
+    }
+    if (c->registryIndex_ != i) {
+      why = "component registry: slot " + std::to_string(i) + " holds " + c->TypeName() + " on " + Describe(g) +
+            ", whose index is " + std::to_string(c->registryIndex_);
+      return false;
+    }
+    // Unstarted components wait in the pending-start list at their index.
+    if (!c->started_) {
+      size_t k = c->pendingStartIndex_;
+      if (k >= pendingStart_.size() || pendingStart_[k] != c) {
+        why = "pending starts: unstarted " + c->TypeName() + " on " + Describe(g) + " is not listed at its index";
+        return false;
+      }
+    }
+  }
+  if (listed != ownedComponents) {
+    why = "component registry: lists " + std::to_string(listed) + " components, the objects hold " +
+          std::to_string(ownedComponents);
+    return false;
+  }
+  for (size_t k = 0; k < pendingStart_.size(); ++k) {
+    const Component* c = pendingStart_[k];
+    if (c && (c->pendingStartIndex_ != k || c->started_ || c->registryIndex_ >= components_.size() ||
+              components_[c->registryIndex_] != c)) {
+      why = "pending starts: slot " + std::to_string(k) + " holds a started or unregistered component";
+      return false;
+    }
+  }
+  // Destroy queues: a pending object is queued or under a pending parent; a pending component is
+  // queued or on a pending object. Anything else would never be freed.
+  std::unordered_set<const GameObject*> queued(destroyQueue_.begin(), destroyQueue_.end());
+  std::unordered_set<const Component*> queuedComponents(destroyComponentQueue_.begin(), destroyComponentQueue_.end());
+  for (const GameObject* g : destroyQueue_) {
+    if (!g->destroyPending_) {
+      why = "destroy queue: " + Describe(g) + " is queued but not marked";
+      return false;
+    }
+  }
+  for (const Scene* s : {active_.get(), persistent_.get()}) {
+    for (const auto& o : s->objects_) {
+      const GameObject* g = o.get();
+      const Transform* p = g->transform_.parent_;
+      if (g->destroyPending_ && !queued.count(g) && !(p && p->gameObject()->destroyPending_)) {
+        why = "destroy queue: " + Describe(g) + " is marked for destruction but never freed (not queued, live parent)";
+        return false;
+      }
+      for (const auto& c : g->components_) {
+        if (c->destroyPending_ && !g->destroyPending_ && !queuedComponents.count(c.get())) {
+          why = "destroy queue: " + c->TypeName() + " on " + Describe(g) + " is marked for destruction but not queued";
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+bool Engine::CheckTables(std::string& why) const {
+  if (!CheckObjectTables(why)) return false;
+  if (!scheduler_.CheckTables(why)) {
+    why = "scheduler: " + why;
+    return false;
+  }
+  for (const EngineModule* m : modules_) {
+    if (!m->CheckTables(why)) {
+      why = "module: " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+void Engine::StopIfTablesBroken() const {
+  std::string why;
+  if (CheckTables(why)) return;
+  std::string line = "engine tables inconsistent after frame " + std::to_string(time_.frameCount) + ": " + why;
+  LogError(line);
+  std::fprintf(stderr, "%s\n", line.c_str());  // also when the log is quiet (tests)
+  std::abort();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The engine: owns the scenes, the component registry, delayed calls, routines and tweens, and runs
-// one frame in a fixed order (Tick). Exactly one engine is current at a time; the free
-// functions (Destroy, GameObject::Create, SceneManager::LoadScene, Time) act on it.
+// The engine: owns the scenes, the component registry, the clock, delayed calls, routines and
+// tweens, and runs one frame in a fixed order (Tick). Exactly one engine is current at a time; the
+// free functions (Destroy, GameObject::Create, SceneManager::LoadScene, Time) act on it.
 //
 // One frame, Tick(dt):
 //   0. callbacks posted from other threads are delivered (Dispatcher)
@@ -14,6 +14,13 @@
 //   7. LateUpdate
 //   8. deferred destruction; a pending scene switch
 //   9. rendering                                           (modules: RenderPhase)
+//
+// Sanitizer builds (LOOTRUN_CHECK_TABLES) then check the engine's index tables and every
+// module's (CheckTables) and stop the run with the reason when one is inconsistent.
+//
+// Objects that are being destroyed (Destroy called, gone at the frame's end) take no new
+// children, cannot be re-parented and take no object moved under them; such calls are refused
+// with an error line, so that no callback can leave a live object hanging from a freed one.
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +46,8 @@ class EngineModule {
   virtual void PhysicsPhase(float /*dt*/) {}
   virtual void InputPhase() {}
   virtual void RenderPhase() {}
+  /// Sanitizer builds call this after every frame; false (with a reason in `why`) stops the run.
+  virtual bool CheckTables(std::string& /*why*/) const { return true; }
 };
 
 /// Progress of an asynchronous scene load. Progress runs to 0.9 while loading and stays there
@@ -75,6 +84,9 @@ class Engine {
   T* FindModule() const;
 
   Scheduler& scheduler() { return scheduler_; }
+  /// This engine's clock (what Time reads while this engine is current).
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
   TweenManager& tweens() { return *tweens_; }
   Dispatcher& dispatcher() { return dispatcher_; }
 
@@ -82,7 +94,8 @@ class Engine {
   using SceneBuilder = std::function<void()>;
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
-  /// Replaces the active scene; inside a frame the switch happens at the frame's end.
+  /// Replaces the active scene. Inside a frame, a creation or activation cascade, or a teardown,
+  /// the switch happens at the end of the (next) frame.
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   Scene* ActiveScene() const { return active_.get(); }
@@ -104,6 +117,11 @@ class Engine {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  /// Checks the engine's own index tables (registry, pending starts, scene roots and trees,
+  /// destroy queues) and each module's; false with the first inconsistency in `why`. Sanitizer
+  /// builds run it after every frame.
+  bool CheckTables(std::string& why) const;
+
   /// Calls OnApplicationPause / OnApplicationFocus on every component of an active object.
   void BroadcastPause(bool paused);
   void BroadcastFocus(bool focused);
@@ -112,7 +130,8 @@ class Engine {
   void AttachComponent(GameObject* go, std::unique_ptr<Component> c);
   void SetActive(GameObject* go, bool value);
   void SetEnabled(Component* c, bool value);
-  void Reparent(GameObject* go, GameObject* newParent);
+  /// False (with an error line) when `go` or `newParent` is being destroyed; nothing moves then.
+  bool Reparent(GameObject* go, GameObject* newParent);
   void BeginConstruction() { ++constructionDepth_; }
   void EndConstruction();
   /// Runs `fn` once the creation or activation cascade now under way has finished (so every
@@ -128,6 +147,7 @@ class Engine {
   void RunStarts();
   void ForgetPendingStart(Component* c);
   void DestroyNow(GameObject* go);
+  void DestroyRoots(Scene* s);
   void DestroyComponentNow(Component* c);
   void FlushDestroyed();
   void SwitchScene(const std::string& name);
@@ -136,9 +156,14 @@ class Engine {
   void Compact();
   Scene* SceneFor(Transform* parent);
 
+  static void MakeCurrent(Engine* e);
+  bool CheckObjectTables(std::string& why) const;
+  void StopIfTablesBroken() const;
+
   static inline Engine* current_ = nullptr;
   Engine* previous_ = nullptr;
 
+  TimeState time_;
   Scheduler scheduler_;
   std::unique_ptr<TweenManager> tweens_;
   Dispatcher dispatcher_;
@@ -164,6 +189,7 @@ class Engine {
 
   int constructionDepth_ = 0;
   int cascadeDepth_ = 0;
+  int teardownDepth_ = 0;  // inside Clear or a scene switch's teardown
   std::vector<std::function<void()>> afterCallbacks_;
   void FlushAfterCallbacks();
   std::vector<GameObject*> constructed_;

@@ -19,6 +19,8 @@ class GameObject final : public Object {
   int layer = 0;  ///< physics layer index (see Layers in engine/physics)
 
   /// Creates an active object in the parent's scene, or in the active scene without a parent.
+  /// Under a parent that is being destroyed the creation is refused with an error line: the
+  /// object is returned already destroyed (it never wakes and goes with the parent).
   static GameObject* Create(std::string name, Transform* parent = nullptr);
   /// The first active object with this name, in any loaded scene; null when none.
   static GameObject* Find(std::string_view name);
@@ -96,9 +98,10 @@ class GameObject final : public Object {
   Transform transform_{this};
   Scene* scene_ = nullptr;
   size_t sceneIndex_ = 0;  // position in the scene's object list
+  size_t rootIndex_ = 0;   // slot in the scene's root list while it is a root
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
-  bool constructing_ = false;       // built inside a ConstructionScope that has not ended  // set by the engine when the object joins a scene
+  bool constructing_ = false;  // built inside a ConstructionScope that has not ended
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -119,5 +122,6 @@ T* Component::GetComponentInParent() const {
 /// with a delay, at the end of the frame in which the delay (scaled seconds) has passed.
 void Destroy(GameObject* obj, float delay = 0);
 void Destroy(Component* c);
-/// Keeps a root object (and its children) alive across scene loads.
+/// Keeps a root object (and its children) alive across scene loads. Refused with a warning for
+/// a child, which would otherwise keep its whole root and every sibling.
 void DontDestroyOnLoad(GameObject* obj);

@@ -125,7 +125,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 wp = position();
   float wr = rotation();
   Vector3 ws = lossyScale();
-  Engine::Current()->Reparent(owner_, newParent ? newParent->owner_ : nullptr);
+  if (!Engine::Current()->Reparent(owner_, newParent ? newParent->owner_ : nullptr)) return;
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);

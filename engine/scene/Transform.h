@@ -23,6 +23,7 @@ class Transform {
   Transform* root();
   /// Re-parents; with worldPositionStays the world position, rotation and scale are kept.
   /// The child moves to the parent's scene. A null parent makes it a root of its scene.
+  /// Refused (an error line, nothing moves) when this object or the new parent is being destroyed.
   void SetParent(Transform* newParent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }

@@ -1,21 +1,64 @@
 #pragma once
-// Frame time of the running engine, read as Time::deltaTime and friends. Durations are seconds.
+// Frame time, read as Time::deltaTime and friends. Durations are seconds.
+//
+// Every Engine owns its clock (a TimeState). The Time fields read and write the clock of the
+// current engine, so creating a second engine never resets a running one, and the frames of one
+// engine never move another's clock. With no engine current, reads see a stopped clock and
+// writes are dropped.
 #include <cstdint>
 
-struct Time {
-  static inline float deltaTime = 0;          ///< this frame's step, scaled by timeScale
-  static inline float unscaledDeltaTime = 0;  ///< this frame's step, unscaled
-  static inline double time = 0;              ///< scaled seconds since the engine started
-  static inline double unscaledTime = 0;
-  static inline double realtimeSinceStartup = 0;  ///< advances with the unscaled step
-  static inline float timeScale = 1;
-  static inline int64_t frameCount = 0;       ///< frames begun so far; 1 during the first Tick
-  static inline float fixedDeltaTime = 1.f / 60.f;
+/// One engine's clock. The engine advances it at the start of each Tick.
+struct TimeState {
+  float deltaTime = 0;              ///< this frame's step, scaled by timeScale
+  float unscaledDeltaTime = 0;      ///< this frame's step, unscaled
+  double time = 0;                  ///< scaled seconds since the engine started
+  double unscaledTime = 0;
+  double realtimeSinceStartup = 0;  ///< advances with the unscaled step
+  float timeScale = 1;
+  int64_t frameCount = 0;           ///< frames begun so far; 1 during the first Tick
+  float fixedDeltaTime = 1.f / 60.f;
+};
 
-  static void Reset() {
-    deltaTime = unscaledDeltaTime = 0;
-    time = unscaledTime = realtimeSinceStartup = 0;
-    timeScale = 1;
-    frameCount = 0;
-  }
+class Time {
+ public:
+  /// One value of the current engine's clock; reads and assigns like the plain number.
+  template <class T, T TimeState::*M>
+  class Field {
+   public:
+    constexpr Field() = default;
+    // Not copyable: `auto x = Time::deltaTime` would hold a live view, not this frame's number.
+    Field(const Field&) = delete;
+    Field& operator=(const Field&) = delete;
+
+    operator T() const { return State().*M; }  // NOLINT: reads like the number it stands for
+    Field& operator=(T v) {
+      if (current_) current_->*M = v;
+      return *this;
+    }
+    Field& operator+=(T v) { return *this = static_cast<T>(*this) + v; }
+    Field& operator-=(T v) { return *this = static_cast<T>(*this) - v; }
+    Field& operator++() { return *this += T(1); }
+    T operator++(int) {
+      T old = *this;
+      *this += T(1);
+      return old;
+    }
+  };
+
+  static inline Field<float, &TimeState::deltaTime> deltaTime;
+  static inline Field<float, &TimeState::unscaledDeltaTime> unscaledDeltaTime;
+  static inline Field<double, &TimeState::time> time;
+  static inline Field<double, &TimeState::unscaledTime> unscaledTime;
+  static inline Field<double, &TimeState::realtimeSinceStartup> realtimeSinceStartup;
+  static inline Field<float, &TimeState::timeScale> timeScale;
+  static inline Field<int64_t, &TimeState::frameCount> frameCount;
+  static inline Field<float, &TimeState::fixedDeltaTime> fixedDeltaTime;
+
+  /// The clock the fields read: the current engine's, or a stopped one when there is none.
+  static const TimeState& State() { return current_ ? *current_ : kStopped; }
+
+ private:
+  friend class Engine;  // points the fields at the clock of the engine that becomes current
+  static inline TimeState* current_ = nullptr;
+  static inline const TimeState kStopped{};
 };

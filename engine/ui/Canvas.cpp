@@ -7,6 +7,7 @@
 
 #include "engine/render/Renderer2D.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +17,29 @@
 
 namespace {
 void UpdateTree(GameObject* g);
+uint64_t nextSerial = 0;
+}  // namespace
+
+/// The enabled canvases of one engine (owned by it, so it outlives every canvas).
+class CanvasList final : public EngineModule {
+ public:
+  std::vector<Canvas*> enabled;  // in the order they were enabled
+  std::vector<Canvas*> sorted;   // Canvas::Sorted's answer
+};
+
+Canvas::Canvas() : serial_(nextSerial++) {}
+
+void Canvas::OnEnable() {
+  if (listedIn_) return;
+  listedIn_ = &Engine::Current()->GetOrCreateModule<CanvasList>();
+  listedIn_->enabled.push_back(this);
+}
+
+void Canvas::OnDisable() {
+  if (!listedIn_) return;
+  auto& list = listedIn_->enabled;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  listedIn_ = nullptr;
 }
 
 void Canvas::Awake() {
@@ -49,11 +73,20 @@ void Canvas::DumpState(nlohmann::json& out) const {
   out["scaleFactor"] = scaleFactor();
 }
 
-std::vector<Canvas*> Canvas::Sorted() {
-  std::vector<Canvas*> all;
-  for (Canvas* c : ActiveComponents<Canvas>())
+const std::vector<Canvas*>& Canvas::Sorted() {
+  static const std::vector<Canvas*> none;
+  Engine* e = Engine::Current();
+  CanvasList* list = e ? e->FindModule<CanvasList>() : nullptr;
+  if (!list) return none;
+  auto& all = list->sorted;
+  all.clear();
+  for (Canvas* c : list->enabled) {
+    if (!c->isActiveAndEnabled()) continue;  // its object is being destroyed
     if (!c->transform().parent() || !c->transform().parent()->gameObject()->GetComponentInParent<Canvas>()) all.push_back(c);
-  std::stable_sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  }
+  std::sort(all.begin(), all.end(), [](Canvas* a, Canvas* b) {
+    return a->sortingOrder != b->sortingOrder ? a->sortingOrder < b->sortingOrder : a->serial_ < b->serial_;
+  });
   return all;
 }
 
@@ -109,8 +142,11 @@ void CollectTargets(GameObject* g, Vector2 p, std::vector<Graphic*>& out) {
 }
 }  // namespace
 
+// The loops below index the sorted list afresh at each step: what they call may ask for it again.
 void Canvas::ForceUpdateCanvases() {
-  for (Canvas* c : Sorted()) {
+  const auto& sorted = Sorted();
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    Canvas* c = sorted[i];
     c->UpdateRoot();
     UpdateTree(c->gameObject());
   }
@@ -120,12 +156,14 @@ void Canvas::DrawAll(Renderer2D& ctx) {
   ForceUpdateCanvases();
   // Screen y-up to device pixels y-down.
   ctx.SetView({1, 0, 0, -1, 0, static_cast<float>(Screen::height)});
-  for (Canvas* c : Sorted()) DrawTree(c->gameObject(), ctx);
+  const auto& sorted = Sorted();
+  for (size_t i = 0; i < sorted.size(); ++i) DrawTree(sorted[i]->gameObject(), ctx);
 }
 
 std::vector<Graphic*> Canvas::RaycastAll(Vector2 screen) {
   std::vector<Graphic*> out;
-  for (Canvas* c : Sorted()) CollectTargets(c->gameObject(), screen, out);
+  const auto& sorted = Sorted();
+  for (size_t i = 0; i < sorted.size(); ++i) CollectTargets(sorted[i]->gameObject(), screen, out);
   std::reverse(out.begin(), out.end());
   return out;
 }

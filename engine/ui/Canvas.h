@@ -5,13 +5,17 @@
 // blends between matching the width and the height (matchWidthOrHeight 0 width, 1 height,
 // geometrically as phones of other aspect ratios expect). Its root sits so that UI world space is
 // screen pixels from the lower-left corner, while children lay out in reference units.
-// Canvases draw in order of sortingOrder (higher on top).
+// Canvases draw in order of sortingOrder (higher on top), ties in creation order. The engine's
+// enabled canvases are listed as they are enabled and disabled, so a frame never searches the
+// components for them.
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/Drawable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
+class CanvasList;
 class Graphic;
 class Renderer2D;
 
@@ -21,7 +25,10 @@ class Canvas : public Component, public OverlayRoot {
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
 
+  Canvas();
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   float scaleFactor() const;
   /// Places the root for the current screen size.
   void UpdateRoot();
@@ -29,10 +36,15 @@ class Canvas : public Component, public OverlayRoot {
 
   /// Updates every canvas now: root placement, anchored positions after size changes, layouts.
   static void ForceUpdateCanvases();
-  /// Active canvases, bottom first.
-  static std::vector<Canvas*> Sorted();
+  /// Enabled root canvases on active objects, bottom first. Valid until the next call, or until a
+  /// canvas is enabled or disabled.
+  static const std::vector<Canvas*>& Sorted();
   /// Draws every canvas (the render module's UI overlay).
   static void DrawAll(Renderer2D& ctx);
   /// Raycast targets under a screen point, top-most first.
   static std::vector<Graphic*> RaycastAll(Vector2 screen);
+
+ private:
+  uint64_t serial_;                  // creation order, for ties
+  CanvasList* listedIn_ = nullptr;   // the engine's list while enabled
 };

@@ -2,22 +2,24 @@
 // A one-line text field: a tap gives it focus (SDL text input starts), typed text is appended up
 // to characterLimit characters (0: no limit), Backspace deletes, Return submits (onSubmit, then
 // onEndEdit), Escape or a tap elsewhere ends editing (onEndEdit). The field shows its text through
-// `textComponent` (with a blinking caret while focused) and `placeholder` while empty.
+// `textComponent` (with a blinking caret while focused) and `placeholder` while empty; either may be
+// destroyed before the field, which then goes on without it.
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/scene/Signal.h"
 
-class Text;
+#include "engine/ui/Text.h"
 
 class InputField : public Component, public IPointerHandler {
  public:
   std::string text;
   int characterLimit = 0;
   bool interactable = true;
-  Text* textComponent = nullptr;
-  Component* placeholder = nullptr;  ///< shown (its object active) while the text is empty and unfocused
+  Ref<Text> textComponent;
+  Ref<Component> placeholder;  ///< shown (its object active) while the text is empty and unfocused
   Sink<const std::string&> onValueChanged{valueChanged_};
   Sink<const std::string&> onSubmit{submitted_};
   Sink<const std::string&> onEndEdit{endEdit_};

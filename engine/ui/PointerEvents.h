@@ -11,6 +11,7 @@
 
 class GameObject;
 
+/// Valid during the handler's call only: do not store it or its pointers (keep a Ref to an object).
 struct PointerEventData {
   int pointerId = 0;       ///< 0 the mouse; touches 1, 2, …
   Vector2 position;        ///< screen pixels from the lower-left corner

@@ -9,7 +9,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
-RectTransform* ScrollRect::View() const { return viewport ? viewport : RectOf(gameObject()); }
+RectTransform* ScrollRect::View() const { return viewport ? viewport.get() : RectOf(gameObject()); }
 
 void ScrollRect::Bounds(Rect& view, Rect& cr) const {
   RectTransform* v = View();

@@ -1,19 +1,20 @@
 #pragma once
 // A scroll view: dragging the pointer moves `content` inside `viewport` (the object's own rect when
 // unset), kept within bounds, with a little inertia after release. The normalised position is 0
-// when the content's left (bottom) edge meets the viewport's, 1 at the other end.
+// when the content's left (bottom) edge meets the viewport's, 1 at the other end. A destroyed content
+// leaves the view idle (position 0, no drag); a destroyed viewport falls back to the own rect.
 #include "engine/render/Matrix2D.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/Math.h"
-#include "engine/ui/PointerEvents.h"
 #include "engine/scene/Signal.h"
-
-class RectTransform;
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 
 class ScrollRect : public Component, public IPointerHandler {
  public:
-  RectTransform* content = nullptr;
-  RectTransform* viewport = nullptr;
+  Ref<RectTransform> content;
+  Ref<RectTransform> viewport;
   bool horizontal = true;
   bool vertical = false;
   bool inertia = true;

@@ -1,9 +1,15 @@
 #include "game/core/GameLayers.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/Layers.h"
 #include "engine/platform/Json.h"
+
+namespace {
+// The layers the map builder puts things on; a table without one of them cannot build a map.
+constexpr const char* kUsed[] = {"Player", "Boss", "Item", "wall", "wallA1"};
+}  // namespace
 
 bool LoadGameLayers(const std::string& dataDir, std::string& error) {
   const std::string file = dataDir + "/layers.json";
@@ -27,6 +33,11 @@ bool LoadGameLayers(const std::string& dataDir, std::string& error) {
     }
     names.push_back(v.get<std::string>());
   }
+  for (const char* used : kUsed)
+    if (std::find(names.begin(), names.end(), used) == names.end()) {
+      error = file + ": layers: needs \"" + used + "\", which the maps use";
+      return false;
+    }
   if (!LayerMask::SetLayerNames(names, why)) {
     error = file + ": layers: " + why;
     return false;

@@ -4,5 +4,6 @@
 #include <string>
 
 /// Reads `dataDir`/layers.json and names the engine's layers after it. False with the file and
-/// the reason in `error` (the table is then left as it was).
+/// the reason in `error` (the table is then left as it was); also when a layer the maps use
+/// ("Player", "Boss", "Item", "wall", "wallA1") is missing.
 bool LoadGameLayers(const std::string& dataDir, std::string& error);

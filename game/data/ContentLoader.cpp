@@ -18,16 +18,6 @@ const char* ItemKindName(ItemKind k) {
   return "coin";
 }
 
-const char* BossKindName(BossKind k) {
-  switch (k) {
-    case BossKind::None: return "none";
-    case BossKind::Frog: return "frog";
-    case BossKind::Reaper: return "reaper";
-    case BossKind::Ghost: return "ghost";
-    case BossKind::Duck: return "duck";
-  }
-  return "none";
-}
 
 // ---------------------------------------------------------------- walk grid
 
@@ -218,13 +208,10 @@ ItemKind ParseItemKind(const Reader& r, const std::string& s) {
   return ItemKind::Coin;
 }
 
-BossKind ParseBossKind(const Reader& r, const std::string& s) {
-  if (s == "frog") return BossKind::Frog;
-  if (s == "reaper") return BossKind::Reaper;
-  if (s == "ghost") return BossKind::Ghost;
-  if (s == "duck") return BossKind::Duck;
-  r.Fail("kind", "must be frog, reaper, ghost or duck (not '" + s + "')");
-  return BossKind::Frog;
+TypeBoss ParseTypeBoss(const Reader& r, const std::string& s) {
+  if (auto t = TypeBossFromName(s)) return *t;
+  r.Fail("kind", "must be " + TypeBossNameList() + " (not '" + s + "')");
+  return TypeBoss::FROG;
 }
 
 void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
@@ -287,7 +274,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
                   "timeChase", "timeRunAttack", "timeDelayChase", "workRange", "attackRange", "workTimer",
                   "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack"});
       BossData d;
-      d.kind = ParseBossKind(b, b.Str("kind", "frog", true));
+      d.kind = ParseTypeBoss(b, b.Str("kind", "frog", true));
       d.pos = b.Vec("pos", d.pos, true);
       if (const Json* pts = b.Array("patrol", true)) {
         for (size_t k = 0; k < pts->size(); ++k) d.patrol.push_back(b.VecOf((*pts)[k], "patrol[" + std::to_string(k) + "]", d.pos));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Math.h"
+#include "game/enemies/TypeBoss.h"
 
 struct RectData {
   float x = 0, y = 0, w = 0, h = 0;  ///< lower-left corner and size, world units
@@ -32,28 +33,18 @@ struct ItemData {
   std::string sprite;
 };
 
-enum class BossKind { None = 0, Frog = 1, Reaper = 2, Ghost = 3, Duck = 4 };
-
-struct BossData {
-  BossKind kind = BossKind::Frog;
+/// One boss of a map: its kind, place and patrol, its tuning (BossTuning's defaults) and its ranges.
+struct BossData : BossTuning {
+  TypeBoss kind = TypeBoss::FROG;
   Vector2 pos;
   std::vector<Vector2> patrol;
-  float health = 3;
-  float speedPatrol = 1.5f;
-  float speedChase = 2.5f;
-  float damage = 1;
-  int coinDie = 20;
-  float timeIdle = 2;
-  float timeChase = 6;
-  float timeRunAttack = 1;
-  float timeDelayChase = 2;
+  float health = 3;         ///< full health of its health component
   float workRange = 3;      ///< radius of the area in which it notices the player
   float attackRange = 1;    ///< radius of the area in which a chase turns into an attack
   std::string workTimer;    ///< named countdown limiting stay contacts of the work range
   float workCountdown = 0.2f;
   std::string attackTimer;
   float attackCountdown = 0.2f;
-  std::string nameEventAttack = "attack";
 };
 
 struct TutorialTarget {
@@ -105,4 +96,3 @@ struct GameContent {
 };
 
 const char* ItemKindName(ItemKind k);
-const char* BossKindName(BossKind k);

@@ -5,28 +5,22 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/enemies/TypeBoss.h"
 
 class PointPatrolBoss : public Component {
  public:
   std::vector<Ref<GameObject>> listPoint;  ///< the patrol points, in map order
 };
 
-class BossBase : public Component {
+/// The tuning fields (speedPatrol, damage, timeIdle, ...) come from BossTuning, so the map data's
+/// defaults and the component's are one set.
+class BossBase : public Component, public BossTuning {
  public:
-  enum class TypeBoss { NONE = 0, FROG = 1, REAPER = 2, GHOST = 3, DUCK = 4 };
+  using TypeBoss = ::TypeBoss;
 
   TypeBoss typeBoss = TypeBoss::NONE;
-  float speedPatrol = 1.5f;
-  float speedChase = 2.5f;
-  float damage = 1;
-  int coinDie = 20;
-  float timeIdle = 2;
-  float timeChase = 6;
-  float timeRunAttack = 1;
-  float timeDelayChase = 2;
   float offsetFlip = 0.1f;
   std::string wallLayerName = "wallA*";
-  std::string nameEventAttack = "attack";
   std::string TIME_DELAY_CHASE_BOSS = "Time_Delay_Chase";
   Ref<PointPatrolBoss> pointPatrolBoss;
 
@@ -37,4 +31,3 @@ class BossBase : public Component {
  protected:
   bool started_ = false;
 };
-const char* TypeBossName(BossBase::TypeBoss t);

@@ -57,3 +57,6 @@ void CameraController::DumpState(nlohmann::json& out) const {
   out["following"] = static_cast<bool>(player);
   out["smoothSpeed"] = smoothSpeed;
 }
+
+Camera* CameraController::MainCam() const { return mainCam.get(); }
+PlayerManager* CameraController::Player() const { return player.get(); }

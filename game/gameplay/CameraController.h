@@ -19,8 +19,8 @@ class CameraController : public Component {
   /// Puts the camera on its goal at once (a new map, a revive).
   void SnapToPlayer();
   void LateUpdate() override;
-  Camera* MainCam() const { return mainCam.get(); }
-  PlayerManager* Player() const { return player.get(); }
+  Camera* MainCam() const;
+  PlayerManager* Player() const;
   /// The goal for a player position: offset added, kept within the map's bounds.
   Vector3 Goal(Vector3 playerPos) const;
 

@@ -42,8 +42,6 @@ EStateItem StateOf(ItemKind k) {
   return EStateItem::itemCoin;
 }
 
-BossBase::TypeBoss TypeOf(BossKind k) { return static_cast<BossBase::TypeBoss>(static_cast<int>(k)); }
-
 // Top-down depth: lower on screen draws in front.
 int DepthOrder(float y) { return static_cast<int>(-y * 100.f); }
 
@@ -318,7 +316,7 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
     auto* patrol = points->AddComponent<PointPatrolBoss>();
     for (size_t k = 0; k < d.patrol.size(); ++k)
       patrol->listPoint.push_back(Child("Point_" + std::to_string(k), points, d.patrol[k]));
-    GameObject* g = Child(std::string("Boss_") + std::to_string(i) + "_" + BossKindName(d.kind), bosses, d.pos);
+    GameObject* g = Child(std::string("Boss_") + std::to_string(i) + "_" + TypeBossName(d.kind), bosses, d.pos);
     g->tag = "boss";
     g->layer = LayerMask::NameToLayer("Boss");
     {
@@ -327,7 +325,7 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
       auto* c = g->AddComponent<CircleCollider2D>();
       c->radius = 0.4f;
       c->isTrigger = true;
-      Picture(g, BossKindName(d.kind), {1.2f, 1.2f}, DepthOrder(d.pos.y));
+      Picture(g, TypeBossName(d.kind), {1.2f, 1.2f}, DepthOrder(d.pos.y));
       g->AddComponent<HealthManager>(d.health)->Init();
       Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown, "Boss");
       Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown, "Boss");
@@ -335,16 +333,8 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
       hit->gameObject()->SetActive(false);  // open only during an attack's hit window
     }
     auto* boss = g->AddComponent<BossBase>();
-    boss->typeBoss = TypeOf(d.kind);
-    boss->speedPatrol = d.speedPatrol;
-    boss->speedChase = d.speedChase;
-    boss->damage = d.damage;
-    boss->coinDie = d.coinDie;
-    boss->timeIdle = d.timeIdle;
-    boss->timeChase = d.timeChase;
-    boss->timeRunAttack = d.timeRunAttack;
-    boss->timeDelayChase = d.timeDelayChase;
-    boss->nameEventAttack = d.nameEventAttack;
+    boss->typeBoss = d.kind;
+    static_cast<BossTuning&>(*boss) = d;
     boss->pointPatrolBoss = patrol;
     mc->listBoss.push_back(boss);
   }

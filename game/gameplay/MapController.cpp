@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/physics/Layers.h"
 #include "engine/scene/Engine.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/ItemInGame.h"
@@ -22,13 +23,14 @@ void MapController::OnEnable() {
 }
 
 void RescanPathGraphs(Vector2 origin, Vector2 size, float cellSize) {
-  AstarPath* path = AstarPath::active;
-  if (!path) return;
-  path->origin = origin;
-  path->nodeSize = cellSize;
-  path->width = std::max(1, static_cast<int>(std::ceil(size.x / cellSize)));
-  path->depth = std::max(1, static_cast<int>(std::ceil(size.y / cellSize)));
-  path->Scan();
+  AstarPath& path = AstarPath::Get();
+  // The bosses walk around the walls, which lie on both wall layers.
+  path.obstacleMask = LayerMask::GetMask("wall", "wallA*");
+  path.origin = origin;
+  path.nodeSize = cellSize;
+  path.width = std::max(1, static_cast<int>(std::ceil(size.x / cellSize)));
+  path.depth = std::max(1, static_cast<int>(std::ceil(size.y / cellSize)));
+  path.Scan();
 }
 
 void MapController::Start() {

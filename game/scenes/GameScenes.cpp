@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/ads/AdsSetup.h"
 #include "game/art/GameArt.h"
 #include "game/art/PlayArt.h"
 #include "game/audio/GameSounds.h"
@@ -62,6 +63,7 @@ void DumpGame(nlohmann::json& out) {
     nlohmann::json map;
     map["name"] = mc->gameObject()->name;
     map["dark"] = mc->haveDark;
+    if (const AstarPath* grid = AstarPath::Find()) grid->DumpState(map["pathGrid"]);
     PlayerManager* player = gm->Player();
     if (player) map["player"] = Point(player->transform().position());
     nlohmann::json items = nlohmann::json::array();
@@ -100,10 +102,9 @@ void BuildGamePlayScene() {
   auto* cam = camObj->AddComponent<Camera>();
   cam->orthographicSize = 6;
   cam->backgroundColor = Color::Hex(0x1b1b24);
-  // The grid is laid over each map as it spawns; nothing to scan before that.
-  auto* astar = GameObject::Create("AstarPath")->AddComponent<AstarPath>();
-  astar->scanOnAwake = false;
   GameObject* world = GameObject::Create("WorldSpace");
+  // The long-lived ad and attribution managers, before the game manager asks for its banner.
+  AdsSetup::BuildManagers();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
   {

@@ -3,7 +3,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "engine/platform/Log.h"
 
@@ -136,9 +138,7 @@ SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b) {
 }
 
 SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
-  std::string key = std::to_string(b.id()) + ':' + std::to_string(src.x) + ',' + std::to_string(src.y) + ',' +
-                    std::to_string(src.w) + ',' + std::to_string(src.h) + ':' + std::to_string(w) + 'x' + std::to_string(h) +
-                    (flipX ? "h" : "") + (flipY ? "v" : "");
+  const ResampleKey key{b.id(), src.x, src.y, src.w, src.h, w, h, static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
   auto it = resampled_.find(key);
   if (it != resampled_.end() && it->second.version == b.version()) {
     it->second.lastUsed = frame_;
@@ -272,7 +272,21 @@ void SdlRenderDevice::SetClip(const Rect* clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
-void SdlRenderDevice::BeginLightLayer(Color ambient) {
+void SdlRenderDevice::DrawLightLayer(Color ambient, const LightSpot* given, int count) {
+  // A spot with a non-finite or negative value is no light at all (and must not poison its neighbours).
+  spots_.clear();
+  for (int i = 0; i < count; ++i) {
+    const LightSpot& s = given[i];
+    if (std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.innerRadius) && s.innerRadius >= 0 &&
+        std::isfinite(s.outerRadius) && s.outerRadius > s.innerRadius && std::isfinite(s.color.r) &&
+        std::isfinite(s.color.g) && std::isfinite(s.color.b))
+      spots_.push_back(s);
+  }
+  const LightSpot* spots = spots_.data();
+  const int n = static_cast<int>(spots_.size());
+  if (surface_ && lightOnSurface) return LightSurface(ambient, spots, n);
+  // A window: the layer is a target texture, cleared to the ambient light, the spots added as
+  // rings of vertex colours, then multiplied over the frame.
   if (!light_ || lightW_ != w_ || lightH_ != h_) {
     if (light_) SDL_DestroyTexture(light_);
     light_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
@@ -284,19 +298,130 @@ void SdlRenderDevice::BeginLightLayer(Color ambient) {
     SDL_SetTextureBlendMode(light_, SDL_BLENDMODE_MOD);
   }
   if (SDL_SetRenderTarget(renderer_, light_) != 0) return;
-  inLight_ = true;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, U8(ambient.r), U8(ambient.g), U8(ambient.b), 255);
   SDL_RenderClear(renderer_);
-}
-
-void SdlRenderDevice::EndLightLayer() {
-  if (!inLight_) return;
-  inLight_ = false;
+  for (int i = 0; i < n; ++i) DrawSpotMesh(spots[i]);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderCopy(renderer_, light_, nullptr, nullptr);
+}
+
+void SdlRenderDevice::DrawSpotMesh(const LightSpot& s) {
+  // Rings between the radii follow the falloff; vertex colours blend each ring linearly.
+  const int rings = 12, seg = 72;
+  meshVerts_.clear();
+  meshIdx_.clear();
+  auto colorAt = [&](float d) {
+    float k = s.Falloff(d);
+    return Color{s.color.r * k, s.color.g * k, s.color.b * k, 1};
+  };
+  meshVerts_.push_back({s.center, colorAt(0), {}});
+  for (int r = 0; r <= rings; ++r) {
+    float rad = s.innerRadius + (s.outerRadius - s.innerRadius) * static_cast<float>(r) / rings;
+    Color c = colorAt(rad);
+    for (int k = 0; k < seg; ++k) {
+      float a = 2 * Mathf::PI * k / seg;
+      meshVerts_.push_back({{s.center.x + std::cos(a) * rad, s.center.y + std::sin(a) * rad}, c, {}});
+    }
+  }
+  for (int k = 0; k < seg; ++k) meshIdx_.insert(meshIdx_.end(), {0, 1 + k, 1 + (k + 1) % seg});
+  for (int r = 0; r < rings; ++r)
+    for (int k = 0; k < seg; ++k) {
+      int a = 1 + r * seg + k, b = 1 + r * seg + (k + 1) % seg;
+      meshIdx_.insert(meshIdx_.end(), {a, a + seg, b + seg, a, b + seg, b});
+    }
+  DrawTriangles(nullptr, meshVerts_.data(), static_cast<int>(meshVerts_.size()), meshIdx_.data(),
+                static_cast<int>(meshIdx_.size()), BlendMode::Add);
+}
+
+namespace {
+// Pixels as bytes (ARGB8888: four a pixel), and bytes widened for their products with a light.
+typedef uint8_t Bytes8 __attribute__((vector_size(8)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+typedef uint16_t Words8 __attribute__((vector_size(16)));
+
+// Per byte of two pixels in memory: the light of its channel (0..255), 255 for alpha (kept).
+Words8 LightPattern(uint32_t r, uint32_t g, uint32_t b) {
+  uint16_t px[4];
+  if constexpr (std::endian::native == std::endian::little) px[0] = b, px[1] = g, px[2] = r, px[3] = 255;
+  else px[0] = 255, px[1] = r, px[2] = g, px[3] = b;
+  return Words8{px[0], px[1], px[2], px[3], px[0], px[1], px[2], px[3]};
+}
+
+// byte * light / 255 for each byte, truncated as SDL's own modulate blend does (so the two
+// paths give the same picture); exact for every product of two bytes.
+inline Bytes8 Mul8(Bytes8 in, Words8 light) {
+  Words8 v = __builtin_convertvector(in, Words8) * light;
+  return __builtin_convertvector((v + 1 + (v >> 8)) >> 8, Bytes8);
+}
+
+// Multiplies pixels [x0, x1) of a row by a light pattern, four pixels a step. Written with
+// vector types, so it compiles to SIMD on any target the compilers know.
+void MulSpan(uint32_t* row, int x0, int x1, Words8 light) {
+  int x = x0;
+  for (; x + 4 <= x1; x += 4) {
+    Bytes16 in;
+    std::memcpy(&in, row + x, sizeof in);
+    Bytes8 lo = Mul8(__builtin_shufflevector(in, in, 0, 1, 2, 3, 4, 5, 6, 7), light);
+    Bytes8 hi = Mul8(__builtin_shufflevector(in, in, 8, 9, 10, 11, 12, 13, 14, 15), light);
+    Bytes16 out = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::memcpy(row + x, &out, sizeof out);
+  }
+  for (; x < x1; ++x) {
+    Bytes8 in{};
+    std::memcpy(&in, row + x, 4);
+    Bytes8 out = Mul8(in, light);
+    std::memcpy(row + x, &out, 4);
+  }
+}
+
+// A summed light to 0..255 (NaN and negative sums are dark).
+uint32_t Light8(float v) { return v > 0 ? static_cast<uint32_t>(std::min(v, 1.f) * 255.f + 0.5f) : 0; }
+}  // namespace
+
+void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n) {
+  // The software renderer draws into our surface: multiply the light over its pixels directly,
+  // at each pixel's centre, instead of rasterising a layer and blending it (most of a dark
+  // frame's cost). Rows no spot reaches take the ambient light alone.
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
+  const int W = surface_->w, H = surface_->h;
+  auto* base = static_cast<uint8_t*>(surface_->pixels);
+  const Words8 amb = LightPattern(U8(ambient.r), U8(ambient.g), U8(ambient.b));
+  for (int y = 0; y < H; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * surface_->pitch);
+    const float py = y + 0.5f;
+    int x0 = W, x1 = 0;  // columns some spot may reach on this row
+    for (int i = 0; i < n; ++i) {
+      const LightSpot& s = spots[i];
+      float dy = py - s.center.y;
+      if (!(std::fabs(dy) < s.outerRadius)) continue;
+      float half = std::sqrt(s.outerRadius * s.outerRadius - dy * dy);
+      x0 = std::min(x0, static_cast<int>(std::clamp(std::floor(s.center.x - half), 0.f, static_cast<float>(W))));
+      x1 = std::max(x1, static_cast<int>(std::clamp(std::ceil(s.center.x + half), 0.f, static_cast<float>(W))));
+    }
+    if (x0 >= x1) {
+      MulSpan(row, 0, W, amb);
+      continue;
+    }
+    MulSpan(row, 0, x0, amb);
+    MulSpan(row, x1, W, amb);
+    for (int x = x0; x < x1; ++x) {
+      float r = ambient.r, g = ambient.g, b = ambient.b;
+      for (int i = 0; i < n; ++i) {
+        const LightSpot& s = spots[i];
+        float dx = x + 0.5f - s.center.x, dy = py - s.center.y;
+        float d2 = dx * dx + dy * dy;
+        if (d2 >= s.outerRadius * s.outerRadius) continue;
+        float k = d2 <= s.innerRadius * s.innerRadius ? 1.f : s.Falloff(std::sqrt(d2));
+        r += s.color.r * k, g += s.color.g * k, b += s.color.b * k;
+      }
+      MulSpan(row, x, x + 1, LightPattern(Light8(r), Light8(g), Light8(b)));
+    }
+  }
+  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint32_t>& out) {

@@ -1,7 +1,9 @@
 #pragma once
 // RenderDevice on an SDL_Renderer: a window with a hardware renderer, or (headless) the software
-// renderer on an off-screen surface. Both draw the same frame through the same code; only the
-// creation differs. Textures are made from Bitmaps on first use and re-uploaded when they change.
+// renderer on an off-screen surface. Both draw the same frame through the same code, except the
+// light layer: a window blends a layer texture over the frame, off-screen the light is multiplied
+// straight into the surface's pixels (far cheaper on the CPU; the same picture within a few
+// levels). Textures are made from Bitmaps on first use and re-uploaded when they change.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -27,11 +29,14 @@ class SdlRenderDevice final : public RenderDevice {
   void DrawImage(const Bitmap& texture, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY,
                  BlendMode mode) override;
   void SetClip(const Rect* clip) override;
-  void BeginLightLayer(Color ambient) override;
-  void EndLightLayer() override;
+  void DrawLightLayer(Color ambient, const LightSpot* spots, int spotCount) override;
   bool ReadPixels(std::vector<uint32_t>& out) override;
   bool SavePNG(const std::string& path) override;
   void CollectGarbage() override;
+
+  /// Off-screen, the light is multiplied straight into the surface's pixels; false sends it
+  /// through a layer texture as on a window (the same picture within a few levels; for tests).
+  bool lightOnSurface = true;
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
@@ -44,13 +49,14 @@ class SdlRenderDevice final : public RenderDevice {
   /// in use (a scale being tweened), so the caller falls back to SDL's scaling.
   SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY);
   void RefreshSize();
+  void DrawSpotMesh(const LightSpot& s);
+  void LightSurface(Color ambient, const LightSpot* spots, int spotCount);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen target
   SDL_Texture* light_ = nullptr;
   int lightW_ = 0, lightH_ = 0;
-  bool inLight_ = false;
   bool ownsVideo_ = false;
   int w_ = 0, h_ = 0;
   int64_t frame_ = 0;
@@ -60,13 +66,31 @@ class SdlRenderDevice final : public RenderDevice {
     int64_t lastUsed;
   };
   std::unordered_map<uint64_t, Tex> textures_;
+  struct ResampleKey {
+    uint64_t bitmap;
+    int x, y, w, h;    // source rectangle
+    int outW, outH;
+    uint8_t flips;     // 1: x, 2: y
+    bool operator==(const ResampleKey&) const = default;
+  };
+  struct ResampleKeyHash {
+    size_t operator()(const ResampleKey& k) const {
+      uint64_t h = k.bitmap * 0x9e3779b97f4a7c15ull;
+      for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, static_cast<int>(k.flips)})
+        h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
   struct Resampled {
     SDL_Texture* tex;
     uint64_t bitmap;
     uint32_t version;
     int64_t lastUsed;
   };
-  std::unordered_map<std::string, Resampled> resampled_;
+  std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   std::unordered_map<uint64_t, int> resampledCount_;
   std::vector<SDL_Vertex> sdlVerts_;
+  std::vector<LightSpot> spots_;
+  std::vector<Vertex> meshVerts_;
+  std::vector<int> meshIdx_;
 };

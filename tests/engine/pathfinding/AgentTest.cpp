@@ -1,6 +1,12 @@
 // The graph scanned from wall colliders, and agents walking it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+
 #include "engine/pathfinding/AIDestinationSetter.h"
 #include "engine/pathfinding/AILerp.h"
 #include "engine/pathfinding/AstarPath.h"
@@ -27,19 +33,17 @@ AstarPath* Map() {
   trigger->transform().localPosition = {2.5f, 2.5f};
   auto* tc = trigger->AddComponent<CircleCollider2D>();
   tc->isTrigger = true;
-  auto* go = GameObject::Create("astar");
-  go->SetActive(false);
-  auto* a = go->AddComponent<AstarPath>();
-  a->width = 10;
-  a->depth = 10;
-  go->SetActive(true);  // Awake scans
-  return a;
+  AstarPath& a = AstarPath::Get();
+  a.width = 10;
+  a.depth = 10;
+  a.Scan();
+  return &a;
 }
 
 TEST(PathAgent, ScanMarksWallCellsAndNearestReportsThem) {
   Engine e;
   AstarPath* a = Map();
-  ASSERT_EQ(AstarPath::active, a);
+  ASSERT_EQ(AstarPath::Find(), a);
   EXPECT_EQ(a->scanCount(), 1);
   auto wall = a->GetNearest({5.4f, 3.2f, 0});
   ASSERT_TRUE(wall);
@@ -52,9 +56,33 @@ TEST(PathAgent, ScanMarksWallCellsAndNearestReportsThem) {
   EXPECT_TRUE(a->GetNearest({5.5f, 8.5f, 0})->walkable);  // the gap
   EXPECT_FALSE(a->GetNearest({-0.1f, 3, 0}));
   EXPECT_FALSE(a->GetNearest({3, 10.01f, 0}));
-  Destroy(a->gameObject());
-  e.Tick(0.1f);
-  EXPECT_EQ(AstarPath::active, nullptr);
+  {
+    Engine other;  // each engine has its own grid, made when first asked for
+    EXPECT_EQ(AstarPath::Find(), nullptr);
+    EXPECT_NE(&AstarPath::Get(), a);
+  }
+  EXPECT_EQ(AstarPath::Find(), a);
+}
+
+TEST(PathAgent, ScanRefusesABadGridAndKeepsTheLastOne) {
+  Engine e;
+  AstarPath* a = Map();
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  struct Bad {
+    int width, depth;
+    float nodeSize;
+    Vector2 origin;
+  } cases[] = {{-1, 10, 1, {}},   {10, 10, 0, {}},   {10, 10, nan, {}},  {10, 10, inf, {}},
+               {1 << 13, 1 << 13, 1, {}}, {10, 10, 1, {nan, 0}}, {10, 10, 1, {0, -inf}}};
+  for (const Bad& b : cases) {
+    LogCapture log;
+    a->width = b.width, a->depth = b.depth, a->nodeSize = b.nodeSize, a->origin = b.origin;
+    a->Scan();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "scan skipped")) << b.width << "x" << b.depth << " of " << b.nodeSize;
+    EXPECT_EQ(a->scanCount(), 1);
+    EXPECT_EQ(a->graph().width(), 10);
+    EXPECT_FALSE(a->GetNearest({5.4f, 3.2f, 0})->walkable);  // the wall scanned before
+  }
 }
 
 struct Walker {
@@ -177,7 +205,67 @@ TEST(PathAgent, NoGraphMeansNoMovement) {
   w.ai->destination = {5, 5, 0};
   e.Tick(1 / 30.f);
   EXPECT_EQ(w.go->transform().position().x, 1.f);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no active AstarPath"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "no path grid"));
 }
+
+// The grid changes under a walking agent: it searches again at once, wherever canSearch stands.
+struct GridChange {
+  const char* name;
+  Vector2 start, destination;
+  int changeAtFrame;
+  std::function<void(AstarPath&)> change;
+  Vector2 end;  // where the agent stands at last
+  bool reached, hasPath;
+  int arrivals;
+};
+
+void PrintTo(const GridChange& c, std::ostream* os) { *os << c.name; }
+
+class AgentOnAChangingGrid : public ::testing::TestWithParam<GridChange> {};
+
+TEST_P(AgentOnAChangingGrid, FollowsTheGridAsItIsNow) {
+  const GridChange& c = GetParam();
+  Engine e;
+  AstarPath* a = Map();
+  Walker w = MakeWalker(c.start, nullptr);
+  w.ai->repathRate = 100;  // no periodic search within the run
+  w.ai->destination = Vector3(c.destination);
+  int arrivals = 0;
+  w.ai->onTargetReached.Add([&] { ++arrivals; });
+  for (int i = 0; i < 240; ++i) {
+    if (i == c.changeAtFrame) c.change(*a);
+    e.Tick(1 / 30.f);
+    if (i < c.changeAtFrame || a->graph().width() == 0) continue;
+    auto n = a->GetNearest(w.go->transform().position());
+    ASSERT_TRUE(n && n->walkable) << "frame " << i << " in a blocked cell at " << w.go->transform().position().x;
+  }
+  EXPECT_NEAR(w.go->transform().position().x, c.end.x, 1e-4f);
+  EXPECT_NEAR(w.go->transform().position().y, c.end.y, 1e-4f);
+  EXPECT_EQ(w.ai->reachedEndOfPath(), c.reached);
+  EXPECT_EQ(w.ai->hasPath(), c.hasPath);
+  EXPECT_EQ(arrivals, c.arrivals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PathAgent, AgentOnAChangingGrid,
+    ::testing::Values(
+        // Walking through the gap when it closes: stop at the cell nearest the goal on this side.
+        GridChange{"gap_closes_mid_walk", {1.5f, 9.5f}, {8.5f, 9.5f}, 10,
+                   [](AstarPath& a) {
+                     Wall({5.5f, 9}, {1, 2}, "Default");
+                     a.Scan();
+                   },
+                   {4.5f, 9.5f}, true, true, 1},
+        // The same walls scanned again after arriving: still there, no second arrival.
+        GridChange{"same_walls_rescanned_after_arrival", {2.5f, 1.5f}, {2.5f, 3.5f}, 60,
+                   [](AstarPath& a) { a.Scan(); }, {2.5f, 3.5f}, true, true, 1},
+        // After arriving the grid is emptied: no path, so not at its end either.
+        GridChange{"grid_emptied_after_arrival", {2.5f, 1.5f}, {2.5f, 3.5f}, 60,
+                   [](AstarPath& a) {
+                     a.width = 0;
+                     a.Scan();
+                   },
+                   {2.5f, 3.5f}, false, false, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/pathfinding/GridGraph.h"
 #include "engine/pathfinding/MovingAi.h"
+#include "tests/support/Paths.h"
 
 namespace {
 
@@ -168,56 +169,44 @@ TEST(Pathfinding, DiagonalSqueezeBetweenTwoWallsIsRefused) {
 
 // ---------------------------------------------------------------- benchmark maps
 
-std::string MapDir() {
-  namespace fs = std::filesystem;
-  if (const char* src = std::getenv("LOOTRUN_SOURCE_DIR")) {
-    fs::path p = fs::path(src) / ".." / "shared" / "data" / "movingai";
-    if (fs::exists(p)) return p.string();
-  }
-  if (fs::exists("/work/shared/data/movingai")) return "/work/shared/data/movingai";
-  return {};
-}
+// The den011d map and its scenarios live in the source tree (tests/data/movingai/README.md).
+std::string MapDir() { return SourceDir() + "/tests/data/movingai"; }
 
-struct MapCase {
-  const char* map;
-  int every;  // check every n-th scenario (the big maps are sampled; pathbench runs them all)
-  int landmarks;
-};
+class BenchmarkMap : public ::testing::TestWithParam<int> {};
 
-class BenchmarkMaps : public ::testing::TestWithParam<MapCase> {};
-
-TEST_P(BenchmarkMaps, LengthsMatchTheFile) {
-  std::string dir = MapDir();
-  if (dir.empty()) GTEST_SKIP() << "benchmark maps not found";
-  const MapCase& c = GetParam();
+TEST_P(BenchmarkMap, Den011dLengthsMatchTheFile) {
+  const int landmarks = GetParam();
   MovingAiMap map;
   std::vector<MovingAiScenario> scen;
   std::string err;
-  ASSERT_TRUE(LoadMovingAiMap(dir + "/" + c.map + ".map", map, err)) << err;
-  ASSERT_TRUE(LoadMovingAiScenarios(dir + "/" + c.map + ".map.scen", scen, err)) << err;
+  ASSERT_TRUE(LoadMovingAiMap(MapDir() + "/den011d.map", map, err)) << err;
+  ASSERT_TRUE(LoadMovingAiScenarios(MapDir() + "/den011d.map.scen", scen, err)) << err;
+  ASSERT_GT(scen.size(), 700u);
   GridGraph g;
   map.ToGraph(g);
-  g.BuildLandmarks(c.landmarks);
+  g.BuildLandmarks(landmarks);
   std::vector<GridCell> path;
-  int checked = 0;
-  for (size_t i = 0; i < scen.size(); i += c.every) {
+  for (size_t i = 0; i < scen.size(); ++i) {
     const auto& s = scen[i];
     double len = g.FindPath({s.startX, s.startY}, {s.goalX, s.goalY}, &path);
-    ASSERT_NEAR(len, s.optimal, 1e-3) << c.map << " scenario " << i;
-    ++checked;
+    ASSERT_TRUE(MatchesOptimal(len, s.optimal)) << "scenario " << i << ": " << len << " against " << s.optimal;
   }
-  EXPECT_GT(checked, 30);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pathfinding, BenchmarkMaps,
-                         ::testing::Values(MapCase{"den011d", 1, 0}, MapCase{"den011d", 1, 8}, MapCase{"8room_000", 40, 0},
-                                           MapCase{"random512-10-0", 40, 0}),
-                         [](const auto& info) {
-                           std::string n = std::string(info.param.map) + (info.param.landmarks ? "_landmarks" : "_jump_points");
-                           for (char& ch : n)
-                             if (ch == '-') ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Pathfinding, BenchmarkMap, ::testing::Values(0, 8),
+                         [](const auto& info) { return info.param ? "landmarks" : "jump_points"; });
+
+// The files' own rounding: 6 significant digits or 2 decimals, whichever is coarser.
+TEST(Pathfinding, LengthsMatchAtTheFilesPrecision) {
+  struct Case {
+    double length, file;
+    bool match;
+  } cases[] = {{1003.07316, 1003.07, true},  {1003.08, 1003.07, false}, {7.41421356, 7.41421, true},
+               {7.416, 7.41421, true},       {7.42, 7.41421, false},    {8 * kSqrt2, 11.3137, true},
+               {2, kSqrt2, false},           {0, 0, true},              {-1, 5, false},
+               {std::nan(""), 5, false},     {123456.7, 123457, true},  {123458.2, 123457, false}};
+  for (const Case& c : cases) EXPECT_EQ(MatchesOptimal(c.length, c.file), c.match) << c.length << " vs " << c.file;
+}
 
 TEST(Pathfinding, MalformedBenchmarkFilesAreReported) {
   namespace fs = std::filesystem;

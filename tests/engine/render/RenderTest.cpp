@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
+#include "engine/backend/sdl/SdlRenderDevice.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer2D.h"
@@ -84,6 +88,90 @@ TEST_F(Render, DarkMapIsDarkExceptASoftCircleAroundThePointLight) {
   GameObject::Find("Global")->SetActive(false);
   Draw();
   EXPECT_GT(At(640 + 5 * ppu, 360).r, 0.95f);
+}
+
+// Every pixel of a lit floor is the floor's colour times the light there: coloured ambient, two
+// overlapping spots (their sum clamps) and one spot hanging off the corner of the screen.
+TEST_F(Render, LightLayerMatchesTheLightAtEveryPixel) {
+  Camera2D();
+  const Color floorColor{0.8f, 0.6f, 0.4f};
+  GameObject* floor = Square("Floor", floorColor, {0, 0}, 0);
+  floor->GetComponent<SpriteRenderer>()->size = {40, 40};
+  auto* global = GameObject::Create("Global")->AddComponent<Light2D>(Light2D::Type::Global);
+  global->color = {0.5f, 0.3f, 0.9f};
+  global->intensity = 0.4f;
+  struct Spot {
+    Vector2 at;
+    float in, out, intensity;
+    Color color;
+  } spots[] = {{{0, 0}, 1, 3, 0.8f, Color::white()},
+               {{2, 0.5f}, 0.5f, 2, 1, {1, 0.5f, 0.2f}},
+               {{8.5f, 4.7f}, 0.2f, 1.5f, 0.7f, {0.2f, 1, 0.4f}}};
+  for (const Spot& sp : spots) {
+    GameObject* g = GameObject::Create("Spot");
+    g->transform().localPosition = sp.at;
+    auto* l = g->AddComponent<Light2D>(Light2D::Type::Point);
+    l->pointLightInnerRadius = sp.in, l->pointLightOuterRadius = sp.out;
+    l->intensity = sp.intensity, l->color = sp.color;
+  }
+  Draw();
+  const int w = platform->device()->width(), h = platform->device()->height();
+  const float ppu = h / 10.f;
+  int checked = 0;
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; x += 5) {
+      Vector2 world{(x + 0.5f - w * 0.5f) / ppu, (h * 0.5f - (y + 0.5f)) / ppu};
+      Color want = floorColor * Light2D::LightAt(world);
+      Color got = Bitmap::Unpack(pixels[static_cast<size_t>(y) * w + x]);
+      ASSERT_TRUE(Near(got, want, 3.5f / 255)) << "pixel " << x << "," << y << ": " << got.r << " " << got.g << " "
+                                               << got.b << " want " << want.r << " " << want.g << " " << want.b;
+      ++checked;
+    }
+  EXPECT_GT(checked, 20000);
+
+  // A window's way (a layer texture of vertex-coloured rings) gives the same picture.
+  auto* sdl = dynamic_cast<SdlRenderDevice*>(platform->device());
+  ASSERT_NE(sdl, nullptr);
+  std::vector<uint32_t> direct = pixels;
+  sdl->lightOnSurface = false;
+  Draw();
+  int worst = 0;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    for (int shift = 0; shift < 24; shift += 8)
+      worst = std::max(worst, std::abs(static_cast<int>((pixels[i] >> shift) & 0xff) - static_cast<int>((direct[i] >> shift) & 0xff)));
+  EXPECT_LE(worst, 8);
+}
+
+// Lights set to nonsense (as a broken map file could) draw a frame all the same; a sane spot
+// beside them still lights its floor.
+TEST_F(Render, LightsWithNonFiniteValuesStillDrawAFrame) {
+  Camera2D();
+  GameObject* floor = Square("Floor", Color::white(), {0, 0}, 0);
+  floor->GetComponent<SpriteRenderer>()->size = {40, 40};
+  GameObject::Create("Global")->AddComponent<Light2D>(Light2D::Type::Global)->intensity = 0.1f;
+  GameObject* sane = GameObject::Create("Sane");
+  sane->transform().localPosition = Vector2{-5, 0};
+  sane->AddComponent<Light2D>(Light2D::Type::Point);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  struct Odd {
+    Vector2 at;
+    float in, out, intensity;
+    Color color;
+  } cases[] = {{{2, 0}, 1, 3, nan, Color::white()},   {{2, 0}, 1, inf, 1, Color::white()},
+               {{2, 0}, -5, -1, 1, Color::white()},   {{nan, 0}, 1, 3, 1, Color::white()},
+               {{2, inf}, 1, 3, 1, Color::white()},   {{2, 0}, 1, 3, 1e30f, {nan, -1, inf}},
+               {{2, 0}, nan, nan, 1, Color::white()}, {{1e9f, -1e9f}, 0, 1e10f, 1, Color::white()}};
+  for (const Odd& o : cases) {
+    GameObject* g = GameObject::Create("Odd");
+    g->transform().localPosition = o.at;
+    auto* l = g->AddComponent<Light2D>(Light2D::Type::Point);
+    l->pointLightInnerRadius = o.in, l->pointLightOuterRadius = o.out;
+    l->intensity = o.intensity, l->color = o.color;
+    Draw();
+    EXPECT_GT(At(640 - 5 * 72, 360).r, 0.95f) << o.at.x << " " << o.in << " " << o.out << " " << o.intensity;
+    Destroy(g);
+    Tick();
+  }
 }
 
 TEST_F(Render, TheBuiltInRecipeIsPaintedAndUnknownNamesGetAPlaceholder) {

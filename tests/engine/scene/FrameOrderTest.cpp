@@ -83,4 +83,24 @@ TEST(FrameOrder, TimeScaleScalesDeltaButNotUnscaled) {
   EXPECT_NEAR(Time::unscaledTime, 0.2, 1e-6);
 }
 
+TEST(FrameOrder, EachEngineKeepsItsOwnClock) {
+  Engine outer;
+  Time::timeScale = 0.5f;
+  outer.Tick(0.1f);
+  outer.Tick(0.1f);
+  {
+    Engine inner;  // a tool or a preview that runs an engine of its own
+    EXPECT_EQ(Time::frameCount, 0) << "a new engine starts a clock of its own";
+    EXPECT_FLOAT_EQ(Time::timeScale, 1);
+    inner.Tick(0.2f);
+    outer.Tick(0.1f);
+    EXPECT_EQ(inner.time().frameCount, 1);
+    EXPECT_NEAR(inner.time().time, 0.2, 1e-6);
+    EXPECT_EQ(Time::frameCount, 1) << "the current engine is still the inner one";
+  }
+  EXPECT_EQ(Time::frameCount, 3) << "the running clock was never reset";
+  EXPECT_NEAR(Time::time, 0.15, 1e-6);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
+}
+
 }  // namespace

@@ -268,6 +268,81 @@ TEST_F(UiFixture, ScrollViewMovesItsContentByTheDragAndReportsItsPosition) {
   EXPECT_NEAR(RectOf(content)->anchoredPosition().x, -250.f, 0.5f);
 }
 
+TEST_F(UiFixture, AScrollViewWhoseContentOrViewportIsDestroyedKeepsWorkingSafely) {
+  GameObject* view = Box("List", {0, 0}, {1000, 300});
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* port = Box("Viewport", {0, 0}, {1000, 300}, &view->transform());
+  GameObject* content = GameObject::Create("Content", &port->transform());
+  RectOf(content)->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {2000, 300});
+  scroll->viewport = RectOf(port);
+  scroll->content = RectOf(content);
+  int heard = 0;
+  scroll->onValueChanged.Add([&](Vector2) { ++heard; });
+  Tick();
+
+  // A fling leaves inertia running; then the viewport goes, mid-flight: the view's own rect serves.
+  Vector2 start = ScreenOf({0, 0});
+  platform->scripted()->Press(start);
+  Tick();
+  platform->scripted()->Move(start + Vector2{-200, 0});
+  Tick();
+  platform->scripted()->Release(start + Vector2{-200, 0});
+  Tick();
+  ASSERT_GT(scroll->velocity.magnitude(), 1.f);
+  content->transform().SetParent(&view->transform(), true);
+  Destroy(port);
+  for (int i = 0; i < 3; ++i) Tick();
+  EXPECT_FALSE(scroll->viewport);
+  EXPECT_GT(scroll->horizontalNormalizedPosition(), 0.f);
+
+  // The content goes while the finger drags it: nothing moves, nothing reads freed memory.
+  platform->scripted()->Press(start);
+  Tick();
+  platform->scripted()->Move(start + Vector2{-100, 0});
+  Tick();
+  Destroy(content);
+  Tick();
+  EXPECT_FALSE(scroll->content);
+  EXPECT_FALSE(scroll->HandlesDrag());
+  platform->scripted()->Move(start + Vector2{-300, 0});
+  Tick();
+  platform->scripted()->Release(start + Vector2{-300, 0});
+  for (int i = 0; i < 3; ++i) Tick();
+  scroll->SetHorizontalNormalizedPosition(0.5f);
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_EQ(scroll->normalizedPosition(), Vector2(0, 0));
+  EXPECT_GT(heard, 0);
+
+  // A new content brings it back.
+  GameObject* fresh = GameObject::Create("Fresh", &view->transform());
+  RectOf(fresh)->Place({0, 0.5f}, {0, 0.5f}, {0, 0}, {2000, 300});
+  scroll->content = RectOf(fresh);
+  Tick();
+  scroll->SetHorizontalNormalizedPosition(1);
+  EXPECT_NEAR(scroll->horizontalNormalizedPosition(), 1.f, 1e-3f);
+}
+
+TEST_F(UiFixture, AnInputFieldOutlivesItsTextAndPlaceholder) {
+  GameObject* g = Box("Name", {0, 0}, {400, 80});
+  auto* field = g->AddComponent<InputField>();
+  field->textComponent = GameObject::Create("Text", &g->transform())->AddComponent<Text>();
+  field->placeholder = GameObject::Create("Hint", &g->transform())->AddComponent<Text>();
+  Tick();
+  Destroy(field->textComponent->gameObject());
+  Destroy(field->placeholder->gameObject());
+  Tick();
+  EXPECT_FALSE(field->textComponent);
+  EXPECT_FALSE(field->placeholder);
+  Tap(ScreenOf({0, 0}));
+  ASSERT_TRUE(field->isFocused());
+  platform->scripted()->Type("abc");
+  Tick();
+  platform->scripted()->KeyDown(KeyCode::Return);
+  Tick();
+  EXPECT_EQ(field->text, "abc");
+  EXPECT_FALSE(field->isFocused());
+}
+
 TEST_F(UiFixture, RectTransformPlacesByAnchorsAndConvertsBetweenSpaces) {
   // Anchored to the lower-right corner, pivot at its own lower-right.
   GameObject* g = GameObject::Create("Corner", canvas);
@@ -316,4 +391,47 @@ TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
   Tick();
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
+}
+
+TEST_F(UiFixture, CanvasesAreListedAsTheyAreEnabledAndDisabled) {
+  Canvas* first = canvas->gameObject()->GetComponent<Canvas>();
+  auto* later = GameObject::Create("Later")->AddComponent<Canvas>();
+  auto* below = GameObject::Create("Below")->AddComponent<Canvas>();
+  below->sortingOrder = -1;
+  GameObject::Create("Nested", &later->transform())->AddComponent<Canvas>();  // drawn by its root
+  using List = std::vector<Canvas*>;
+  EXPECT_EQ(Canvas::Sorted(), (List{below, first, later}));
+  // Enabled again after `later`: ties still keep the creation order.
+  first->SetEnabled(false);
+  EXPECT_EQ(Canvas::Sorted(), (List{below, later}));
+  first->SetEnabled(true);
+  EXPECT_EQ(Canvas::Sorted(), (List{below, first, later}));
+  below->gameObject()->SetActive(false);
+  Destroy(later->gameObject());
+  EXPECT_EQ(Canvas::Sorted(), (List{first}));  // pending destruction already drops out
+  Tick();
+  EXPECT_EQ(Canvas::Sorted(), (List{first}));
+  below->gameObject()->SetActive(true);
+  EXPECT_EQ(Canvas::Sorted(), (List{below, first}));
+}
+
+TEST_F(UiFixture, AClickThatSwapsCanvasesLeavesTheNextTapToTheNewOne) {
+  GameObject* popup = GameObject::Create("Popup");
+  popup->AddComponent<Canvas>();
+  int popupClicks = 0;
+  MakeButton("Close", {0, 0}, &popupClicks, &popup->transform());
+  popup->SetActive(false);
+  int clicks = 0;
+  Button* open = MakeButton("Open", {0, 0}, &clicks);
+  GameObject* home = canvas->gameObject();
+  open->onClick.Add([home, popup] {
+    home->SetActive(false);
+    popup->SetActive(true);
+    Destroy(home);
+  });
+  Tap(ScreenOf({0, 0}));
+  EXPECT_EQ(clicks, 1);
+  Tap(ScreenOf({0, 0}));
+  EXPECT_EQ(popupClicks, 1);
+  EXPECT_EQ(Canvas::Sorted().size(), 1u);
 }

@@ -27,8 +27,9 @@ TEST(GameLayers, ABadFileIsRefusedWithTheFileAndTheReasonAndChangesNothing) {
   for (const Case& c : {Case{nullptr, "cannot be read"}, Case{"{\"layers\": [", "layers.json"},
                         Case{"{\"layers\": {}}", "must be a list"}, Case{"[]", "must be a list"},
                         Case{"{\"layers\": [\"Default\", 3]}", "layers[1]"},
-                        Case{"{\"layers\": [\"Default\", \"wall\", \"wall\"]}", "also layer 1"},
-                        Case{"{\"layers\": [\"Ground\"]}", "layer 0"}}) {
+                        Case{"{\"layers\": [\"Default\", \"wall\", \"wall\", \"Player\", \"Boss\", \"Item\", \"wallA1\"]}", "also layer 1"},
+                        Case{"{\"layers\": [\"Ground\", \"Player\", \"Boss\", \"Item\", \"wall\", \"wallA1\"]}", "layer 0"},
+                        Case{"{\"layers\": [\"Default\", \"Player\", \"Boss\", \"wall\", \"wallA1\"]}", "needs \"Item\""}}) {
     fs::remove(dir / "layers.json");
     if (c.text) std::ofstream(dir / "layers.json") << c.text;
     std::string why;

@@ -135,7 +135,7 @@ TEST_F(Game, SpawnedMapScansTheGridFromItsWallsAndTagsItsParts) {
   std::string why;
   ASSERT_TRUE(StartMapDirect(1, why)) << why;
   engine.Tick(1.f / 60);
-  AstarPath* path = AstarPath::active;
+  AstarPath* path = AstarPath::Find();
   ASSERT_NE(path, nullptr);
   EXPECT_GE(path->scanCount(), 1);
   const MapFile& m = GameData::Content().maps.at("map_1");

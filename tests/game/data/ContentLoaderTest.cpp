@@ -131,7 +131,7 @@ TEST(ShippedContent, LoadsCleanlyAndHasTheAdvertisedShape) {
   EXPECT_TRUE(tut.hasTutorial);
   EXPECT_FALSE(tut.dark);
   EXPECT_EQ(tut.bosses.size(), 1u);
-  std::set<BossKind> kinds;
+  std::set<TypeBoss> kinds;
   bool anyDark = false, anyWeapon = false;
   size_t prevBosses = 0;
   for (int i = 1; i <= 6; ++i) {

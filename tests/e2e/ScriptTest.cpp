@@ -1,0 +1,108 @@
+// The input script driver and whole runs of the executable driven by scripts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/App.h"
+#include "app/Script.h"
+#include "engine/debug/StateDump.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "tests/engine/render/RenderFixture.h"
+
+namespace {
+struct ScriptFixture : RenderFixture {
+  int clicks = 0;
+  void SetUp() override {
+    RenderFixture::SetUp();
+    GameObject* c = GameObject::Create("Canvas");
+    c->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", &c->transform());
+    RectOf(panel)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {400, 0}, {600, 600});
+    GameObject* b = GameObject::Create("Play Button", &panel->transform());
+    RectOf(b)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    b->AddComponent<Image>();
+    b->AddComponent<Button>()->onClick.Add([this] { ++clicks; });
+    StateDump::RegisterProvider("test", [this](nlohmann::json& j) { j["clicks"] = clicks; });
+  }
+  void TearDown() override {
+    StateDump::UnregisterProvider("test");
+    RenderFixture::TearDown();
+  }
+  /// Runs a script to its end; returns the failure text ("" when it passed).
+  std::string Run(const std::string& text) {
+    ScriptRunner r;
+    std::string err;
+    if (!r.Parse(text, "t.script", err)) return "parse: " + err;
+    for (int i = 0; i < 2000 && !r.done(); ++i) {
+      r.BeforeTick(*platform, 1.f / 60.f);
+      Tick();
+      r.AfterTick(*platform);
+    }
+    return r.failed() ? r.failure() : "";
+  }
+};
+}  // namespace
+
+TEST_F(ScriptFixture, ATapOnANamedButtonFiresItsHandler) {
+  EXPECT_EQ(Run("tap \"Canvas/Panel/Play Button\"\n"
+                "wait 0.1\n"
+                "expect test.clicks == 1\n"
+                "expect objects[\"Canvas/Panel/Play Button\"].components.Button.interactable == true\n"),
+            "");
+  EXPECT_EQ(clicks, 1);
+  // A tap at a screen point off the button does nothing.
+  EXPECT_EQ(Run("tap 10,10\nexpect test.clicks == 1\n"), "");
+}
+
+TEST_F(ScriptFixture, AFailedExpectationStopsTheScriptWithItsLineAndTheActualValue) {
+  std::string f = Run("# comment\nexpect test.clicks >= 3\ntap \"Canvas/Panel/Play Button\"\n");
+  EXPECT_NE(f.find("t.script:2"), std::string::npos) << f;
+  EXPECT_NE(f.find("actual 0"), std::string::npos) << f;
+  EXPECT_EQ(clicks, 0);  // nothing after the failure ran
+  EXPECT_NE(Run("tap Canvas/Nowhere\n").find("no object at 'Canvas/Nowhere'"), std::string::npos);
+  EXPECT_NE(Run("expect objects.Missing.active == true\n").find("no field 'Missing'"), std::string::npos);
+}
+
+TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  for (Case c : {Case{"wait\n", "t:1: 'wait' takes 1"}, Case{"\n\nwait soon\n", "t:3: 'wait' needs a duration"},
+                 Case{"fly 1\n", "unknown command 'fly'"}, Case{"key Hyper\n", "unknown key 'Hyper'"},
+                 Case{"tap \"unclosed\n", "unclosed quote"}, Case{"expect a.b 3\n", "expect PATH OP VALUE"}}) {
+    ScriptRunner r;
+    std::string err;
+    EXPECT_FALSE(r.Parse(c.text, "t", err)) << c.text;
+    EXPECT_NE(err.find(c.error), std::string::npos) << err;
+  }
+}
+
+TEST(LootrunScriptRun, SandboxScriptPassesAndAFailedExpectGivesExitCodeOne) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("lootrun_script_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto run = [&](const std::string& script) {
+    std::ofstream((dir / "s.script").string()) << script;
+    std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
+                dump = (dir / "end.json").string();
+    const char* argv[] = {"lootrun", "--headless", "--scene", "sandbox", "--save-dir", save.c_str(), "--script", s.c_str(),
+                          "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
+    return LootrunMain(12, argv);
+  };
+  EXPECT_EQ(run("tap Canvas/Panel/Play\nexpect objects[\"Canvas\"].components.SandboxController.clicks == 1\n"), 0);
+  EXPECT_TRUE(fs::exists(dir / "end.png"));
+  auto dump = JsonUtil::ParseFile((dir / "end.json").string());
+  ASSERT_TRUE(dump);
+  EXPECT_EQ((*dump)["scene"], "sandbox");
+  EXPECT_EQ((*dump)["objects"]["Canvas/Panel/Play"]["components"]["Button"]["interactable"], true);
+  EXPECT_EQ(run("expect objects[\"Canvas\"].components.SandboxController.clicks == 5\n"), 1);
+  EXPECT_EQ(run("jump 3\n"), 2);
+  fs::remove_all(dir);
+}
