@@ -15,6 +15,7 @@
 #include "game/core/HealthManager.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/DropItem.h"
+#include "game/gameplay/Fireworks.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
@@ -87,8 +88,11 @@ const char* ItemSprite(const ItemData& d) {
   }
 }
 
-ItemInGame* BuildItem(const ItemData& d, const std::string& name, GameObject* parent) {
-  GameObject* g = Child(name, parent, d.pos);
+}  // namespace
+
+ItemInGame* MapBuilder::BuildItem(const ItemData& d, const std::string& name, Transform* parent) {
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform().localPosition = Vector3(d.pos);
   g->tag = "Item";
   g->layer = LayerMask::NameToLayer("Item");
   bool big = d.kind == ItemKind::Cart || d.kind == ItemKind::Hide;
@@ -145,6 +149,8 @@ ItemInGame* BuildItem(const ItemData& d, const std::string& name, GameObject* pa
   }
   return item;
 }
+
+namespace {
 
 PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
   GameObject* p = Child("Player", parent, pos);
@@ -300,7 +306,7 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
     const ItemData& d = m.items[i];
     std::string name = std::string("Item_") + std::to_string(i) + "_" + ItemKindName(d.kind);
     if (d.kind == ItemKind::Hide) name = "Hide_" + std::to_string(hideIndex++);
-    mc->listItemInMap.push_back(BuildItem(d, name, items));
+    mc->listItemInMap.push_back(BuildItem(d, name, &items->transform()));
   }
 
   GameObject* out = Child("ItemsOut", root);
@@ -341,6 +347,7 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
 
   GameObject* fw = Child("Fireworks", root, m.fireworks);
   fw->SetActive(false);
+  fw->AddComponent<Fireworks>();
   mc->objfireWork = fw;
 
   if (m.hasTutorial) {

@@ -200,8 +200,7 @@ void UiPlay::Init() {
   winMap_.reset();
   UpdateCoinPlay();
   UiManager::TweenTextNumbers(txtHealth, 100, HealthBase(), 0, 1, false);
-  UiManager::TweenTextNumbers(txtEngery, 50, 50, 0, 1, false);
-  if (txtEngery) txtEngery->text = "50/50";
+  // The energy text is the sprint button's: refilled above, it reads 50/50.
   if (borderUse) borderUse->SetActive(false);
   if (imgSliceHealth) imgSliceHealth->fillAmount = 1;
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
