@@ -652,6 +652,8 @@ void PlayerManager::OnDeath() {
   // A run already won stays won: a hit landing during the wait for the win popup decides nothing.
   if (uiPlay && uiPlay->IsWinLatched()) return;
   if (objPlayerAttack) objPlayerAttack->SetActive(false);
+  // Nothing to guide a fallen player to; Init shows the arrow again on a revive.
+  if (arrowTarget) arrowTarget->SetActive(false);
   StateAnim(EStateAnimPlayer::Die);
 }
 

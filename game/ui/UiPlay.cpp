@@ -97,10 +97,12 @@ UiPlay* UiPlay::Build(Transform* canvas) {
   }
   // ---- top centre: coins sold / target
   {
+    // A light panel: the target's green reads on it as well as the dark count.
     GameObject* panel = Node("Coins", r, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 96});
-    Picture(panel, "ui_rounded", Color::Hex(0x000000, 0.35f), true)->raycastTarget = false;
+    Picture(panel, "ui_rounded", Color::Hex(0xfff3d6, 0.92f), true)->raycastTarget = false;
     Picture(Node("CoinIcon", &panel->transform(), {0, 0.5f}, {0.5f, 0.5f}, {56, 0}, {72, 72}), "icon_coin")->raycastTarget = false;
     hud->txtCoinPlayer = Label("TxtCoin", &panel->transform(), {0, 0.5f}, {0, 0.5f}, {104, 0}, {300, 80}, 52, TextAnchor::MiddleLeft);
+    hud->txtCoinPlayer->color = Color::Hex(0x3a2a10);
   }
   // ---- top right: pause
   {
