@@ -255,6 +255,8 @@ void PlayerManager::SetLaser(bool isActive) {
 }
 
 void PlayerManager::CheckAnim() {
+  // A fallen player stays down until it revives, whatever button is pressed meanwhile.
+  if (!IsAlive()) return;
   JoystickManager* js = JoystickManager::ins();
   Vector2 dir = js ? js->joystickVec2 : Vector2{};
   bool carrying = !itemPick.empty();

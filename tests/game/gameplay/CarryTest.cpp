@@ -154,3 +154,20 @@ TEST_F(Carry, PickingWithNothingInRangeOnlySounds) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Carry, AMapRemovedMidActionLeavesNothingRunning) {
+  map.items = {Loot({2.5f, 2}, 10), Of(ItemKind::Melee, {1.5f, 2}, PlayerManager::kPan, 0, 3)};
+  Start();
+  player->itemCurrent = {Item(0)};
+  player->PickUp();
+  player->Drop(true);  // an arc in flight, a CheckAgain pending
+  player->healthManager->TakeDamage(5);  // a hurt flash pending
+  Ref<ItemInGame> flying = Item(0);
+  gm->DespawnMap();
+  Tick();
+  EXPECT_FALSE(flying);
+  Wait(1.5f);  // under the sanitizer: no routine, delayed call or tween touches the dead map
+  EXPECT_EQ(gm->Player(), nullptr);
+}
+}  // namespace

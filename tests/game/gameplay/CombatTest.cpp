@@ -161,6 +161,8 @@ TEST_F(Combat, TheDevelopmentKeyHurtsEvenADeadPlayerWhoStaysStill) {
   Vector2 at = PlayerPos();
   Walk({1, 0}, 0.3f);
   EXPECT_EQ(PlayerPos(), at) << "a dead player does not move";
+  hud->OnClick();
+  EXPECT_EQ(player->eState, EStateAnimPlayer::Die) << "nor gets up when a button is pressed";
   gm->ChangeStatePlay(EStateGamePlay::Pause);
   LogCapture log;
   platform->scripted()->KeyDown(KeyCode::P);
