@@ -169,6 +169,10 @@ void UiPlay::Start() {
 }
 
 void UiPlay::Update() {
+  if (imgSliceEnergy && energyElapsed_ < kEnergyBarSeconds) {
+    energyElapsed_ = std::min(kEnergyBarSeconds, energyElapsed_ + Time::deltaTime);
+    imgSliceEnergy->fillAmount = energyFrom_ + (energyTo_ - energyFrom_) * (energyElapsed_ / kEnergyBarSeconds);
+  }
   GameManager* gm = GameManager::ins();
   if (!gm || gm->eStateScene != EStateScene::ScenePlay || gm->eStateGamePlay == EStateGamePlay::Pause || !isShowAdsBreak)
     return;
@@ -206,6 +210,8 @@ void UiPlay::Init() {
   if (borderUse) borderUse->SetActive(false);
   if (imgSliceHealth) imgSliceHealth->fillAmount = 1;
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
+  energyTo_ = 1;
+  energyElapsed_ = kEnergyBarSeconds;
   itemSell.clear();
 }
 
@@ -214,6 +220,8 @@ void UiPlay::InitRevive() {
   if (btnSpeed) btnSpeed->Init();
   if (imgSliceHealth) imgSliceHealth->fillAmount = 1;
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
+  energyTo_ = 1;
+  energyElapsed_ = kEnergyBarSeconds;
   UiManager::TweenTextNumbers(txtHealth, 100, HealthBase(), 0, 1, false);
   // What the player still carries decides the button, the weapon panel and the drop button.
   GameManager* gm = GameManager::ins();
@@ -287,10 +295,13 @@ void UiPlay::ChangeSliceHealth(float heath) {
 }
 
 void UiPlay::ChangeSliceEngery(float currentEnergy) {
-  if (!imgSliceEnergy) return;
-  Image* img = imgSliceEnergy;
   float target = std::clamp(std::isfinite(currentEnergy) ? currentEnergy / static_cast<float>(valueEngeryMax) : 0.f, 0.f, 1.f);
-  Tweens::To([img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; }, target, 0.25f, img).SetEase(Ease::Linear);
+  if (!imgSliceEnergy || target == energyTo_) return;
+  // A linear 0.25 s run to the new value, advanced in Update: the sprint retargets it every frame,
+  // and a tween object per frame would cost an allocation each time.
+  energyFrom_ = imgSliceEnergy->fillAmount;
+  energyTo_ = target;
+  energyElapsed_ = 0;
 }
 
 void UiPlay::OnClickDrop() {

@@ -1,5 +1,7 @@
 // Hiding, the two boosters and the sprint energy.
 #include "engine/rig/SkeletonAnimation.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/DropItem.h"
 #include "game/ui/ButtonSpeed.h"
@@ -127,6 +129,8 @@ TEST_F(Sprint, DrainsInPlayRefillsWithoutAndStopsWhenEmpty) {
   Wait(2);
   EXPECT_NEAR(b->CurrentEnergy(), 3, 0.05f);
   EXPECT_EQ(hud->txtEngery->text, "30/50");
+  EXPECT_NEAR(hud->imgSliceEnergy->fillAmount, 0.6f, 0.06f) << "the bar follows within a quarter second";
+  EXPECT_LT(Tweens::Manager().ActiveCount(), 5u) << "no tween made per frame of sprint";
   gm->ChangeStatePlay(EStateGamePlay::Pause);
   Wait(1);
   EXPECT_NEAR(b->CurrentEnergy(), 3, 0.05f) << "paused: no drain";
