@@ -18,7 +18,8 @@
 #include "game/ui/UiPlay.h"
 
 namespace {
-std::string Point(Vector2 p) { return "(" + FormatNumber(p.x) + ", " + FormatNumber(p.y) + ")"; }
+// Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
+std::string Point(Vector2 p) { return std::string("(").append(FormatNumber(p.x)).append(", ").append(FormatNumber(p.y)).append(")"); }
 }  // namespace
 
 std::vector<Vector2> DropItem::FreeDirections(Vector2 origin) const {

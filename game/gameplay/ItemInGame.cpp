@@ -56,7 +56,9 @@ void ItemInGame::BorderLineOpen() {
   }
   if (txtCoin) {
     Tweens::Fade(txtCoin.get(), 1, 0.5f).SetEase(Ease::Linear);
-    txtCoin->text = damageWeapon != 0 ? "Weapon" : "$" + std::to_string(coinItem);
+    // Built whole and moved in: GCC 12 at -O3 misreads a short literal assigned here as an overlapping copy.
+    std::string label = damageWeapon != 0 ? std::string("Weapon") : std::string("$").append(std::to_string(coinItem));
+    txtCoin->text = std::move(label);
   }
 }
 
