@@ -53,7 +53,9 @@ TEST_F(Combat, AWeaponOfThreeUsesSwingsThreeTimesThenBreaks) {
     player->Attack(EStateClick::AttackMelee);  // during the swing: nothing, no use spent
     EXPECT_EQ(pan->durability, 3 - swing);
     Wait(0.45f);
-    if (swing < 3) EXPECT_FALSE(player->IsBlockMove());
+    if (swing < 3) {
+      EXPECT_FALSE(player->IsBlockMove());
+    }
   }
   EXPECT_EQ(Sound().Count(AudioManager::SFX_PAN), 3);
   EXPECT_EQ(hud->txtDurability->text, "0/<color=green>3</color>");
