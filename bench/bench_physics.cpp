@@ -4,12 +4,15 @@
 // boxes under "Items", both under the map's root. The engine's step (transform sync, Box2D step,
 // write-back, callbacks to a listening component) runs beside the same scene built and stepped
 // with Box2D directly (SetTransform, Step, a walk over the touching sensor contacts), in the same
-// run, so the counter `engine_over_box2d` is the ratio of the two times. The plain Box2D scene
-// gives each box a static body of its own; the engine puts colliders without a rigidbody on a few
-// shared static bodies, which makes its Box2D step cheaper than that one.
+// run, each timed on its own.
+//
+// Two Box2D scenes: "shared" puts every box on one static body, as the engine puts colliders
+// without a rigidbody on a few shared static bodies; it is the baseline of `engine_over_box2d`.
+// "per_body" gives each box a static body of its own, which makes Box2D's step dearer
+// (`engine_over_per_body`).
 //
 // Instruction counts: bench/physics_instructions.sh runs this program under callgrind and divides
-// the cost of EngineSceneStep by that of Box2DSceneStep.
+// the cost of EngineSceneStep by that of each Box2D scene's step.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -75,8 +78,13 @@ struct Box2DScene {
   int frame = 0;
   int touching = 0;
 
-  explicit Box2DScene(int n) {
+  Box2DScene(int n, bool sharedGround) {
     world.SetAllowSleeping(false);
+    b2Body* ground = nullptr;
+    if (sharedGround) {
+      b2BodyDef gd;
+      ground = world.CreateBody(&gd);
+    }
     for (int i = 0; i < n; ++i) {
       b2BodyDef bd;
       bd.type = b2_dynamicBody;
@@ -93,11 +101,17 @@ struct Box2DScene {
       b->CreateFixture(&fd);
       bodies.push_back(b);
       for (Vector2 o : kItemOffsets) {
-        b2BodyDef sd;
-        sd.position.Set(Home(i).x + o.x, Home(i).y + o.y);
-        b2Body* s = world.CreateBody(&sd);
+        const b2Vec2 at(Home(i).x + o.x, Home(i).y + o.y);
+        b2Body* s = ground;
         b2PolygonShape box;
-        box.SetAsBox(0.15f, 0.15f);
+        if (s) {
+          box.SetAsBox(0.15f, 0.15f, at, 0);
+        } else {
+          b2BodyDef sd;
+          sd.position = at;
+          s = world.CreateBody(&sd);
+          box.SetAsBox(0.15f, 0.15f);
+        }
         b2FixtureDef sf;
         sf.shape = &box;
         sf.isSensor = true;
@@ -120,7 +134,8 @@ struct Box2DScene {
   s.world->PhysicsPhase(kDt);
 }
 
-[[gnu::noinline]] void Box2DSceneStep(Box2DScene& s) {
+namespace {
+void StepBox2D(Box2DScene& s) {
   ++s.frame;
   for (size_t i = 0; i < s.bodies.size(); ++i) {
     int k = static_cast<int>(i);
@@ -134,37 +149,45 @@ struct Box2DScene {
   s.touching = touching;
   benchmark::DoNotOptimize(s.touching);
 }
+}  // namespace
+
+// noipa: identical bodies, which the compiler would otherwise fold into one function.
+[[gnu::noipa]] void Box2DSharedStep(Box2DScene& s) { StepBox2D(s); }
+[[gnu::noipa]] void Box2DPerBodyStep(Box2DScene& s) { StepBox2D(s); }
 
 namespace {
 
-// Both scenes step in turn (the order alternates), each timed on its own.
+// The three scenes step in turn, each timed on its own; which goes first rotates.
 void BM_PhysicsStep(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto ours = std::make_unique<EngineScene>(n);
-  Box2DScene raw(n);
+  Box2DScene shared(n, true), perBody(n, false);
   using Clock = std::chrono::steady_clock;
-  Clock::duration tOurs{}, tRaw{};
-  bool oursFirst = true;
+  Clock::duration spent[3]{};
+  auto step = [&](int which) {
+    if (which == 0) EngineSceneStep(*ours);
+    else if (which == 1) Box2DSharedStep(shared);
+    else Box2DPerBodyStep(perBody);
+  };
+  int first = 0;
   for (auto _ : state) {
-    auto t0 = Clock::now();
-    if (oursFirst) EngineSceneStep(*ours);
-    else Box2DSceneStep(raw);
-    auto t1 = Clock::now();
-    if (oursFirst) Box2DSceneStep(raw);
-    else EngineSceneStep(*ours);
-    auto t2 = Clock::now();
-    (oursFirst ? tOurs : tRaw) += t1 - t0;
-    (oursFirst ? tRaw : tOurs) += t2 - t1;
-    oursFirst = !oursFirst;
+    for (int j = 0; j < 3; ++j) {
+      const int which = (first + j) % 3;
+      const auto t0 = Clock::now();
+      step(which);
+      spent[which] += Clock::now() - t0;
+    }
+    first = (first + 1) % 3;
   }
   const double steps = static_cast<double>(state.iterations());
-  const double us = 1e-3;
-  state.counters["engine_us"] = std::chrono::duration<double, std::nano>(tOurs).count() * us / steps;
-  state.counters["box2d_us"] = std::chrono::duration<double, std::nano>(tRaw).count() * us / steps;
-  state.counters["engine_over_box2d"] =
-      std::chrono::duration<double>(tOurs).count() / std::chrono::duration<double>(tRaw).count();
+  auto us = [&](int which) { return std::chrono::duration<double, std::micro>(spent[which]).count() / steps; };
+  state.counters["engine_us"] = us(0);
+  state.counters["box2d_us"] = us(1);
+  state.counters["per_body_us"] = us(2);
+  state.counters["engine_over_box2d"] = us(0) / us(1);
+  state.counters["engine_over_per_body"] = us(0) / us(2);
   state.counters["pairs"] = static_cast<double>(ours->world->TriggerPairCount());
-  state.counters["box2d_pairs"] = raw.touching;
+  state.counters["box2d_pairs"] = shared.touching;
 }
 BENCHMARK(BM_PhysicsStep)
     ->Name("physics_step_trigger_pairs")
