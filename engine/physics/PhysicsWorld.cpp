@@ -27,10 +27,10 @@ struct Pose {
   Vector2 scale;
 };
 
-// World pose without trigonometry for the (common) unrotated levels.
-Pose WorldPose(const Transform& t) {
-  Pose p{t.localPosition, t.localRotation, t.localScale};
-  for (const Transform* a = t.parent(); a; a = a->parent()) {
+// The rest of the walk up from the first rotated level (rare in a map), out of line so that the
+// common walk keeps its numbers in registers.
+[[gnu::noinline]] Pose WorldPoseFrom(Pose p, const Transform* a) {
+  for (; a; a = a->parent()) {
     float x = p.position.x * a->localScale.x, y = p.position.y * a->localScale.y;
     if (a->localRotation != 0) {
       float r = a->localRotation * Mathf::Deg2Rad;
@@ -46,9 +46,37 @@ Pose WorldPose(const Transform& t) {
   return p;
 }
 
-bool Finite(const Pose& p) {
-  return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.rotation) &&
-         std::isfinite(p.scale.x) && std::isfinite(p.scale.y);
+// World pose, without trigonometry for the (common) unrotated levels. The same steps in the same
+// order as WorldPoseFrom, so both give the same bits.
+inline Pose WorldPose(const Transform& t) {
+  float x = t.localPosition.x, y = t.localPosition.y, rotation = t.localRotation;
+  float sx = t.localScale.x, sy = t.localScale.y;
+  for (const Transform* a = t.parent(); a; a = a->parent()) {
+    if (a->localRotation != 0) [[unlikely]]
+      return WorldPoseFrom({{x, y}, rotation, {sx, sy}}, a);
+    x *= a->localScale.x;
+    y *= a->localScale.y;
+    x += a->localPosition.x;
+    y += a->localPosition.y;
+    rotation += a->localRotation;
+    sx *= a->localScale.x;
+    sy *= a->localScale.y;
+  }
+  return {{x, y}, rotation, {sx, sy}};
+}
+
+// The local values of a note are finite numbers: of the exponents, only all ones (infinities and
+// NaNs) carries into the top bit of its lane when one is added to it.
+inline bool FiniteBits(const TransformNote& n) {
+  constexpr uint64_t kExponents = 0x7f8000007f800000, kOnes = 0x0080000000800000, kTops = 0x8000000080000000;
+  const uint64_t carried = ((n.position & kExponents) + kOnes) | ((n.scale & kExponents) + kOnes) |
+                           ((n.rotation & kExponents) + kOnes);
+  return (carried & kTops) == 0;
+}
+
+// x * 0 is 0 for every finite x and NaN for infinities and NaNs, so one compare checks all five.
+inline bool Finite(const Pose& p) {
+  return p.position.x * 0.f + p.position.y * 0.f + p.rotation * 0.f + p.scale.x * 0.f + p.scale.y * 0.f == 0.f;
 }
 
 Vector2 Rotate(Vector2 v, float deg) {
@@ -59,11 +87,11 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
+// Colliders beyond which SyncTransforms fetches ahead (see SyncResting).
+constexpr size_t kFetchAbove = 512;
+
 // Fixtures per shared static body (see PhysicsWorld::Ground).
 constexpr int kGroundFixtures = 32;
-
-// Two of a collider's inputs in one word, so that a resting collider's check is one compare each.
-uint64_t LayerAndTrigger(int layer, bool trigger) { return static_cast<uint32_t>(layer) | uint64_t{trigger} << 32; }
 
 // Where the shape's centre lies in the world.
 Vector2 WorldCenter(const Pose& p, Vector2 offset) {
@@ -105,10 +133,10 @@ b2Vec2 PushOut(const b2Fixture* self, const b2Fixture* other) {
 
 }  // namespace
 
-// The numbers a collider's shape is built from: a box's size, or a circle's radius and 0.
-inline Vector2 PhysicsWorld::ShapeSizeOf(const Collider2D& c) {
-  return c.kind_ == Collider2D::ShapeKind::Box ? static_cast<const BoxCollider2D&>(c).size
-                                               : Vector2{static_cast<const CircleCollider2D&>(c).radius, 0};
+// The numbers a collider's shape is built from, as bits: a box's size, or a circle's radius.
+inline uint64_t PhysicsWorld::ShapeWordOf(const Collider2D& c) {
+  return c.kind_ == Collider2D::ShapeKind::Box ? WordOf(static_cast<const BoxCollider2D&>(c).size)
+                                               : BitsOf(static_cast<const CircleCollider2D&>(c).radius);
 }
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
@@ -148,6 +176,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   c->index_ = colliders_.size();
   colliders_.push_back(c);
   placed_.push_back({});
+  built_.push_back({});
   Attach(c);
 }
 
@@ -162,6 +191,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   colliders_.pop_back();
   placed_[i] = placed_.back();
   placed_.pop_back();
+  built_[i] = built_.back();
+  built_.pop_back();
   c->world_ = nullptr;
   FlushExits();
 }
@@ -182,8 +213,9 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
   def.allowSleep = false;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
-  rb->pose_ = {p.position, p.rotation, p.scale, {}};
+  rb->pose_ = {p.position, p.rotation, p.scale, {}, false, {}, 0};
   rb->pose_.transform.Take(t, Transform::NewPass());
+  rb->pose_.NotePlainAbove(t);
   rb->hasSolid_ = false;
   rb->index_ = bodies_.size();
   bodies_.push_back(rb);
@@ -255,32 +287,33 @@ void PhysicsWorld::Attach(Collider2D* c) {
   }
   Vector2 worldCenter = WorldCenter(p, c->offset);
   Placement& k = placed_[c->index_];
+  Built& b = built_[c->index_];
   k.go = c->gameObject();
   if (rb) {
     c->body_ = rb->body_;
     c->onGround_ = false;
-    k.center = Rotate(worldCenter - rb->pose_.position, -rb->pose_.rotation);
-    k.angle = p.rotation - rb->pose_.rotation;
+    b.center = Rotate(worldCenter - rb->pose_.position, -rb->pose_.rotation);
+    b.angle = p.rotation - rb->pose_.rotation;
   } else {
     c->ground_ = GroundWithRoom();
     ++grounds_[c->ground_].fixtures;
     c->body_ = grounds_[c->ground_].body;
     c->onGround_ = true;
-    k.center = worldCenter;  // a ground body sits at the origin: its space is the world's
-    k.angle = p.rotation;
+    b.center = worldCenter;  // a ground body sits at the origin: its space is the world's
+    b.angle = p.rotation;
   }
-  k.scale = p.scale;
-  k.offset = c->offset;
-  k.size = ShapeSizeOf(*c);
+  b.scale = p.scale;
+  b.lineageStamp = stamps.lineage;
+  k.offset = WordOf(c->offset);
+  k.size = ShapeWordOf(*c);
+  k.layer = c->gameObject()->layer;
   k.trigger = c->isTrigger;
   k.ridesOwnObject = rb && rb->gameObject() == c->gameObject();
-  k.layer = c->gameObject()->layer;
-  k.lineageStamp = stamps.lineage;
   k.transform.Take(t, pass);
   c->attached_ = rb;
 
   b2FixtureDef fd;
-  fd.shape = &c->BuildShape(k.center, k.angle, p.scale);
+  fd.shape = &c->BuildShape(b.center, b.angle, p.scale);
   fd.isSensor = c->isTrigger;
   fd.density = 1;
   fd.friction = 0;  // characters slide along walls
@@ -319,18 +352,24 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
 
 // ---------------------------------------------------------------- per-step update
 
-void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
+inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
   Rigidbody2D::Pose& q = rb->pose_;
   const Transform& t = rb->gameObject()->transform();
-  if (!q.transform.Same(t, pass)) {
-    Pose p = WorldPose(t);
-    if (Finite(p)) {
+  if (const TransformNote now = TransformNote::Of(t, pass); q.transform.Diff(now)) {
+    if (now.parentPose != q.transform.parentPose) q.NotePlainAbove(t);
+    const bool plain = q.plainAbove;
+    const Pose p = plain ? Pose{{t.localPosition.x + q.zerosAbove.x, t.localPosition.y + q.zerosAbove.y},
+                                t.localRotation + q.turnZerosAbove,
+                                {t.localScale.x, t.localScale.y}}
+                         : WorldPose(t);
+    // Under plain levels the world values are finite when the local ones are.
+    if (plain ? FiniteBits(now) : Finite(p)) {
       if (!SameBits(p.position, q.position) || !SameBits(p.rotation, q.rotation))
         rb->body_->SetTransform({p.position.x, p.position.y}, p.rotation * Mathf::Deg2Rad);
       q.position = p.position;
       q.rotation = p.rotation;
       q.scale = p.scale;
-      q.transform.Take(t, pass);
+      q.transform = now;
     }
   }
   if (rb->body_->GetType() != b2_staticBody) {
@@ -339,28 +378,38 @@ void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
   }
 }
 
-// Nothing the fixture was built from has changed: the per-step cost of a resting collider.
-inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const {
+// Nothing the fixture was built from has changed: the per-step cost of a resting collider, every
+// compare folded into one word and one branch. `up` remembers the last parent looked at, as
+// neighbours in the list mostly share one.
+inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uint64_t pass, LastParent& up) const {
   const GameObject& go = *k.go;
-  // The collider's own fields, compared as words under one branch.
-  const uint64_t diff = (WordOf(c.offset) ^ WordOf(k.offset)) | (WordOf(ShapeSizeOf(c)) ^ WordOf(k.size)) |
-                        (LayerAndTrigger(go.layer, c.isTrigger) ^ LayerAndTrigger(k.layer, k.trigger));
-  if (diff) return false;
-  // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
-  if (k.ridesOwnObject) return SameBits(c.attached_->pose_.scale, k.scale);
-  return k.transform.Same(go.transform(), pass);
+  uint64_t diff = (WordOf(c.offset) ^ k.offset) | (ShapeWordOf(c) ^ k.size) |
+                  static_cast<uint32_t>(go.layer ^ k.layer) | static_cast<uint32_t>(c.isTrigger != k.trigger);
+  if (k.ridesOwnObject) {
+    // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
+    diff |= WordOf(c.attached_->pose_.scale) ^ WordOf(built_[c.index_].scale);
+  } else {
+    const Transform& t = go.transform();
+    if (t.parent() != up.transform) {
+      up.transform = t.parent();
+      up.pose = TransformNote::ParentPose(up.transform, pass);
+    }
+    diff |= k.transform.Diff(TransformNote::Under(up.pose, t));
+  }
+  return diff == 0;
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   Transform& t = c->transform();
   const Transform::Stamps stamps = t.ChangeStamps(pass);
   Placement& k = placed_[c->index_];
-  if (reattach || stamps.lineage != k.lineageStamp) {
+  Built& b = built_[c->index_];
+  if (reattach || stamps.lineage != b.lineageStamp) {
     if (FindRigidbodyFor(c) != c->attached_) {
       Rebuild(c);
       return;
     }
-    k.lineageStamp = stamps.lineage;
+    b.lineageStamp = stamps.lineage;
   }
   if (const int layer = c->gameObject()->layer; layer != k.layer) {
     k.layer = layer;
@@ -370,14 +419,14 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   }
   Pose p = WorldPose(t);
   if (!Finite(p)) return;
-  if (!(p.scale == k.scale) || !(ShapeSizeOf(*c) == k.size) || c->isTrigger != k.trigger) {
+  if (!(p.scale == b.scale) || ShapeWordOf(*c) != k.size || c->isTrigger != k.trigger) {
     Rebuild(c);
     return;
   }
   Vector2 worldCenter = WorldCenter(p, c->offset);
   if (c->onGround_) {
     // Placed in world space on a shared body: moving it is building it again.
-    if (!(worldCenter == k.center) || p.rotation != k.angle) {
+    if (!(worldCenter == b.center) || p.rotation != b.angle) {
       Rebuild(c);
       return;
     }
@@ -387,13 +436,13 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
     Vector2 local = Rotate(worldCenter - body.position, -body.rotation);
     float angle = p.rotation - body.rotation;
     constexpr float eps = 1e-4f;
-    if (std::fabs(local.x - k.center.x) > eps || std::fabs(local.y - k.center.y) > eps ||
-        std::fabs(angle - k.angle) > 1e-3f) {
+    if (std::fabs(local.x - b.center.x) > eps || std::fabs(local.y - b.center.y) > eps ||
+        std::fabs(angle - b.angle) > 1e-3f) {
       Rebuild(c);
       return;
     }
   }
-  k.offset = c->offset;
+  k.offset = WordOf(c->offset);
   k.transform.Take(t, pass);
 }
 
@@ -415,12 +464,38 @@ void PhysicsWorld::SyncTransforms() {
   // A sync adds and removes no collider.
   if (reattach) {
     for (Collider2D* c : colliders_) SyncCollider(c, pass, true);
+  } else if (colliders_.size() > kFetchAbove) {
+    SyncResting<true>(pass);
   } else {
-    const Placement* k = placed_.data();
-    for (Collider2D* c : colliders_)
-      if (!Unchanged(*c, *k++, pass)) SyncCollider(c, pass, false);
+    SyncResting<false>(pass);
   }
   FlushExits();
+}
+
+// Past a few hundred colliders, what their checks read (one line of the collider, one or two of
+// its object) has left the cache by the next step, and the loop waits on memory: then the lines
+// of the collider a few places ahead are asked for while this one is compared.
+template <bool kFetch>
+void PhysicsWorld::SyncResting(uint64_t pass) {
+  constexpr size_t kAhead = 16;
+  Collider2D* const* cs = colliders_.data();
+  const Placement* k = placed_.data();
+  const size_t n = colliders_.size();
+  LastParent up;
+  for (size_t i = 0; i < n; ++i) {
+    if constexpr (kFetch) {
+      if (i + kAhead < n) {
+        // Fields that may straddle a line: both of its ends are asked for.
+        const Collider2D* c = cs[i + kAhead];
+        __builtin_prefetch(&c->offset);
+        __builtin_prefetch(&c->isTrigger);
+        const GameObject* go = k[i + kAhead].go;
+        __builtin_prefetch(&go->layer);
+        __builtin_prefetch(&go->transform().localRotation);
+      }
+    }
+    if (!Unchanged(*cs[i], k[i], pass, up)) SyncCollider(cs[i], pass, false);
+  }
 }
 
 void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
@@ -443,12 +518,21 @@ void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
   }
 }
 
-void PhysicsWorld::WriteBack(Rigidbody2D* rb) {
-  b2Body* body = rb->body_;
-  Rigidbody2D::Pose& q = rb->pose_;
+// The body's pose after the step, written to the transform when it differs from the one taken.
+inline void PhysicsWorld::WriteBack(Rigidbody2D* rb) {
+  const b2Body* body = rb->body_;
   const b2Vec2& p = body->GetPosition();
-  const bool moved = !SameBits(Vector2{p.x, p.y}, q.position);
-  if (!moved && (rb->freezeRotation || SameBits(body->GetAngle() * Mathf::Rad2Deg, q.rotation))) return;
+  const Rigidbody2D::Pose& q = rb->pose_;
+  if (SameBits(Vector2{p.x, p.y}, q.position) &&
+      (rb->freezeRotation || SameBits(body->GetAngle() * Mathf::Rad2Deg, q.rotation)))
+    return;
+  MoveTransform(rb);
+}
+
+void PhysicsWorld::MoveTransform(Rigidbody2D* rb) {
+  const b2Body* body = rb->body_;
+  const b2Vec2& p = body->GetPosition();
+  Rigidbody2D::Pose& q = rb->pose_;
   Transform& t = rb->transform();
   t.SetPosition({p.x, p.y, t.position().z});
   if (!rb->freezeRotation) t.SetRotation(body->GetAngle() * Mathf::Rad2Deg);
@@ -566,16 +650,28 @@ void PhysicsWorld::Dispatch(size_t oldSlots) {
     heardFixtureChanges_ = fixtureChanges_;
     stayCallsStale_ = true;
   }
-  if (stayCallsStale_ || pairs_.changes() != stayCallsPairChanges_) ListStayCalls(oldSlots);
+  if (stayCallsStale_ || stayCallsOut_ || pairs_.changes() != stayCallsPairChanges_) ListStayCalls(oldSlots);
   // Exits that these callbacks cause wait for the end of the stays (a stay of an ended pair is
   // skipped).
   ++callbackDepth_;
-  for (size_t i = 0; i < stayCalls_.size(); ++i) {
-    const StayCall& call = stayCalls_[i];
-    // Every listed pair was staying when listed: only a change of the table since (a callback
-    // ended a pair) makes the pair worth a look.
-    if (pairs_.changes() != stayCallsPairChanges_ && !call.pair->staying()) continue;
-    if (!call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
+  {
+    // The list is moved out while its calls run: a step run from inside a callback makes a list
+    // of its own instead of changing this one under the loop.
+    std::vector<StayCall> calls = std::move(stayCalls_);
+    stayCalls_.clear();
+    stayCallsOut_ = true;
+    const uint64_t listing = stayListings_;
+    const uint64_t listed = stayCallsPairChanges_;
+    for (const StayCall& call : calls) {
+      // Every listed pair was staying when listed: only a change of the table since (a callback
+      // ended a pair) makes the pair worth a look.
+      if (pairs_.changes() != listed && !call.pair->staying()) continue;
+      if (!call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
+    }
+    if (stayListings_ == listing) {
+      stayCalls_ = std::move(calls);
+      stayCallsOut_ = false;
+    }
   }
   for (size_t i = 0; i < staySides_.size(); ++i) {
     const StayCall& call = staySides_[i];
@@ -640,6 +736,8 @@ void PhysicsWorld::ListStayCalls(size_t oldSlots) {
   stayCalls_.clear();
   staySides_.clear();
   stayCallsStale_ = false;
+  stayCallsOut_ = false;
+  ++stayListings_;
   stayCallsPairChanges_ = pairs_.changes();
   for (size_t i = 0; i < pairs_.slots(); ++i) {
     const TriggerPairs::Pair& p = pairs_[i];
@@ -702,6 +800,11 @@ void PhysicsWorld::FlushExits() {
 
 bool PhysicsWorld::CheckTables(std::string& why) const {
   if (!pairs_.Check(why)) return false;
+  if (placed_.size() != colliders_.size() || built_.size() != colliders_.size()) {
+    why = "the collider lists hold " + std::to_string(colliders_.size()) + ", " + std::to_string(placed_.size()) +
+          " and " + std::to_string(built_.size()) + " slots";
+    return false;
+  }
   std::unordered_set<const Collider2D*> known;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const Collider2D* c = colliders_[i];

@@ -74,17 +74,21 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
  private:
   friend struct PhysicsWorldTestPeer;  // tests break the tables on purpose
   // What a collider's fixture was last built or placed from; a difference sends the collider
-  // through the full update (moved, refiltered or rebuilt). Kept beside colliders_ (same slot),
-  // so that checking a resting collider reads this list in order, the collider's own fields and
-  // its object's transform, and nothing else.
-  struct Placement {
+  // through the full update (moved, refiltered or rebuilt). Kept beside colliders_ (same slot) in
+  // two lists: Placement, what every step compares (one cache line a collider), and Built, read
+  // only by the full update. Checking a resting collider reads its Placement, the collider's own
+  // fields, its object's layer and transform, its parent's stamp, and nothing else.
+  struct alignas(64) Placement {
     const GameObject* go;
-    Vector2 offset;          // the offset field
-    Vector2 size;            // box size, or radius and 0
-    int layer;               // the object's layer as filtered
+    uint64_t offset;        // the offset field, as bits
+    uint64_t size;          // box size, or radius, as bits (ShapeWordOf)
+    int layer;              // the object's layer as filtered
     bool trigger;
-    bool ridesOwnObject;     // part of the rigidbody on its own object: moves with it
-    TransformNote transform;    // the transform as last placed
+    bool ridesOwnObject;    // part of the rigidbody on its own object: moves with it
+    TransformNote transform;  // the transform as last placed
+  };
+  static_assert(sizeof(Placement) == 64);
+  struct Built {
     Vector2 center;          // shape centre: body-local on a rigidbody, else world
     float angle;             // degrees, in the same frame
     Vector2 scale;           // lossy scale of the transform
@@ -108,12 +112,15 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
 
   void SyncBody(Rigidbody2D* rb, uint64_t pass);
   void SyncCollider(Collider2D* c, uint64_t pass, bool reattach);
+  template <bool kFetch>
+  void SyncResting(uint64_t pass);  // every collider not marked for a reattach
   Rigidbody2D* FindRigidbodyFor(Collider2D* c) const;
   void Attach(Collider2D* c);       // creates the fixture
   void Detach(Collider2D* c);       // destroys the fixture; its contacts end
   void Rebuild(Collider2D* c);      // detach + attach, keeping its contacts alive
   void ResolveOverlaps(Rigidbody2D* rb);
   void WriteBack(Rigidbody2D* rb);
+  void MoveTransform(Rigidbody2D* rb);
   void EndPair(size_t slot, std::vector<Exit>& to);
   void EndSuspendedPairs();
   void DropPairsOf(Collider2D* c);  // remaining pairs end with exits
@@ -123,8 +130,12 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void ListStayCalls(size_t oldSlots);
   void StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other);
   static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
-  static Vector2 ShapeSizeOf(const Collider2D& c);
-  bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const;
+  static uint64_t ShapeWordOf(const Collider2D& c);
+  struct LastParent {
+    const Transform* transform = nullptr;
+    uint64_t pose = 0;
+  };
+  bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass, LastParent& up) const;
   void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
   uint32_t GroundWithRoom();
@@ -132,6 +143,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
   std::vector<Placement> placed_;
+  std::vector<Built> built_;
   std::vector<Rigidbody2D*> bodies_;
   // Colliders without a rigidbody share a few static bodies, as Box2D advises for the ground: a
   // step walks every body several times, so a map's walls and items are better off as fixtures
@@ -166,7 +178,9 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   std::vector<StayCall> stayCalls_;
   std::vector<StayCall> staySides_;
   bool stayCallsStale_ = true;
+  bool stayCallsOut_ = false;     // stayCalls_ is moved out while its calls run
   uint64_t stayCallsPairChanges_ = 0;
+  uint64_t stayListings_ = 0;     // lists made, to tell whether a step inside a callback made one
   int syncHold_ = 0;
   bool attachDirty_ = false;
   uint32_t nextId_ = 0;

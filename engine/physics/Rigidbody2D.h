@@ -42,6 +42,13 @@ class Rigidbody2D final : public Component {
     float rotation = 0;  // degrees
     Vector2 scale{1, 1};
     TransformNote transform;  // what it was taken from
+    // Every level above is at the origin, unturned and unscaled (as the groups of a map are),
+    // as of the parent's pose stamp in `transform`: the world pose is then the local one, give
+    // or take the sign of a zero, which the sums of the levels' zeros settle.
+    bool plainAbove = false;
+    Vector2 zerosAbove;
+    float turnZerosAbove = 0;
+    void NotePlainAbove(const Transform& t);
   };
   Pose pose_;
   size_t index_ = 0;  // slot in the world's body list

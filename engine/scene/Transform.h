@@ -64,8 +64,10 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   friend class Scene;
-  GameObject* owner_;
+  // The parent first, beside the local values: a sweep that compares them and follows the
+  // parent to its stamps reads one stretch of the object.
   Transform* parent_ = nullptr;
+  GameObject* owner_;
   std::vector<Transform*> children_;
 
   // What the last look at the stamps saw.
