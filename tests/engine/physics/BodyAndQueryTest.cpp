@@ -1,6 +1,9 @@
 // Walls stopping dynamic bodies, and ray and overlap queries by layer mask and distance.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Layers.h"
@@ -77,6 +80,70 @@ TEST(PhysicsBody, KinematicBodyIsNeverPushed) {
   b->transform().localPosition = {-0.5f, 0};
   e.Tick(1 / 60.f);
   EXPECT_FLOAT_EQ(b->transform().position().x, -0.5f);
+}
+
+// The body sits where its transform says, through whatever happens to the levels above it; a
+// pose that is not a finite number leaves the body where it was.
+TEST(PhysicsBody, FollowsTheLevelsAboveIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Levels {
+    GameObject* map;
+    GameObject* group;
+    GameObject* body;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Levels&, Engine&)> change;  // after a first tick; a tick follows it
+    Vector2 expect;
+  } cases[] = {
+      {"group moved", [](Levels& l, Engine&) { l.group->transform().localPosition = {3, 0}; }, {4, 2}},
+      {"map scaled", [](Levels& l, Engine&) { l.map->transform().localScale = {2, 2, 1}; }, {2, 4}},
+      {"group turned", [](Levels& l, Engine&) { l.group->transform().localRotation = 90; }, {-2, 1}},
+      {"group moved and back",
+       [](Levels& l, Engine& e) {
+         l.group->transform().localPosition = {3, 0};
+         e.Tick(1 / 60.f);
+         l.group->transform().localPosition = {0, 0};
+       },
+       {1, 2}},
+      {"body and group moved together",
+       [](Levels& l, Engine&) {
+         l.group->transform().localPosition = {0, -1};
+         l.body->transform().localPosition = {5, 5};
+       },
+       {5, 4}},
+      {"body moved under an object that is not at the origin",
+       [](Levels& l, Engine&) {
+         auto* holder = GameObject::Create("holder");
+         holder->transform().localPosition = {5, 5};
+         l.body->transform().SetParent(&holder->transform(), false);
+       },
+       {6, 7}},
+      {"position not a number", [nan](Levels& l, Engine&) { l.body->transform().localPosition = {nan, 0}; }, {1, 2}},
+      {"scale above infinite", [inf](Levels& l, Engine&) { l.map->transform().localScale = {inf, 1, 1}; }, {1, 2}},
+      {"position a number again",
+       [nan](Levels& l, Engine& e) {
+         l.body->transform().localPosition = {nan, 0};
+         e.Tick(1 / 60.f);
+         l.body->transform().localPosition = {-1, 0.5f};
+       },
+       {-1, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    Engine e;
+    Levels l;
+    l.map = GameObject::Create("map");
+    l.group = GameObject::Create("group", &l.map->transform());
+    l.body = GameObject::Create("body", &l.group->transform());
+    l.body->transform().localPosition = {1, 2};
+    auto* rb = l.body->AddComponent<Rigidbody2D>();
+    l.body->AddComponent<CircleCollider2D>()->isTrigger = true;
+    e.Tick(1 / 60.f);
+    c.change(l, e);
+    e.Tick(1 / 60.f);
+    EXPECT_NEAR(rb->position().x, c.expect.x, 1e-5f) << c.name;
+    EXPECT_NEAR(rb->position().y, c.expect.y, 1e-5f) << c.name;
+  }
 }
 
 struct RayCase {

@@ -371,6 +371,52 @@ TEST(Physics, HandlersThatChangeTheSceneKeepEveryContactInOrder) {
   }
 }
 
+// A stay handler that runs a whole physics phase of its own: both phases deliver their stays and
+// the outer one goes on through its list unharmed.
+TEST(Physics, StepRunFromAStayHandler) {
+  Engine e;
+  Scene2 s;
+  struct Nester : Component {
+    int stays = 0;
+    void OnTriggerStay2D(Collider2D*) override {
+      if (++stays == 3) PhysicsWorld::Get().PhysicsPhase(1 / 60.f);
+    }
+  };
+  auto* n = s.item->AddComponent<Nester>();  // the item's only listener
+  for (int i = 0; i < 3; ++i) e.Tick(1 / 60.f);
+  s.log->clear();
+  e.Tick(1 / 60.f);  // the handler's third stay runs the inner phase
+  EXPECT_EQ(s.Joined(), "S:item S:item");
+  EXPECT_EQ(n->stays, 4);
+  s.log->clear();
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "S:item");
+  std::string why;
+  EXPECT_TRUE(PhysicsWorld::Get().CheckTables(why)) << why;
+}
+
+// Far down a long list of resting colliders, a moved one is still seen before the next step.
+TEST(Physics, ColliderFarDownALongListIsSeenMoving) {
+  Engine e;
+  Scene2 s({50, 0});
+  std::vector<BoxCollider2D*> many;
+  for (int i = 0; i < 1200; ++i) {
+    auto* g = GameObject::Create("box" + std::to_string(i));
+    g->transform().localPosition = {100.f + 2.f * static_cast<float>(i), 0};
+    many.push_back(g->AddComponent<BoxCollider2D>());
+    many.back()->isTrigger = true;
+  }
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "");
+  many[1190]->transform().localPosition = {0.5f, 0};
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "E:box1190");
+  many[1190]->size = {0.01f, 0.01f};
+  many[1190]->offset = {0, 3};
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(s.Joined(), "E:box1190 X:box1190");
+}
+
 TEST(Physics, DestroyedObjectRaisesExitBeforeItGoes) {
   Engine e;
   Scene2 s;
