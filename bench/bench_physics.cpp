@@ -6,10 +6,10 @@
 // with Box2D directly (SetTransform, Step, a walk over the touching sensor contacts), in the same
 // run, each timed on its own.
 //
-// Two Box2D scenes: "shared" puts every box on one static body, as the engine puts colliders
-// without a rigidbody on a few shared static bodies; it is the baseline of `engine_over_box2d`.
-// "per_body" gives each box a static body of its own, which makes Box2D's step dearer
-// (`engine_over_per_body`).
+// Two Box2D scenes, each in a row of its own: in `physics_step_trigger_pairs`, the baseline of the
+// ratio, every box is a fixture of one shared static body, as the engine puts colliders without
+// a rigidbody on a few shared static bodies; in `physics_step_trigger_pairs_box2d_body_per_box`
+// each box has a static body of its own, which makes Box2D's step dearer.
 //
 // Instruction counts: bench/physics_instructions.sh runs this program under callgrind and divides
 // the cost of EngineSceneStep by that of each Box2D scene's step.
@@ -157,40 +157,49 @@ void StepBox2D(Box2DScene& s) {
 
 namespace {
 
-// The three scenes step in turn, each timed on its own; which goes first rotates.
-void BM_PhysicsStep(benchmark::State& state) {
+// The engine's scene and one Box2D scene step in turn (the order alternates), each timed on its
+// own; `engine_over_box2d` is the ratio of the two times.
+void BM_PhysicsStep(benchmark::State& state, bool sharedGround) {
   const int n = static_cast<int>(state.range(0));
   auto ours = std::make_unique<EngineScene>(n);
-  Box2DScene shared(n, true), perBody(n, false);
+  Box2DScene raw(n, sharedGround);
+  auto stepRaw = sharedGround ? Box2DSharedStep : Box2DPerBodyStep;
   using Clock = std::chrono::steady_clock;
-  Clock::duration spent[3]{};
-  auto step = [&](int which) {
-    if (which == 0) EngineSceneStep(*ours);
-    else if (which == 1) Box2DSharedStep(shared);
-    else Box2DPerBodyStep(perBody);
-  };
-  int first = 0;
+  Clock::duration tOurs{}, tRaw{};
+  bool oursFirst = true;
   for (auto _ : state) {
-    for (int j = 0; j < 3; ++j) {
-      const int which = (first + j) % 3;
-      const auto t0 = Clock::now();
-      step(which);
-      spent[which] += Clock::now() - t0;
-    }
-    first = (first + 1) % 3;
+    auto t0 = Clock::now();
+    if (oursFirst) EngineSceneStep(*ours);
+    else stepRaw(raw);
+    auto t1 = Clock::now();
+    if (oursFirst) stepRaw(raw);
+    else EngineSceneStep(*ours);
+    auto t2 = Clock::now();
+    (oursFirst ? tOurs : tRaw) += t1 - t0;
+    (oursFirst ? tRaw : tOurs) += t2 - t1;
+    oursFirst = !oursFirst;
   }
   const double steps = static_cast<double>(state.iterations());
-  auto us = [&](int which) { return std::chrono::duration<double, std::micro>(spent[which]).count() / steps; };
-  state.counters["engine_us"] = us(0);
-  state.counters["box2d_us"] = us(1);
-  state.counters["per_body_us"] = us(2);
-  state.counters["engine_over_box2d"] = us(0) / us(1);
-  state.counters["engine_over_per_body"] = us(0) / us(2);
+  const double us = 1e-3;
+  state.counters["engine_us"] = std::chrono::duration<double, std::nano>(tOurs).count() * us / steps;
+  state.counters["box2d_us"] = std::chrono::duration<double, std::nano>(tRaw).count() * us / steps;
+  state.counters["engine_over_box2d"] =
+      std::chrono::duration<double>(tOurs).count() / std::chrono::duration<double>(tRaw).count();
   state.counters["pairs"] = static_cast<double>(ours->world->TriggerPairCount());
-  state.counters["box2d_pairs"] = shared.touching;
+  state.counters["box2d_pairs"] = raw.touching;
 }
-BENCHMARK(BM_PhysicsStep)
+// The goal's baseline: the boxes on one shared static body.
+BENCHMARK_CAPTURE(BM_PhysicsStep, shared, true)
     ->Name("physics_step_trigger_pairs")
+    ->Arg(50)
+    ->Arg(500)
+    ->ArgName("bodies")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+// A second row: each box on a static body of its own.
+BENCHMARK_CAPTURE(BM_PhysicsStep, per_box, false)
+    ->Name("physics_step_trigger_pairs_box2d_body_per_box")
     ->Arg(50)
     ->Arg(500)
     ->ArgName("bodies")

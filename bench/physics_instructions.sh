@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Instructions per physics step, engine against the two Box2D scenes of bench_physics (one shared
 # static body, the baseline; a static body per box), counted by callgrind on the Release benchmark
-# (build it first: make bench). Usage: bench/physics_instructions.sh [build-bench]
+# (build it first: make bench); one run covers both rows. Usage: bench/physics_instructions.sh [build-bench]
 set -euo pipefail
 build=${1:-build-bench}
 out=$(mktemp)
@@ -9,7 +9,7 @@ trap 'rm -f "$out"' EXIT
 for n in 50 500; do
   valgrind --tool=callgrind --callgrind-out-file="$out" \
     --toggle-collect='EngineSceneStep*' --toggle-collect='Box2DSharedStep*' --toggle-collect='Box2DPerBodyStep*' \
-    "$build/bench_physics" --benchmark_filter="physics_step_trigger_pairs/bodies:$n/" \
+    "$build/bench_physics" --benchmark_filter="physics_step_trigger_pairs.*/bodies:$n/" \
     --benchmark_repetitions=1 --benchmark_min_time=0.2 >/dev/null 2>&1
   # In the caller tree a function's total is the starred line and each caller line ends in
   # "(Nx)", the number of calls.
