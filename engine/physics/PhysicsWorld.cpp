@@ -87,7 +87,7 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
-// Colliders beyond which SyncTransforms fetches ahead (see SyncResting).
+// Colliders beyond which SyncTransforms fetches ahead (see FindChanged).
 constexpr size_t kFetchAbove = 512;
 
 // Fixtures per shared static body (see PhysicsWorld::Ground).
@@ -175,7 +175,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   c->id_ = ++nextId_;
   c->index_ = colliders_.size();
   colliders_.push_back(c);
-  placed_.push_back({});
+  notes_.push_back({});
   built_.push_back({});
   Attach(c);
 }
@@ -189,8 +189,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
   colliders_.pop_back();
-  placed_[i] = placed_.back();
-  placed_.pop_back();
+  notes_[i] = notes_.back();
+  notes_.pop_back();
   built_[i] = built_.back();
   built_.pop_back();
   c->world_ = nullptr;
@@ -286,7 +286,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
     p = {{0, 0}, 0, {1, 1}};
   }
   Vector2 worldCenter = WorldCenter(p, c->offset);
-  Placement& k = placed_[c->index_];
+  Collider2D::Placed& k = c->placed_;
   Built& b = built_[c->index_];
   k.go = c->gameObject();
   if (rb) {
@@ -309,7 +309,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   k.layer = c->gameObject()->layer;
   k.trigger = c->isTrigger;
   k.ridesOwnObject = rb && rb->gameObject() == c->gameObject();
-  k.transform.Take(t, pass);
+  notes_[c->index_].Take(t, pass);
   c->attached_ = rb;
 
   b2FixtureDef fd;
@@ -381,20 +381,22 @@ inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
 // Nothing the fixture was built from has changed: the per-step cost of a resting collider, every
 // compare folded into one word and one branch. `up` remembers the last parent looked at, as
 // neighbours in the list mostly share one.
-inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uint64_t pass, LastParent& up) const {
+inline bool PhysicsWorld::Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParent& up) {
+  const Collider2D::Placed& k = c.placed_;
   const GameObject& go = *k.go;
   uint64_t diff = (WordOf(c.offset) ^ k.offset) | (ShapeWordOf(c) ^ k.size) |
                   static_cast<uint32_t>(go.layer ^ k.layer) | static_cast<uint32_t>(c.isTrigger != k.trigger);
+  const Transform& t = go.transform();
   if (k.ridesOwnObject) {
-    // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
-    diff |= WordOf(c.attached_->pose_.scale) ^ WordOf(built_[c.index_].scale);
+    // A part of the rigidbody on its own object moves and turns with the body: only what may
+    // change its world scale (its own scale, or anything above) counts.
+    diff |= (TransformNote::ParentPose(t.parent(), pass) ^ note.parentPose) | (XYWordOf(t.localScale) ^ note.scale);
   } else {
-    const Transform& t = go.transform();
     if (t.parent() != up.transform) {
       up.transform = t.parent();
       up.pose = TransformNote::ParentPose(up.transform, pass);
     }
-    diff |= k.transform.Diff(TransformNote::Under(up.pose, t));
+    diff |= note.Diff(TransformNote::Under(up.pose, t));
   }
   return diff == 0;
 }
@@ -402,7 +404,7 @@ inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uin
 void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   Transform& t = c->transform();
   const Transform::Stamps stamps = t.ChangeStamps(pass);
-  Placement& k = placed_[c->index_];
+  Collider2D::Placed& k = c->placed_;
   Built& b = built_[c->index_];
   if (reattach || stamps.lineage != b.lineageStamp) {
     if (FindRigidbodyFor(c) != c->attached_) {
@@ -443,7 +445,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
     }
   }
   k.offset = WordOf(c->offset);
-  k.transform.Take(t, pass);
+  notes_[c->index_].Take(t, pass);
 }
 
 void PhysicsWorld::HoldSync(bool hold) {
@@ -458,44 +460,49 @@ void PhysicsWorld::HoldSync(bool hold) {
 void PhysicsWorld::SyncTransforms() {
   if (syncHold_ > 0) return;
   const uint64_t pass = Transform::NewPass();
-  for (Rigidbody2D* rb : bodies_) SyncBody(rb, pass);
   const bool reattach = attachDirty_;
   attachDirty_ = false;
-  // A sync adds and removes no collider.
+  // The colliders' checks come first: they read nothing the bodies' update writes, and that
+  // update, which places Box2D's bodies, then leaves Box2D's data warm for the step. The colliders
+  // that changed are updated after the bodies, in list order (their update reads the bodies'
+  // poses). A sync adds and removes no collider.
+  changed_.clear();
+  if (!reattach) {
+    if (colliders_.size() > kFetchAbove) FindChanged<true>(pass);
+    else FindChanged<false>(pass);
+  }
+  for (Rigidbody2D* rb : bodies_) SyncBody(rb, pass);
   if (reattach) {
     for (Collider2D* c : colliders_) SyncCollider(c, pass, true);
-  } else if (colliders_.size() > kFetchAbove) {
-    SyncResting<true>(pass);
   } else {
-    SyncResting<false>(pass);
+    for (const uint32_t i : changed_) SyncCollider(colliders_[i], pass, false);
   }
   FlushExits();
 }
 
-// Past a few hundred colliders, what their checks read (one line of the collider, one or two of
-// its object) has left the cache by the next step, and the loop waits on memory: then the lines
-// of the collider a few places ahead are asked for while this one is compared.
+// Past a few hundred colliders, what their checks read (a stretch of the collider, one or two
+// lines of its object) has left the cache by the next step, and the loop waits on memory: then the
+// collider a few places ahead is asked for, and the object of the one half as far, whose collider
+// has come.
 template <bool kFetch>
-void PhysicsWorld::SyncResting(uint64_t pass) {
+void PhysicsWorld::FindChanged(uint64_t pass) {
   constexpr size_t kAhead = 16;
-  Collider2D* const* cs = colliders_.data();
-  const Placement* k = placed_.data();
-  const size_t n = colliders_.size();
+  Collider2D* const* const first = colliders_.data();
+  Collider2D* const* const end = first + colliders_.size();
+  Collider2D* const* c = first;
+  const TransformNote* note = notes_.data();
   LastParent up;
-  for (size_t i = 0; i < n; ++i) {
-    if constexpr (kFetch) {
-      if (i + kAhead < n) {
-        // Fields that may straddle a line: both of its ends are asked for.
-        const Collider2D* c = cs[i + kAhead];
-        __builtin_prefetch(&c->offset);
-        __builtin_prefetch(&c->isTrigger);
-        const GameObject* go = k[i + kAhead].go;
-        __builtin_prefetch(&go->layer);
-        __builtin_prefetch(&go->transform().localRotation);
-      }
+  if constexpr (kFetch) {
+    for (Collider2D* const* const fetchEnd = end - kAhead; c < fetchEnd; ++c, ++note) {
+      __builtin_prefetch(&c[kAhead]->placed_);
+      const GameObject* go = c[kAhead / 2]->placed_.go;
+      __builtin_prefetch(&go->layer);
+      __builtin_prefetch(&go->transform().localRotation);  // the transform may end in the next line
+      if (!Unchanged(**c, *note, pass, up)) changed_.push_back(static_cast<uint32_t>(c - first));
     }
-    if (!Unchanged(*cs[i], k[i], pass, up)) SyncCollider(cs[i], pass, false);
   }
+  for (; c < end; ++c, ++note)
+    if (!Unchanged(**c, *note, pass, up)) changed_.push_back(static_cast<uint32_t>(c - first));
 }
 
 void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
@@ -567,7 +574,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return true;
-  return (Physics2D::CollisionMask(ClampLayer(placed_[ca->index_].layer)) >> ClampLayer(placed_[cb->index_].layer)) & 1u;
+  return (Physics2D::CollisionMask(ClampLayer(ca->placed_.layer)) >> ClampLayer(cb->placed_.layer)) & 1u;
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
@@ -800,15 +807,15 @@ void PhysicsWorld::FlushExits() {
 
 bool PhysicsWorld::CheckTables(std::string& why) const {
   if (!pairs_.Check(why)) return false;
-  if (placed_.size() != colliders_.size() || built_.size() != colliders_.size()) {
-    why = "the collider lists hold " + std::to_string(colliders_.size()) + ", " + std::to_string(placed_.size()) +
+  if (notes_.size() != colliders_.size() || built_.size() != colliders_.size()) {
+    why = "the collider lists hold " + std::to_string(colliders_.size()) + ", " + std::to_string(notes_.size()) +
           " and " + std::to_string(built_.size()) + " slots";
     return false;
   }
   std::unordered_set<const Collider2D*> known;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const Collider2D* c = colliders_[i];
-    if (c->world_ != this || c->index_ != i || !c->fixture_ || placed_[i].go != c->gameObject()) {
+    if (c->world_ != this || c->index_ != i || !c->fixture_ || c->placed_.go != c->gameObject()) {
       why = "collider in slot " + std::to_string(i) + " does not hold that slot of this world";
       return false;
     }
