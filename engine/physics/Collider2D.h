@@ -46,7 +46,7 @@ class Collider2D : public Component {
     uint64_t offset;      // the offset field, as bits
     uint64_t size;        // box size, or radius, as bits (PhysicsWorld::ShapeWordOf)
     int layer;            // the object's layer as filtered
-    bool trigger;
+    uint32_t trigger;     // isTrigger, as a word for the compare
     bool ridesOwnObject;  // part of the rigidbody on its own object: moves with it
   };
   Placed placed_{};

@@ -213,9 +213,13 @@ void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
   def.allowSleep = false;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
-  rb->pose_ = {p.position, p.rotation, p.scale, {}, false, {}, 0};
-  rb->pose_.transform.Take(t, Transform::NewPass());
-  rb->pose_.NotePlainAbove(t);
+  Rigidbody2D::Pose& q = rb->pose_;
+  q = Rigidbody2D::Pose();
+  q.position = p.position;
+  q.rotation = p.rotation;
+  q.scale = p.scale;
+  q.transform.Take(t, Transform::NewPass());
+  q.NotePlainAbove(t);
   rb->hasSolid_ = false;
   rb->index_ = bodies_.size();
   bodies_.push_back(rb);
@@ -277,7 +281,10 @@ Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
 void PhysicsWorld::Attach(Collider2D* c) {
   Rigidbody2D* rb = FindRigidbodyFor(c);
   const uint64_t pass = Transform::NewPass();
-  if (rb) SyncBody(rb, pass);
+  if (rb) {
+    LastParent up;
+    SyncBody(rb, pass, up);
+  }
   Transform& t = c->transform();
   const Transform::Stamps stamps = t.ChangeStamps(pass);
   Pose p = WorldPose(t);
@@ -352,10 +359,10 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
 
 // ---------------------------------------------------------------- per-step update
 
-inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
+inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass, LastParent& up) {
   Rigidbody2D::Pose& q = rb->pose_;
   const Transform& t = rb->gameObject()->transform();
-  if (const TransformNote now = TransformNote::Of(t, pass); q.transform.Diff(now)) {
+  if (const TransformNote now = TransformNote::Under(up.Pose(t.parent(), pass), t); q.transform.Diff(now)) {
     if (now.parentPose != q.transform.parentPose) q.NotePlainAbove(t);
     const bool plain = q.plainAbove;
     const Pose p = plain ? Pose{{t.localPosition.x + q.zerosAbove.x, t.localPosition.y + q.zerosAbove.y},
@@ -379,24 +386,20 @@ inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
 }
 
 // Nothing the fixture was built from has changed: the per-step cost of a resting collider, every
-// compare folded into one word and one branch. `up` remembers the last parent looked at, as
-// neighbours in the list mostly share one.
-inline bool PhysicsWorld::Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParent& up) {
+// compare folded into one word and one branch. `up` remembers the last parents looked at, as
+// neighbours in the list mostly share them.
+inline bool PhysicsWorld::Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParents& up) {
   const Collider2D::Placed& k = c.placed_;
   const GameObject& go = *k.go;
   uint64_t diff = (WordOf(c.offset) ^ k.offset) | (ShapeWordOf(c) ^ k.size) |
-                  static_cast<uint32_t>(go.layer ^ k.layer) | static_cast<uint32_t>(c.isTrigger != k.trigger);
+                  static_cast<uint32_t>(go.layer ^ k.layer) | (uint32_t{c.isTrigger} ^ k.trigger);
   const Transform& t = go.transform();
   if (k.ridesOwnObject) {
     // A part of the rigidbody on its own object moves and turns with the body: only what may
     // change its world scale (its own scale, or anything above) counts.
-    diff |= (TransformNote::ParentPose(t.parent(), pass) ^ note.parentPose) | (XYWordOf(t.localScale) ^ note.scale);
+    diff |= (up.bodies.Pose(t.parent(), pass) ^ note.parentPose) | (XYWordOf(t.localScale) ^ note.scale);
   } else {
-    if (t.parent() != up.transform) {
-      up.transform = t.parent();
-      up.pose = TransformNote::ParentPose(up.transform, pass);
-    }
-    diff |= note.Diff(TransformNote::Under(up.pose, t));
+    diff |= note.Diff(TransformNote::Under(up.others.Pose(t.parent(), pass), t));
   }
   return diff == 0;
 }
@@ -421,7 +424,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   }
   Pose p = WorldPose(t);
   if (!Finite(p)) return;
-  if (!(p.scale == b.scale) || ShapeWordOf(*c) != k.size || c->isTrigger != k.trigger) {
+  if (!(p.scale == b.scale) || ShapeWordOf(*c) != k.size || uint32_t{c->isTrigger} != k.trigger) {
     Rebuild(c);
     return;
   }
@@ -471,7 +474,8 @@ void PhysicsWorld::SyncTransforms() {
     if (colliders_.size() > kFetchAbove) FindChanged<true>(pass);
     else FindChanged<false>(pass);
   }
-  for (Rigidbody2D* rb : bodies_) SyncBody(rb, pass);
+  LastParent up;
+  for (Rigidbody2D* rb : bodies_) SyncBody(rb, pass, up);
   if (reattach) {
     for (Collider2D* c : colliders_) SyncCollider(c, pass, true);
   } else {
@@ -491,7 +495,7 @@ void PhysicsWorld::FindChanged(uint64_t pass) {
   Collider2D* const* const end = first + colliders_.size();
   Collider2D* const* c = first;
   const TransformNote* note = notes_.data();
-  LastParent up;
+  LastParents up;
   if constexpr (kFetch) {
     for (Collider2D* const* const fetchEnd = end - kAhead; c < fetchEnd; ++c, ++note) {
       __builtin_prefetch(&c[kAhead]->placed_);

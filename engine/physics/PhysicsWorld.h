@@ -99,7 +99,8 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void EndContact(b2Contact* contact) override;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-  void SyncBody(Rigidbody2D* rb, uint64_t pass);
+  struct LastParent;
+  void SyncBody(Rigidbody2D* rb, uint64_t pass, LastParent& up);
   void SyncCollider(Collider2D* c, uint64_t pass, bool reattach);
   template <bool kFetch>
   void FindChanged(uint64_t pass);  // slots of the colliders that are not Unchanged, into changed_
@@ -120,11 +121,23 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other);
   static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
   static uint64_t ShapeWordOf(const Collider2D& c);
+  // The pose stamp of the parent last asked about (in one pass).
   struct LastParent {
     const Transform* transform = nullptr;
     uint64_t pose = 0;
+    uint64_t Pose(const Transform* parent, uint64_t pass) {
+      if (parent != transform) {
+        transform = parent;
+        pose = TransformNote::ParentPose(parent, pass);
+      }
+      return pose;
+    }
   };
-  static bool Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParent& up);
+  struct LastParents {
+    LastParent bodies;  // of colliders on their rigidbody's own object
+    LastParent others;
+  };
+  static bool Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParents& up);
   void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
   uint32_t GroundWithRoom();

@@ -46,8 +46,7 @@ struct TransformNote {
     return {parentPose, XYWordOf(t.localPosition), XYWordOf(t.localScale), BitsOf(t.localRotation)};
   }
   static uint64_t ParentPose(const Transform* parent, uint64_t pass) { return parent ? parent->ChangeStamps(pass).pose : 0; }
-  /// Zero when nothing the note covers has changed since it was taken.
-  uint64_t Diff(const Transform& t, uint64_t pass) const { return Diff(Of(t, pass)); }
+  /// Zero when nothing the note covers differs between the two.
   uint64_t Diff(const TransformNote& o) const {
     return (o.parentPose ^ parentPose) | (o.position ^ position) | (o.scale ^ scale) | (o.rotation ^ rotation);
   }
