@@ -26,7 +26,8 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class Collider2D : public Component {
-  // The world's state first.
+  // The world's state first: the fields its per-step check reads (offset, isTrigger and the
+  // subclass's size) then end the object together, in one short stretch.
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
@@ -38,18 +39,6 @@ class Collider2D : public Component {
   uint32_t ground_ = 0;  // which of the world's static bodies holds it, when onGround_
   bool onGround_ = false;
   bool rebuilding_ = false;
-  // What the fixture was built from, of the collider's own inputs; the world compares it with
-  // them every step. It sits right before offset, isTrigger and the subclass's size, which end the
-  // object, so that a resting collider's check reads one short stretch of it.
-  struct Placed {
-    const GameObject* go;
-    uint64_t offset;      // the offset field, as bits
-    uint64_t size;        // box size, or radius, as bits (PhysicsWorld::ShapeWordOf)
-    int layer;            // the object's layer as filtered
-    uint32_t trigger;     // isTrigger, as a word for the compare
-    bool ridesOwnObject;  // part of the rigidbody on its own object: moves with it
-  };
-  Placed placed_{};
 
  public:
   Vector2 offset;          ///< shape centre in the object's local space (world units at scale 1)

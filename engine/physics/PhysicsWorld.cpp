@@ -175,7 +175,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
   c->id_ = ++nextId_;
   c->index_ = colliders_.size();
   colliders_.push_back(c);
-  notes_.push_back({});
+  placed_.push_back({});
   built_.push_back({});
   Attach(c);
 }
@@ -189,8 +189,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
   colliders_.pop_back();
-  notes_[i] = notes_.back();
-  notes_.pop_back();
+  placed_[i] = placed_.back();
+  placed_.pop_back();
   built_[i] = built_.back();
   built_.pop_back();
   c->world_ = nullptr;
@@ -293,7 +293,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
     p = {{0, 0}, 0, {1, 1}};
   }
   Vector2 worldCenter = WorldCenter(p, c->offset);
-  Collider2D::Placed& k = c->placed_;
+  Placement& k = placed_[c->index_];
   Built& b = built_[c->index_];
   k.go = c->gameObject();
   if (rb) {
@@ -316,7 +316,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   k.layer = c->gameObject()->layer;
   k.trigger = c->isTrigger;
   k.ridesOwnObject = rb && rb->gameObject() == c->gameObject();
-  notes_[c->index_].Take(t, pass);
+  k.transform.Take(t, pass);
   c->attached_ = rb;
 
   b2FixtureDef fd;
@@ -388,11 +388,11 @@ inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass, LastParent& u
 // Nothing the fixture was built from has changed: the per-step cost of a resting collider, every
 // compare folded into one word and one branch. `up` remembers the last parents looked at, as
 // neighbours in the list mostly share them.
-inline bool PhysicsWorld::Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParents& up) {
-  const Collider2D::Placed& k = c.placed_;
+inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uint64_t pass, LastParents& up) {
+  const TransformNote& note = k.transform;
   const GameObject& go = *k.go;
   uint64_t diff = (WordOf(c.offset) ^ k.offset) | (ShapeWordOf(c) ^ k.size) |
-                  static_cast<uint32_t>(go.layer ^ k.layer) | (uint32_t{c.isTrigger} ^ k.trigger);
+                  static_cast<uint32_t>(go.layer ^ k.layer) | (uint32_t{c.isTrigger} ^ uint32_t{k.trigger});
   const Transform& t = go.transform();
   if (k.ridesOwnObject) {
     // A part of the rigidbody on its own object moves and turns with the body: only what may
@@ -407,7 +407,7 @@ inline bool PhysicsWorld::Unchanged(const Collider2D& c, const TransformNote& no
 void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   Transform& t = c->transform();
   const Transform::Stamps stamps = t.ChangeStamps(pass);
-  Collider2D::Placed& k = c->placed_;
+  Placement& k = placed_[c->index_];
   Built& b = built_[c->index_];
   if (reattach || stamps.lineage != b.lineageStamp) {
     if (FindRigidbodyFor(c) != c->attached_) {
@@ -424,7 +424,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   }
   Pose p = WorldPose(t);
   if (!Finite(p)) return;
-  if (!(p.scale == b.scale) || ShapeWordOf(*c) != k.size || uint32_t{c->isTrigger} != k.trigger) {
+  if (!(p.scale == b.scale) || ShapeWordOf(*c) != k.size || c->isTrigger != k.trigger) {
     Rebuild(c);
     return;
   }
@@ -448,7 +448,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
     }
   }
   k.offset = WordOf(c->offset);
-  notes_[c->index_].Take(t, pass);
+  k.transform.Take(t, pass);
 }
 
 void PhysicsWorld::HoldSync(bool hold) {
@@ -486,27 +486,26 @@ void PhysicsWorld::SyncTransforms() {
 
 // Past a few hundred colliders, what their checks read (a stretch of the collider, one or two
 // lines of its object) has left the cache by the next step, and the loop waits on memory: then the
-// collider a few places ahead is asked for, and the object of the one half as far, whose collider
-// has come.
+// lines of the collider a few places ahead are asked for while this one is compared.
 template <bool kFetch>
 void PhysicsWorld::FindChanged(uint64_t pass) {
   constexpr size_t kAhead = 16;
   Collider2D* const* const first = colliders_.data();
   Collider2D* const* const end = first + colliders_.size();
   Collider2D* const* c = first;
-  const TransformNote* note = notes_.data();
+  const Placement* k = placed_.data();
   LastParents up;
   if constexpr (kFetch) {
-    for (Collider2D* const* const fetchEnd = end - kAhead; c < fetchEnd; ++c, ++note) {
-      __builtin_prefetch(&c[kAhead]->placed_);
-      const GameObject* go = c[kAhead / 2]->placed_.go;
+    for (Collider2D* const* const fetchEnd = end - kAhead; c < fetchEnd; ++c, ++k) {
+      __builtin_prefetch(&c[kAhead]->offset);
+      const GameObject* go = k[kAhead].go;
       __builtin_prefetch(&go->layer);
       __builtin_prefetch(&go->transform().localRotation);  // the transform may end in the next line
-      if (!Unchanged(**c, *note, pass, up)) changed_.push_back(static_cast<uint32_t>(c - first));
+      if (!Unchanged(**c, *k, pass, up)) changed_.push_back(static_cast<uint32_t>(c - first));
     }
   }
-  for (; c < end; ++c, ++note)
-    if (!Unchanged(**c, *note, pass, up)) changed_.push_back(static_cast<uint32_t>(c - first));
+  for (; c < end; ++c, ++k)
+    if (!Unchanged(**c, *k, pass, up)) changed_.push_back(static_cast<uint32_t>(c - first));
 }
 
 void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
@@ -578,7 +577,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return true;
-  return (Physics2D::CollisionMask(ClampLayer(ca->placed_.layer)) >> ClampLayer(cb->placed_.layer)) & 1u;
+  return (Physics2D::CollisionMask(ClampLayer(placed_[ca->index_].layer)) >> ClampLayer(placed_[cb->index_].layer)) & 1u;
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
@@ -811,15 +810,15 @@ void PhysicsWorld::FlushExits() {
 
 bool PhysicsWorld::CheckTables(std::string& why) const {
   if (!pairs_.Check(why)) return false;
-  if (notes_.size() != colliders_.size() || built_.size() != colliders_.size()) {
-    why = "the collider lists hold " + std::to_string(colliders_.size()) + ", " + std::to_string(notes_.size()) +
+  if (placed_.size() != colliders_.size() || built_.size() != colliders_.size()) {
+    why = "the collider lists hold " + std::to_string(colliders_.size()) + ", " + std::to_string(placed_.size()) +
           " and " + std::to_string(built_.size()) + " slots";
     return false;
   }
   std::unordered_set<const Collider2D*> known;
   for (size_t i = 0; i < colliders_.size(); ++i) {
     const Collider2D* c = colliders_[i];
-    if (c->world_ != this || c->index_ != i || !c->fixture_ || c->placed_.go != c->gameObject()) {
+    if (c->world_ != this || c->index_ != i || !c->fixture_ || placed_[i].go != c->gameObject()) {
       why = "collider in slot " + std::to_string(i) + " does not hold that slot of this world";
       return false;
     }

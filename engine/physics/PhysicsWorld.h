@@ -74,9 +74,20 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
  private:
   friend struct PhysicsWorldTestPeer;  // tests break the tables on purpose
   // What a collider's fixture was last built or placed from; a difference sends the collider
-  // through the full update (moved, refiltered or rebuilt). Its own fields' part is in the
-  // collider (Collider2D::placed_); its transform's note, which every step compares too, and what
-  // only the full update reads (Built) are kept beside colliders_, in the same slot.
+  // through the full update (moved, refiltered or rebuilt). Kept beside colliders_ (same slot) in
+  // two lists: Placement, what every step compares (one cache line a collider, read in order),
+  // and Built, read only by the full update. Checking a resting collider reads its Placement, the
+  // collider's own fields, its object's layer and transform, its parent's stamp, and nothing else.
+  struct alignas(64) Placement {
+    const GameObject* go;
+    uint64_t offset;        // the offset field, as bits
+    uint64_t size;          // box size, or radius, as bits (ShapeWordOf)
+    int layer;              // the object's layer as filtered
+    bool trigger;
+    bool ridesOwnObject;    // part of the rigidbody on its own object: moves with it
+    TransformNote transform;  // the transform as last placed
+  };
+  static_assert(sizeof(Placement) == 64);
   struct Built {
     Vector2 center;          // shape centre: body-local on a rigidbody, else world
     float angle;             // degrees, in the same frame
@@ -137,14 +148,14 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
     LastParent bodies;  // of colliders on their rigidbody's own object
     LastParent others;
   };
-  static bool Unchanged(const Collider2D& c, const TransformNote& note, uint64_t pass, LastParents& up);
+  static bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass, LastParents& up);
   void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
   uint32_t GroundWithRoom();
 
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
-  std::vector<TransformNote> notes_;  // the colliders' transforms as last placed
+  std::vector<Placement> placed_;
   std::vector<uint32_t> changed_;     // SyncTransforms: colliders found changed
   std::vector<Built> built_;
   std::vector<Rigidbody2D*> bodies_;
