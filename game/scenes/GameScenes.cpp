@@ -8,6 +8,7 @@
 #include "game/ads/AdsSetup.h"
 #include "game/art/GameArt.h"
 #include "game/art/PlayArt.h"
+#include "game/art/TutorialArt.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
@@ -21,11 +22,14 @@
 #include "game/gameplay/MapController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CameraController.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiPlay.h"
 
 void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
+  RegisterTutorialArt();
   RegisterGameSounds();
 }
 
@@ -129,6 +133,7 @@ void BuildGamePlayScene() {
   if (!AudioManager::ins()) AudioManager::Create();
   auto* follow = camObj->AddComponent<CameraController>();
   UiManager* ui = UiManager::Create();
+  if (ui->play) TutorialManager::Build(ui->play, content.tutorial);
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->ui = ui;
   gm->cam = follow;
