@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
 #include "tests/support/Recorder.h"
@@ -55,6 +58,48 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   e.Tick(0.1f);
   EXPECT_EQ(j, (Journal{"physics", "input", "Update", "invoke", "routine", "tween", "LateUpdate", "OnDestroy", "render"}));
   e.RemoveModule(&probe);
+}
+
+// A button pressed in the input phase may build something that creates a module: the module list
+// grows while the phases walk it.
+TEST(FrameOrder, AModuleCreatedDuringAPhaseJoinsSafely) {
+  Journal j;
+  Engine e;
+  struct Late : EngineModule {
+    Journal* j = nullptr;
+    void RenderPhase() override { j->push_back("late render"); }
+  };
+  struct Maker : EngineModule {
+    Engine* e = nullptr;
+    Journal* j = nullptr;
+    void InputPhase() override {
+      // Enough new modules to move the list's storage.
+      for (int i = 0; i < 16; ++i) {
+        auto& late = e->GetOrCreateModule<Late>();
+        late.j = j;
+      }
+      for (int i = 0; i < 16; ++i) {
+        auto* extra = new PhaseProbe;
+        extra->j = j;
+        probes.emplace_back(extra);
+        e->AddModule(extra);
+      }
+    }
+    std::vector<std::unique_ptr<PhaseProbe>> probes;
+  } maker;
+  maker.e = &e;
+  maker.j = &j;
+  PhaseProbe after;  // walked after the maker, from storage the maker's additions moved
+  after.j = &j;
+  e.AddModule(&maker);
+  e.AddModule(&after);
+  e.Tick(0.1f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "late render"), 1);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "input"), 17) << "the new modules run from the phase they joined in";
+  EXPECT_EQ(std::count(j.begin(), j.end(), "render"), 17);
+  for (auto& p : maker.probes) e.RemoveModule(p.get());
+  e.RemoveModule(&after);
+  e.RemoveModule(&maker);
 }
 
 TEST(FrameOrder, StartComesAfterInputAndBeforeUpdate) {
