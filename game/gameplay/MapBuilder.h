@@ -4,6 +4,8 @@
 #include "engine/scene/Template.h"
 #include "game/data/MapFile.h"
 
+class ItemInGame;
+
 namespace MapBuilder {
 /// Radius of the player's pick-up range, world units: how close loot, carts and the receiver come.
 constexpr float kPickUpRadius = 0.85f;
@@ -11,4 +13,7 @@ constexpr float kPickUpRadius = 0.85f;
 Template MakeTemplate(const MapFile& map);
 /// Builds the level now (inside a construction scope of the caller's choosing).
 GameObject* Build(const MapFile& map, Transform* parent);
+/// One item as the maps hold them: its picture, trigger, outline, label and draw order, at
+/// `item.pos` in the parent's space (a boss's gift is made the same way).
+ItemInGame* BuildItem(const ItemData& item, const std::string& name, Transform* parent);
 }  // namespace MapBuilder
