@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataGame.h"
@@ -24,9 +25,11 @@ void Show(GameObject* g, bool on) {
 }
 
 // Where an arrow should stand for an object: the middle of a UI object's rectangle (its pivot may
-// sit in a corner), the position of anything else.
-Vector3 ArrowSpot(GameObject* g) {
+// sit in a corner), the position of anything else. `layout` first brings the canvases up to date
+// (a HUD just shown has not been laid out yet).
+Vector3 ArrowSpot(GameObject* g, bool layout) {
   if (auto* rt = g->GetComponent<RectTransform>()) {
+    if (layout) Canvas::ForceUpdateCanvases();
     Vector2 c = rt->WorldRect().center();
     return {c.x, c.y, 0};
   }
@@ -130,6 +133,13 @@ void TutorialManager::OnDisable() {
 
 void TutorialManager::Update() {
   if (std::shared_ptr<TutorialBase> s = currentState) s->UpdateTutorial();
+}
+
+void TutorialManager::LateUpdate() {
+  // The button arrow stays on its button when the screen is laid out anew (a resized window).
+  GameObject* arrow = arrowTargetUi.get();
+  if (arrow && arrow->activeSelf() && targetObj && targetObj->GetComponent<RectTransform>())
+    arrow->transform().SetPosition(ArrowSpot(targetObj.get(), false));
 }
 
 void TutorialManager::ChangerStep(std::shared_ptr<TutorialBase> nextTutorial) {
@@ -317,7 +327,7 @@ void TutorialManager::CheckTriggerInStep(Enum::TriggerTutorial trigger) {
       break;
     }
     case Enum::TriggerTutorial::ClickButton:
-      if (targetObj && arrowTargetUi) arrowTargetUi->transform().SetPosition(ArrowSpot(targetObj.get()));
+      if (targetObj && arrowTargetUi) arrowTargetUi->transform().SetPosition(ArrowSpot(targetObj.get(), true));
       Show(arrowTargetUi.get(), true);
       Show(arrowTargetInMap.get(), false);
       Show(arrowDirection.get(), false);

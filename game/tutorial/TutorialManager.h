@@ -59,6 +59,7 @@ class TutorialManager : public Singleton<TutorialManager> {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void LateUpdate() override;
 
   /// The current step; null before the first step and while no tutorial runs.
   const StepTutorial* CurrenStep() const { return tutorialActive && hasStep_ ? &currentStepTutorial : nullptr; }
