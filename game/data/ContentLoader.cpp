@@ -272,7 +272,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       Reader b = r.Child((*bosses)[i], "bosses[" + std::to_string(i) + "]");
       b.OnlyKeys({"kind", "pos", "patrol", "health", "speedPatrol", "speedChase", "damage", "coinDie", "timeIdle",
                   "timeChase", "timeRunAttack", "timeDelayChase", "workRange", "attackRange", "workTimer",
-                  "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack"});
+                  "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack", "distanceWait"});
       BossData d;
       d.kind = ParseTypeBoss(b, b.Str("kind", "frog", true));
       d.pos = b.Vec("pos", d.pos, true);
@@ -296,6 +296,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       d.attackTimer = b.Str("attackTimer", "Boss" + std::to_string(i) + "_Attack");
       d.attackCountdown = b.Num("attackCountdown", d.attackCountdown, false, 0, 10);
       d.nameEventAttack = b.Str("nameEventAttack", d.nameEventAttack);
+      d.distanceWait = b.Num("distanceWait", d.distanceWait, false, 0, 50);
       if (d.attackRange > d.workRange) b.Fail("attackRange", "must not be larger than workRange");
       m.bosses.push_back(d);
     }

@@ -45,6 +45,7 @@ struct BossData : BossTuning {
   float workCountdown = 0.2f;
   std::string attackTimer;
   float attackCountdown = 0.2f;
+  float distanceWait = 2;   ///< the duck's: how far from the player it keeps while calm
 };
 
 struct TutorialTarget {

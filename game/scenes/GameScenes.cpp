@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/art/BossArt.h"
 #include "game/art/GameArt.h"
 #include "game/art/PlayArt.h"
 #include "game/audio/GameSounds.h"
@@ -25,6 +26,7 @@
 void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
+  RegisterBossArt();
   RegisterGameSounds();
 }
 
