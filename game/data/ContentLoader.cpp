@@ -220,14 +220,15 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
     errs.push_back({m.file, "(top level)", "must be an object"});
     return;
   }
-  r.OnlyKeys({"name", "size", "cellSize", "dark", "floor", "player", "walls", "receiver", "items", "bosses",
-              "fireworks", "tutorial"});
+  r.OnlyKeys({"name", "size", "cellSize", "dark", "floor", "border", "player", "walls", "receiver", "items",
+              "bosses", "fireworks", "tutorial"});
   m.name = r.Str("name", m.name);
   m.size = r.Vec("size", m.size, true);
   if (m.size.x < 2 || m.size.y < 2 || m.size.x > 200 || m.size.y > 200) r.Fail("size", "must be between 2 and 200 on each side");
   m.cellSize = r.Num("cellSize", m.cellSize, false, 0.1f, 2.f);
   m.dark = r.Bool("dark", false);
   m.floor = r.Str("floor", m.floor);
+  m.border = r.Str("border", m.border);
   m.player = r.Vec("player", m.player, true);
   if (const Json* walls = r.Array("walls", true)) {
     for (size_t i = 0; i < walls->size(); ++i) {
@@ -353,15 +354,16 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
     if (!name.empty() && !Sprites::IsRecipe(name)) fail(field, "no sprite recipe named '" + name + "'");
   };
   sprite("floor", m.floor);
+  sprite("border", m.border);
   for (size_t i = 0; i < m.walls.size(); ++i) sprite("walls[" + std::to_string(i) + "].sprite", m.walls[i].sprite);
   for (size_t i = 0; i < m.items.size(); ++i) sprite("items[" + std::to_string(i) + "].sprite", m.items[i].sprite);
   RectData bounds{0, 0, m.size.x, m.size.y};
   // The edge of the map is walled in by the loader, so no layout can let a character walk off it.
   const float t = 0.5f;
-  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, "wall", true});
-  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, "wall", true});
-  m.walls.push_back({{-t, 0, t, m.size.y}, "wall", true});
-  m.walls.push_back({{m.size.x, 0, t, m.size.y}, "wall", true});
+  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, m.border, true});
+  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, m.border, true});
+  m.walls.push_back({{-t, 0, t, m.size.y}, m.border, true});
+  m.walls.push_back({{m.size.x, 0, t, m.size.y}, m.border, true});
 
   WalkGrid grid(m, ContentLoader::kClearance);
   auto inside = [&](Vector2 p) { return bounds.Contains(p); };

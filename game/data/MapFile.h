@@ -61,6 +61,7 @@ struct MapFile {
   float cellSize = 0.5f;
   bool dark = false;
   std::string floor = "floor";
+  std::string border = "wall";  ///< sprite of the walls the loader puts round the edge
   Vector2 player{1, 1};
   std::vector<WallData> walls;
   RectData receiver;

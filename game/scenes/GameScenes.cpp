@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "game/art/BossArt.h"
 #include "game/art/GameArt.h"
+#include "game/art/MapArt.h"
 #include "game/art/PlayArt.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/GameLayers.h"
@@ -27,6 +28,7 @@ void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
   RegisterBossArt();
+  RegisterMapArt();
   RegisterGameSounds();
 }
 
