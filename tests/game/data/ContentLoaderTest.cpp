@@ -76,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"misspelt_key", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "plyer": 1)"), "plyer", "unknown key"},
         BadCase{"unknown_sprite", With(R"("coin": 40})", R"("coin": 40, "sprite": "gold_bra"})"), "items[0].sprite",
                 "no sprite recipe"},
-        BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"}),
+        BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"},
+        BadCase{"unknown_border", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "border": "wal")"), "border",
+                "no sprite recipe"},
+        BadCase{"duck_distance", With(R"("patrol": [[2, 5]]})", R"("patrol": [[2, 5]], "distanceWait": -1})"),
+                "bosses[1].distanceWait", "must be between 0 and 50"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class Catalogue : public ::testing::Test {
