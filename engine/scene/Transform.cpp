@@ -38,19 +38,15 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 w) const {
-  // Undo the chain from the root down to this transform.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    float x = w.x - t->localPosition.x, y = w.y - t->localPosition.y, z = w.z - t->localPosition.z;
-    float rad = -t->localRotation * Mathf::Deg2Rad;
-    float c = std::cos(rad), s = std::sin(rad);
-    float rx = x * c - y * s, ry = x * s + y * c;
-    auto inv = [](float v, float sc) { return std::fabs(sc) > 1e-9f ? v / sc : 0.f; };
-    w = {inv(rx, t->localScale.x), inv(ry, t->localScale.y), inv(z, t->localScale.z)};
-  }
-  return w;
+  // Undo the chain from the root down to this transform; recursing keeps it free of allocation
+  // (moving an object calls this every frame).
+  if (parent_) w = parent_->InverseTransformPoint(w);
+  float x = w.x - localPosition.x, y = w.y - localPosition.y, z = w.z - localPosition.z;
+  float rad = -localRotation * Mathf::Deg2Rad;
+  float c = std::cos(rad), s = std::sin(rad);
+  float rx = x * c - y * s, ry = x * s + y * c;
+  auto inv = [](float v, float sc) { return std::fabs(sc) > 1e-9f ? v / sc : 0.f; };
+  return {inv(rx, localScale.x), inv(ry, localScale.y), inv(z, localScale.z)};
 }
 
 Vector3 Transform::position() const {

@@ -1,8 +1,9 @@
 #pragma once
 // Scene-wide table of named countdowns ("OnClick", each trigger relay's own name, each boss's chase
 // delay). One routine counts them all down once per frame, in scaled time, while any is live.
+// A name that ran out or was stopped keeps its slot (not live), so starting it again, which the
+// relays do every few frames, allocates nothing.
 #include <map>
-#include <set>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -26,14 +27,21 @@ class TimeManager : public Component {
   void StopTimer(const std::string& timerName);
 
   bool isRunning() const { return isRunning_; }
-  size_t LiveCount() const { return timers_.size(); }
+  size_t LiveCount() const { return live_; }
   void DumpState(nlohmann::json& out) const override;
 
  private:
   Routine CountDown();
 
+  struct Timer {
+    float remaining = 0;  ///< seconds
+    bool live = false;
+    bool paused = false;  ///< only ever set while live
+  };
+  const Timer* Find(const std::string& name) const;
+
   static inline Ref<TimeManager> instance_;
-  std::map<std::string, float> timers_;
-  std::set<std::string> pausedTime_;
+  std::map<std::string, Timer, std::less<>> timers_;
+  size_t live_ = 0;
   bool isRunning_ = false;
 };
