@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
+#include "game/ads/Mng.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/services/GameNetwork.h"
@@ -12,7 +13,7 @@
 void GameManager::Awake() {
   ins_ = this;
   eStateScene = EStateScene::SceneHome;
-  // The banner request joins here once the ad waterfall exists.
+  if (Mng* mng = Mng::ins()) mng->ShowBanner();
 }
 
 void GameManager::OnDestroy() {
@@ -55,9 +56,13 @@ void GameManager::DespawnMap() {
     player.reset();
     return;
   }
-  Destroy(mapActive->gameObject());
+  // Out of play at once: switching it off takes its colliders out of the physics world (with exit
+  // events) now, so a map spawned before the deferred destruction scans a grid free of its walls.
+  Ref<GameObject> old = mapActive->gameObject();
   mapActive.reset();
   player.reset();
+  old->SetActive(false);
+  if (old) Destroy(old.get());
 }
 
 void GameManager::LogAction(const std::string& eventName) {

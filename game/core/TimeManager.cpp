@@ -10,11 +10,6 @@ void TimeManager::Awake() {
   instance_ = this;
 }
 
-void TimeManager::OnDisable() {
-  // Switching the object off stops the routine; without this the table would never count again.
-  isRunning_ = false;
-}
-
 void TimeManager::OnDestroy() {
   if (instance_.get() == this) instance_.reset();
 }
@@ -27,12 +22,9 @@ void TimeManager::StartTime(const std::string& timeName, float duration) {
     ++live_;
   }
   it->second.remaining = duration;
-  if (!isRunning_) {
-    isRunning_ = true;
-    StartCoroutine(CountDown());
-    // On an inactive object no routine can run; the flag must not claim one does.
-    if (!gameObject()->activeInHierarchy()) isRunning_ = false;
-  }
+  // The routine's own handle says whether it lives: switching the object off stops it without the
+  // routine seeing its end, and an inactive object starts none (the handle stays empty).
+  if (!countdown_.IsRunning()) countdown_ = StartCoroutine(CountDown());
 }
 
 const TimeManager::Timer* TimeManager::Find(const std::string& name) const {
@@ -71,10 +63,7 @@ void TimeManager::StopTimer(const std::string& timerName) {
 
 Routine TimeManager::CountDown() {
   while (true) {
-    if (live_ == 0) {
-      isRunning_ = false;
-      co_return;
-    }
+    if (live_ == 0) co_return;
     // Nothing else runs during a pass, so the table can be walked and updated in place.
     for (auto& [name, t] : timers_) {
       if (!t.live || t.paused) continue;
@@ -93,5 +82,5 @@ void TimeManager::DumpState(nlohmann::json& out) const {
   for (auto& [name, timer] : timers_)
     if (timer.live) t[name] = {{"remaining", timer.remaining}, {"paused", timer.paused}};
   out["timers"] = t;
-  out["isRunning"] = isRunning_;
+  out["isRunning"] = isRunning();
 }

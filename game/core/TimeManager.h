@@ -1,8 +1,8 @@
 #pragma once
 // Scene-wide table of named countdowns ("OnClick", each trigger relay's own name, each boss's chase
-// delay). One routine counts them all down once per frame, in scaled time, while any is live.
-// A name that ran out or was stopped keeps its slot (not live), so starting it again, which the
-// relays do every few frames, allocates nothing.
+// delay). One routine counts them all down once per frame, in scaled time, while any is live; a
+// second one never starts while the first is alive. A name that ran out or was stopped keeps its
+// slot (not live), so starting it again, which the relays do every few frames, allocates nothing.
 #include <map>
 #include <string>
 
@@ -13,7 +13,6 @@ class TimeManager : public Component {
   static TimeManager* instance() { return instance_.get(); }
 
   void Awake() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
   /// Sets the remaining time (a paused name stays paused); starts the routine, whose first pass
@@ -26,7 +25,9 @@ class TimeManager : public Component {
   void ResumeTimer(const std::string& timerName);
   void StopTimer(const std::string& timerName);
 
-  bool isRunning() const { return isRunning_; }
+  /// True while the countdown routine is alive. It belongs to the object, not the component: it
+  /// stops when the object is switched off, and keeps counting while only the component is disabled.
+  bool isRunning() const { return countdown_.IsRunning(); }
   size_t LiveCount() const { return live_; }
   void DumpState(nlohmann::json& out) const override;
 
@@ -43,5 +44,5 @@ class TimeManager : public Component {
   static inline Ref<TimeManager> instance_;
   std::map<std::string, Timer, std::less<>> timers_;
   size_t live_ = 0;
-  bool isRunning_ = false;
+  Coroutine countdown_;  // the one routine counting down
 };

@@ -18,6 +18,7 @@
 #include "game/enemies/BossNormal.h"
 #include "game/enemies/PointPatrolBoss.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/MapBuilder.h"
 
 namespace {
 using Anim = Enum::AnimationState;
@@ -52,18 +53,15 @@ SpriteRenderer* Picture(GameObject* g, const char* recipe, Vector2 size, int lay
   return sr;
 }
 
+// The gift is an item as the maps hold them (picture, trigger, outline, label, draw order); its
+// coins are set by the boss that leaves it.
 GameObject* BuildGift(Transform* parent) {
-  GameObject* g = GameObject::Create("Gift", parent);
-  g->tag = "Item";
-  g->layer = LayerMask::NameToLayer("Item");
-  auto* c = g->AddComponent<CircleCollider2D>();
-  c->radius = 0.35f;
-  c->isTrigger = true;
-  Picture(g, "boss_gift", {0.7f, 0.7f}, 0, DepthOrder(0));
-  auto* item = g->AddComponent<ItemInGame>();
-  item->indexItem = 50;
-  item->eStateItem = EStateItem::itemCoin;
-  return g;
+  ItemData d;
+  d.kind = ItemKind::Coin;
+  d.type = 50;
+  d.sprite = "boss_gift";
+  ItemInGame* item = MapBuilder::BuildItem(d, "Gift", parent);
+  return item ? item->gameObject() : nullptr;
 }
 }  // namespace
 
