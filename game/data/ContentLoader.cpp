@@ -462,9 +462,11 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       d.timeDelayChase = b.Num("timeDelayChase", d.timeDelayChase, false, 0, 60);
       d.workRange = b.Num("workRange", d.workRange, false, 0.1f, 50);
       d.attackRange = b.Num("attackRange", d.attackRange, false, 0.1f, 50);
-      d.workTimer = b.Str("workTimer", "Boss" + std::to_string(i) + "_Work");
+      // No countdown unless named: one countdown limits the stays of every collider in a range
+      // together, and the player's pick-up range would take the turns the player's body needs.
+      d.workTimer = b.Str("workTimer", "");
       d.workCountdown = b.Num("workCountdown", d.workCountdown, false, 0, 10);
-      d.attackTimer = b.Str("attackTimer", "Boss" + std::to_string(i) + "_Attack");
+      d.attackTimer = b.Str("attackTimer", "");
       d.attackCountdown = b.Num("attackCountdown", d.attackCountdown, false, 0, 10);
       d.nameEventAttack = b.Str("nameEventAttack", d.nameEventAttack);
       d.distanceWait = b.Num("distanceWait", d.distanceWait, false, 0, 50);

@@ -8,6 +8,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SkeletonRenderer.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/rig/SkeletonAnimation.h"
 #include "game/art/BossArt.h"
@@ -19,6 +20,7 @@
 #include "game/enemies/PointPatrolBoss.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapBuilder.h"
+#include "game/gameplay/SortLayoutController.h"
 
 namespace {
 using Anim = Enum::AnimationState;
@@ -107,8 +109,13 @@ BossBase* BossBuilder::Build(const BossData& d, size_t index, Transform* bosses,
   GameObject* body = Child("Body", &g->transform());
   auto* rig = body->AddComponent<SkeletonAnimation>();
   rig->skeletonDataAsset = BossRig(d.kind);
-  auto* drawn = body->AddComponent<SkeletonRenderer>();
-  drawn->sortingOrder = DepthOrder(d.pos.y);
+  body->AddComponent<SkeletonRenderer>();
+  // Drawn in front of what stands higher on the map, kept current as the boss walks.
+  auto* group = body->AddComponent<SortingGroup>();
+  group->sortingOrder = DepthOrder(d.pos.y);
+  auto* sort = g->AddComponent<SortLayoutController>();
+  sort->dynamicOrder = true;
+  sort->sortingGroup = group;
   auto* anim = body->AddComponent<AnimBase>();
   anim->skeleton = rig;
   anim->AddAnim(Anim::Idle, BossRigNames::kIdle);
@@ -119,7 +126,10 @@ BossBase* BossBuilder::Build(const BossData& d, size_t index, Transform* bosses,
 
   boss->actionRangerWork = Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown);
   boss->actionRangerAttack = Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown);
-  ActionTriggerCollider* hit = Range(g, "Hitbox", d.attackRange * 0.8f, "", 0);
+  // The hitbox reaches past the attack range in front, so a player who stands where the attack
+  // began is hit, and one who steps away in time is not.
+  ActionTriggerCollider* hit = Range(g, "Hitbox", d.attackRange * 1.2f, "", 0);
+  hit->transform().localPosition = {0.25f, 0.2f, 0};
   hit->gameObject()->SetActive(false);  // open only in an attack's hit window
   boss->actionTakeDame = hit;
   boss->objTakeDame = hit->gameObject();
