@@ -5,6 +5,9 @@
 //
 // The bosses are held in their chase: no time limit, attack ranges off, the duck made angry
 // first (a calm duck gives up at walls and waits at a distance, so it would not keep chasing).
+// The map's items are put away, so what is measured is the bosses, not the HUD lighting up for
+// loot the player runs past; the player runs the loop once before the measure, so every path
+// and contact list has met its longest case.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "game/data/GameData.h"
 #include "game/enemies/BossBase.h"
 #include "game/enemies/ChaseBossState.h"
+#include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/scenes/GameScenes.h"
@@ -52,8 +56,10 @@ namespace {
 constexpr int kLargestMap = 6;
 constexpr float kDt = 1.f / 60;
 
-// A loop round the casino's gaming floor, between the tables: the player's route.
+// A loop round the casino's gaming floor, between the tables: the player's route, at 3 units a
+// second about 1100 frames round.
 const Vector2 kLoop[] = {{5, 9.6f}, {10, 10.4f}, {15, 9.8f}, {19, 6}, {15, 1.6f}, {9.6f, 5.8f}, {1.4f, 9}, {1.4f, 13.8f}};
+constexpr int kLoopFrames = 1200;
 
 struct Chase {
   PrefsStore prefs;
@@ -87,11 +93,13 @@ struct Chase {
       if (b->typeBoss == TypeBoss::DUCK) b->healthManager->TakeDamage(0.01f);  // angry from now on
     }
     for (int i = 0; i < 60; ++i) Step();  // the duck's rig swap runs out
+    for (auto& item : gm->MapControllerActive()->listItemInMap)
+      if (item) item->gameObject()->SetActive(false);
     for (BossBase* b : bosses) {
       b->actionRangerAttack->gameObject()->SetActive(false);
       b->ChangeStateBoss(std::make_unique<ChaseBossState>());
     }
-    for (int i = 0; i < 120; ++i) Step();  // buffers grow to their working sizes
+    for (int i = 0; i < kLoopFrames; ++i) Step();  // buffers grow to their working sizes
   }
   ~Chase() {
     engine.Clear();
