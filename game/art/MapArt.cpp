@@ -69,7 +69,8 @@ const std::vector<std::pair<const char*, Def>>& Recipes() {
          for (int i = 0; i < 4; ++i)
            for (int j = 0; j < 4; ++j) {
              Vector2 c{i * 32.f + 16, j * 32.f + 16};
-             p.Polygon({{c.x, c.y - 9}, {c.x + 9, c.y}, {c.x, c.y + 9}, {c.x - 9, c.y}}, F((i + j) % 2 ? 0xc9a227 : 0x7a2a8c));
+             const float r = (i + j) % 2 ? 6.f : 8.f;
+             p.Polygon({{c.x, c.y - r}, {c.x + r, c.y}, {c.x, c.y + r}, {c.x - r, c.y}}, F((i + j) % 2 ? 0x9c7e2a : 0x55205f));
            }
        }}},
       // ---------------------------------------------------------------- walls and obstacles
