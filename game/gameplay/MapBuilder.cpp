@@ -323,7 +323,7 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
     // Stands over a move step's target; its picture bobs above it, pointing down. Shown by the steps.
     GameObject* mark = Child("TutorialArrow", root, m.tutorialArrow);
     GameObject* pic = Child("Picture", mark, {0, 1.1f});
-    Picture(pic, "tutorial_arrow", {0.6f, 0.75f}, 0)->sortingLayer = kLabelLayer;
+    Picture(pic, "tutorial_arrow", {0.7f, 0.88f}, 0)->sortingLayer = kLabelLayer;
     Tweens::LocalMove(pic->transform(), {0, 1.4f, 0}, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
     mark->SetActive(false);
     tut->arrowPosTarget = mark;
