@@ -10,6 +10,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
@@ -334,6 +335,7 @@ TEST_F(TutorialFlow, ClickStepsShowTheActionButtonAndLeavingTheHidingSpotSwitche
   EXPECT_TRUE(ActionButton()->activeSelf());
   GameObject* arrow = Hud("Tutorial/ArrowUi");
   EXPECT_TRUE(arrow->activeSelf());
+  EXPECT_EQ(Hud("Tutorial/ArrowUi/Picture")->GetComponent<Image>()->sprite->name, "tutorial_arrow") << "its picture is painted";
   Vector2 centre = ActionButton()->GetComponent<RectTransform>()->WorldRect().center();
   EXPECT_NEAR(arrow->transform().position().x, centre.x, 1e-3);
   EXPECT_NEAR(arrow->transform().position().y, centre.y, 1e-3);
