@@ -486,7 +486,7 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
     std::string why;
     if (auto j = JsonUtil::Parse(*text, &why)) {
       Reader r(*j, "", gameFile, errors);
-      r.OnlyKeys({"countRevive", "light"});
+      r.OnlyKeys({"countRevive", "light", "boosters"});
       c.countRevive = r.Int("countRevive", c.countRevive, false, 0, 10);
       if (r.Has("light")) {
         Reader l = r.Child(r.Raw("light"), "light");
@@ -496,6 +496,12 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
         c.light.minintensity = l.Num("minintensity", c.light.minintensity, true, 0, 10);
         if (c.light.minRadiusLightOut < c.light.minRadiusLightIn)
           l.Fail("minRadiusLightOut", "must not be smaller than minRadiusLightIn");
+      }
+      if (r.Has("boosters")) {
+        Reader b = r.Child(r.Raw("boosters"), "boosters");
+        b.OnlyKeys({"priceSpeed", "priceShield"});
+        c.boosters.priceSpeed = b.Int("priceSpeed", c.boosters.priceSpeed, false, 0, 1000000);
+        c.boosters.priceShield = b.Int("priceShield", c.boosters.priceShield, false, 0, 1000000);
       }
     } else {
       errors.push_back({gameFile, "(file)", "not valid JSON: " + why});

@@ -7,6 +7,7 @@
 #include "engine/render/Screen.h"
 #include "game/art/GameArt.h"
 #include "game/art/PlayArt.h"
+#include "game/art/UiArt.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
@@ -25,6 +26,7 @@
 void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
+  RegisterUiArt();
   RegisterGameSounds();
 }
 
@@ -55,6 +57,7 @@ void DumpGame(nlohmann::json& out) {
   if (!gm) return;
   gm->DumpState(out);
   if (gm->dataGame) out["coin"] = gm->DataPlayer().coin;
+  if (gm->ui) out["popups"] = gm->ui->OpenPopups();
   MapController* mc = gm->MapControllerActive();
   if (!mc) {
     out["map"] = nullptr;
