@@ -43,7 +43,7 @@ void Rays(Painter& p, int w, Color a, Color b, int count) {
     p.Polygon({c, {c.x + std::cos(a0) * r, c.y + std::sin(a0) * r}, {c.x + std::cos(a1) * r, c.y + std::sin(a1) * r}},
               Paint::Flat(i % 2 ? a : b));
   }
-  for (int i = 0; i < 8; ++i) p.Circle(c, r * (0.55f - i * 0.06f), Paint::Flat(Color(1, 1, 1, 0.07f)));
+  for (int i = 0; i < 4; ++i) p.Circle(c, r * (0.5f - i * 0.1f), Paint::Flat(Color(1, 1, 1, 0.1f)));
 }
 
 // A music note pair, a speaker, a phone: the switch icons of the settings popup.
@@ -58,6 +58,42 @@ void Speaker(Painter& p) { p.Polygon({{14, 48}, {38, 48}, {70, 20}, {70, 108}, {
 void Slash(Painter& p) {
   p.Line({18, 18}, {110, 110}, 20, kInk);
   p.Line({18, 18}, {110, 110}, 10, H(0xff4d4d));
+}
+
+// Squared distances to the nearest zero of `f` along one line (Felzenszwalb and Huttenlocher's
+// lower envelope of parabolas), in place.
+void DistanceLine(float* f, int n, int stride, std::vector<float>& d, std::vector<int>& v, std::vector<float>& z) {
+  d.resize(static_cast<size_t>(n));
+  v.resize(static_cast<size_t>(n));
+  z.resize(static_cast<size_t>(n) + 1);
+  auto F = [&](int q) { return f[static_cast<size_t>(q) * stride]; };
+  int k = 0;
+  v[0] = 0;
+  z[0] = -1e30f;
+  z[1] = 1e30f;
+  for (int q = 1; q < n; ++q) {
+    float s = ((F(q) + q * q) - (F(v[k]) + v[k] * v[k])) / (2.f * q - 2.f * v[k]);
+    while (k > 0 && s <= z[k]) {
+      --k;
+      s = ((F(q) + q * q) - (F(v[k]) + v[k] * v[k])) / (2.f * q - 2.f * v[k]);
+    }
+    ++k;
+    v[k] = q;
+    z[k] = s;
+    z[k + 1] = 1e30f;
+  }
+  k = 0;
+  for (int q = 0; q < n; ++q) {
+    while (z[k + 1] < q) ++k;
+    d[q] = static_cast<float>((q - v[k]) * (q - v[k])) + F(v[k]);
+  }
+  for (int q = 0; q < n; ++q) f[static_cast<size_t>(q) * stride] = d[q];
+}
+void DistanceTransform(std::vector<float>& f, int w, int h) {
+  std::vector<float> d, z;
+  std::vector<int> v;
+  for (int x = 0; x < w; ++x) DistanceLine(f.data() + x, h, w, d, v, z);
+  for (int y = 0; y < h; ++y) DistanceLine(f.data() + static_cast<size_t>(y) * w, w, 1, d, v, z);
 }
 
 // Lettering from the UI font: a drop shadow, a thick outline and a vertical gradient fill with a
@@ -77,19 +113,17 @@ std::shared_ptr<Bitmap> Lettering(const std::string& text, int px, uint32_t top,
     if (x < 0 || y < 0 || x >= rw || y >= rh) return 0.f;
     return static_cast<float>(run->At(x, y) >> 24) / 255.f;
   };
-  std::vector<std::pair<int, int>> disk;
-  for (int dy = -ow; dy <= ow; ++dy)
-    for (int dx = -ow; dx <= ow; ++dx)
-      if (dx * dx + dy * dy <= ow * ow) disk.push_back({dx, dy});
-  std::vector<float> grown(static_cast<size_t>(w) * h, 0.f);
+  // The outline: every pixel within `ow` of the glyphs, from an exact distance transform, with
+  // a one-pixel soft edge.
+  std::vector<float> dist2(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) dist2[static_cast<size_t>(y) * w + x] = mask(x, y) >= 0.5f ? 0.f : 1e20f;
+  DistanceTransform(dist2, w, h);
+  std::vector<float> grown(dist2.size());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      float m = 0;
-      for (auto [dx, dy] : disk) {
-        m = std::max(m, mask(x + dx, y + dy));
-        if (m >= 1) break;
-      }
-      grown[static_cast<size_t>(y) * w + x] = m;
+      size_t i = static_cast<size_t>(y) * w + x;
+      grown[i] = std::max(mask(x, y), std::clamp(static_cast<float>(ow) + 0.5f - std::sqrt(dist2[i]), 0.f, 1.f));
     }
   auto out = std::make_shared<Bitmap>(w, h);
   out->Clear(0);
@@ -167,82 +201,8 @@ const std::vector<std::pair<const char*, Def>>& Recipes() {
          for (int r = 62; r > 4; r -= 4) p.Circle({64, 64}, static_cast<float>(r), W(0.06f));
        }}},
       // ---------------------------------------------------------------- the home screen
-      {"ui_home_bg", {960, 540, 0, [](Painter& p, int w, int h) {
-         p.RoundedRect(0, 0, static_cast<float>(w), static_cast<float>(h), 0, V(0x35257a, 0x120c2c, 0, static_cast<float>(h)));
-         // A spotlight from above the list.
-         for (int i = 0; i < 10; ++i) p.Ellipse({480, 200}, 520 - i * 44.f, 260 - i * 22.f, Paint::Flat(Color(0.55f, 0.4f, 1, 0.035f)));
-         // Faint loot drifting in the dark: coins and gems at fixed places.
-         uint32_t s = 12345;
-         auto rnd = [&s] {
-           s = s * 1103515245u + 12345u;
-           return static_cast<float>((s >> 8) & 0xffff) / 65535.f;
-         };
-         for (int i = 0; i < 26; ++i) {
-           Vector2 c{rnd() * w, rnd() * h * 0.75f};
-           float r = 6 + rnd() * 12;
-           if (i % 3) p.Circle(c, r, Paint::Flat(Color(1, 0.85f, 0.3f, 0.10f)));
-           else p.Polygon({{c.x, c.y - r}, {c.x + r * 0.8f, c.y}, {c.x, c.y + r}, {c.x - r * 0.8f, c.y}}, Paint::Flat(Color(0.5f, 0.9f, 1, 0.10f)));
-         }
-         // A night skyline along the bottom with a few lit windows.
-         float x = 0;
-         uint32_t b = 777;
-         while (x < w) {
-           b = b * 1664525u + 1013904223u;
-           float bw = 50 + ((b >> 10) % 70), bh = 60 + ((b >> 16) % 110);
-           p.RoundedRect(x, h - bh, bw - 4, bh + 10, 4, F(0x0b0820));
-           for (float wy = h - bh + 14; wy < h - 16; wy += 22)
-             for (float wx = x + 10; wx < x + bw - 18; wx += 18)
-               if (((static_cast<uint32_t>(wx * 7 + wy * 13) ^ b) % 5) == 0) p.RoundedRect(wx, wy, 8, 10, 2, F(0xffd56a, 0.55f));
-           x += bw;
-         }
-       }}},
       {"ui_lock_veil", {160, 160, 58, [](Painter& p, int, int) {
          p.RoundedRect(4, 4, 152, 146, 40, F(0x120c2c, 0.7f));
-       }}},
-      // ---------------------------------------------------------------- the door
-      {"door_down", {1024, 288, 0, [](Painter& p, int w, int h) {
-         float fw = static_cast<float>(w), fh = static_cast<float>(h);
-         p.RoundedRect(0, 0, fw, fh, 0, V(0x6c7a8e, 0x313946, 0, fh));
-         for (float x = 128; x < fw; x += 256) p.Line({x, 40}, {x, fh}, 4, H(0x262c36, 0.6f));
-         for (float x = 24; x < fw; x += 64) p.Circle({x, fh - 22}, 6, V(0xb8c2d0, 0x59636f, fh - 28, fh - 16), 2, H(0x1f242c));
-         // Hazard stripes along the seam (the top edge).
-         p.RoundedRect(0, 0, fw, 40, 0, F(0xffc21a));
-         for (float x = -40; x < fw; x += 56) p.Polygon({{x, 40}, {x + 28, 40}, {x + 56, 0}, {x + 28, 0}}, F(0x1b1b1b));
-         p.Line({0, 41}, {fw, 41}, 5, kInk);
-         // The lower half of the vault wheel.
-         Vector2 c{fw * 0.5f, 0};
-         p.Circle(c, 118, V(0x9aa6b6, 0x4b5563, 0, 118), 7, kInk);
-         p.Circle(c, 78, V(0x5b6676, 0x8894a6, 0, 78), 6, kInk);
-         for (int i = 1; i < 4; ++i) {
-           float a = i * 45.f * kPi / 180.f;
-           p.Line(c, {c.x + std::cos(a) * 112, std::sin(a) * 112}, 14, kInk);
-           p.Line(c, {c.x + std::cos(a) * 110, std::sin(a) * 110}, 7, H(0xc9d2de));
-         }
-         p.Circle(c, 30, V(0xffd24a, 0xd08a00, 0, 30), 5, kInk);
-       }}},
-      {"door_up", {1024, 288, 0, [](Painter& p, int w, int h) {
-         float fw = static_cast<float>(w), fh = static_cast<float>(h);
-         p.RoundedRect(0, 0, fw, fh, 0, V(0x4a5566, 0x6c7a8e, 0, fh));
-         for (float x = 128; x < fw; x += 256) p.Line({x, 0}, {x, fh - 40}, 4, H(0x262c36, 0.6f));
-         for (float x = 24; x < fw; x += 64) p.Circle({x, 22}, 6, V(0xb8c2d0, 0x59636f, 16, 28), 2, H(0x1f242c));
-         p.RoundedRect(0, fh - 40, fw, 40, 0, F(0xffc21a));
-         for (float x = -40; x < fw; x += 56) p.Polygon({{x, fh}, {x + 28, fh}, {x + 56, fh - 40}, {x + 28, fh - 40}}, F(0x1b1b1b));
-         p.Line({0, fh - 41}, {fw, fh - 41}, 5, kInk);
-         Vector2 c{fw * 0.5f, fh};
-         p.Circle(c, 118, V(0x4b5563, 0x9aa6b6, fh - 118, fh), 7, kInk);
-         p.Circle(c, 78, V(0x8894a6, 0x5b6676, fh - 78, fh), 6, kInk);
-         for (int i = 5; i < 8; ++i) {
-           float a = i * 45.f * kPi / 180.f;
-           p.Line(c, {c.x + std::cos(a) * 112, fh + std::sin(a) * 112}, 14, kInk);
-           p.Line(c, {c.x + std::cos(a) * 110, fh + std::sin(a) * 110}, 7, H(0xc9d2de));
-         }
-         p.Circle(c, 30, V(0xd08a00, 0xffd24a, fh - 30, fh), 5, kInk);
-       }}},
-      {"door_flash_win", {512, 512, 0, [](Painter& p, int w, int) {
-         Rays(p, w, Color(1, 0.86f, 0.3f, 0.55f), Color(1, 0.96f, 0.7f, 0.25f), 18);
-       }}},
-      {"door_flash_lose", {512, 512, 0, [](Painter& p, int w, int) {
-         Rays(p, w, Color(0.9f, 0.15f, 0.2f, 0.55f), Color(0.3f, 0.05f, 0.1f, 0.35f), 18);
        }}},
       // ---------------------------------------------------------------- icons (128 px)
       {"icon_close_white", {128, 128, 0, [](Painter& p, int, int) {
@@ -390,6 +350,98 @@ const std::vector<std::pair<const char*, Def>>& Recipes() {
   return table;
 }
 
+// Big pictures painted straight into their bitmaps: a per-pixel pass for the soft backgrounds,
+// then shapes on top. Registered to be painted when first shown.
+void VerticalGradient(Bitmap& b, Color top, Color bottom) {
+  const int w = b.width(), h = b.height();
+  for (int y = 0; y < h; ++y) {
+    uint32_t c = Bitmap::Pack(Color::Lerp(top, bottom, static_cast<float>(y) / std::max(1, h - 1)));
+    for (int x = 0; x < w; ++x) b.Set(x, y, c);
+  }
+}
+// A soft elliptic light: alpha falls off with the square of the distance from the centre.
+void SoftLight(Bitmap& b, Vector2 c, float rx, float ry, Color col) {
+  const int x0 = std::max(0, static_cast<int>(c.x - rx)), x1 = std::min(b.width(), static_cast<int>(c.x + rx) + 1);
+  const int y0 = std::max(0, static_cast<int>(c.y - ry)), y1 = std::min(b.height(), static_cast<int>(c.y + ry) + 1);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      float dx = (x - c.x) / rx, dy = (y - c.y) / ry, d = dx * dx + dy * dy;
+      if (d < 1) b.Blend(x, y, col, (1 - d) * (1 - d));
+    }
+}
+
+void HomeBackground(Bitmap& b, Painter& p) {
+  const float w = static_cast<float>(b.width()), h = static_cast<float>(b.height());
+  VerticalGradient(b, H(0x35257a), H(0x120c2c));
+  SoftLight(b, {w * 0.5f, h * 0.37f}, w * 0.55f, h * 0.5f, Color(0.6f, 0.45f, 1, 0.35f));
+  // Faint loot drifting in the dark: coins and gems at fixed places.
+  uint32_t s = 12345;
+  auto rnd = [&s] {
+    s = s * 1103515245u + 12345u;
+    return static_cast<float>((s >> 8) & 0xffff) / 65535.f;
+  };
+  for (int i = 0; i < 26; ++i) {
+    Vector2 c{rnd() * w, rnd() * h * 0.75f};
+    float r = 6 + rnd() * 12;
+    if (i % 3) p.Circle(c, r, Paint::Flat(Color(1, 0.85f, 0.3f, 0.10f)));
+    else p.Polygon({{c.x, c.y - r}, {c.x + r * 0.8f, c.y}, {c.x, c.y + r}, {c.x - r * 0.8f, c.y}}, Paint::Flat(Color(0.5f, 0.9f, 1, 0.10f)));
+  }
+  // A night skyline along the bottom with a few lit windows.
+  float x = 0;
+  uint32_t k = 777;
+  while (x < w) {
+    k = k * 1664525u + 1013904223u;
+    float bw = 50.f + static_cast<float>((k >> 10) % 70), bh = 60.f + static_cast<float>((k >> 16) % 110);
+    p.RoundedRect(x, h - bh, bw - 4, bh + 10, 4, F(0x0b0820));
+    for (float wy = h - bh + 14; wy < h - 16; wy += 22)
+      for (float wx = x + 10; wx < x + bw - 18; wx += 18)
+        if (((static_cast<uint32_t>(wx * 7 + wy * 13) ^ k) % 5) == 0) p.RoundedRect(wx, wy, 8, 10, 2, F(0xffd56a, 0.55f));
+    x += bw;
+  }
+}
+
+// One half of the vault door; `lower` has its seam (hazard stripes, half of the wheel) on top.
+void DoorHalf(Bitmap& b, Painter& p, bool lower) {
+  const float fw = static_cast<float>(b.width()), fh = static_cast<float>(b.height());
+  auto Y = [lower, fh](float y) { return lower ? y : fh - y; };  // y measured from the seam
+  VerticalGradient(b, lower ? H(0x6c7a8e) : H(0x4a5566), lower ? H(0x313946) : H(0x6c7a8e));
+  for (float x = 128; x < fw; x += 256) p.Line({x, Y(40)}, {x, Y(fh)}, 4, H(0x262c36, 0.6f));
+  for (float x = 24; x < fw; x += 64) p.Circle({x, Y(fh - 22)}, 6, F(0x9aa6b6), 2, H(0x1f242c));
+  float s0 = std::min(Y(0), Y(40)), s1 = std::max(Y(0), Y(40));
+  p.RoundedRect(0, s0, fw, 40, 0, F(0xffc21a));
+  for (float x = -40; x < fw; x += 56) p.Polygon({{x, Y(40)}, {x + 28, Y(40)}, {x + 56, Y(0)}, {x + 28, Y(0)}}, F(0x1b1b1b));
+  p.Line({0, lower ? s1 : s0}, {fw, lower ? s1 : s0}, 5, kInk);
+  Vector2 c{fw * 0.5f, Y(0)};
+  p.Circle(c, 118, F(0x8894a6), 7, kInk);
+  p.Circle(c, 78, F(0x6b7686), 6, kInk);
+  for (int i = 1; i < 4; ++i) {
+    float a = i * 45.f * kPi / 180.f, dy = std::sin(a) * 112 * (lower ? 1.f : -1.f);
+    p.Line(c, {c.x + std::cos(a) * 112, c.y + dy}, 14, kInk);
+    p.Line(c, {c.x + std::cos(a) * 110, c.y + dy * 110 / 112}, 7, H(0xc9d2de));
+  }
+  p.Circle(c, 30, F(0xffc21a), 5, kInk);
+}
+
+struct Picture {
+  const char* name;
+  int w, h;
+  std::function<void(Bitmap&, Painter&)> paint;
+};
+const std::vector<Picture>& Pictures() {
+  static const std::vector<Picture> table = {
+      {"ui_home_bg", 960, 540, HomeBackground},
+      {"door_down", 1024, 288, [](Bitmap& b, Painter& p) { DoorHalf(b, p, true); }},
+      {"door_up", 1024, 288, [](Bitmap& b, Painter& p) { DoorHalf(b, p, false); }},
+      {"door_flash_win", 320, 320, [](Bitmap& b, Painter& p) {
+         Rays(p, b.width(), Color(1, 0.86f, 0.3f, 0.55f), Color(1, 0.96f, 0.7f, 0.25f), 18);
+       }},
+      {"door_flash_lose", 320, 320, [](Bitmap& b, Painter& p) {
+         Rays(p, b.width(), Color(0.9f, 0.15f, 0.2f, 0.55f), Color(0.3f, 0.05f, 0.1f, 0.35f), 18);
+       }},
+  };
+  return table;
+}
+
 // Lettered pictures: name, text, size in pixels, gradient top and bottom, outline colour and width.
 struct Letters {
   const char* name;
@@ -399,9 +451,9 @@ struct Letters {
   int ow;
 };
 const Letters kLetters[] = {
-    {"ui_logo", "LOOT RUN", 150, 0xfff27a, 0xffa41c, 0x2a1452, 14},
-    {"door_txt_win", "YOU WIN!", 140, 0xfff7b0, 0xffb81c, 0x4a2400, 13},
-    {"door_txt_lose", "BUSTED!", 140, 0xffb0b0, 0xe8283a, 0x3a0610, 13},
+    {"ui_logo", "LOOT RUN", 136, 0xfff27a, 0xffa41c, 0x2a1452, 12},
+    {"door_txt_win", "YOU WIN!", 128, 0xfff7b0, 0xffb81c, 0x4a2400, 11},
+    {"door_txt_lose", "BUSTED!", 128, 0xffb0b0, 0xe8283a, 0x3a0610, 11},
 };
 }  // namespace
 
@@ -418,6 +470,16 @@ void RegisterUiArt() {
     r.paint = def.paint;
     Sprites::AddRecipe(name, std::move(r));
   }
+  for (const Picture& pic : Pictures()) {
+    Picture copy = pic;
+    Sprites::AddLazy(pic.name, [copy] {
+      auto b = std::make_shared<Bitmap>(copy.w, copy.h);
+      b->Clear(0);
+      Painter p(*b);
+      copy.paint(*b, p);
+      return b;
+    });
+  }
   for (const Letters& l : kLetters) {
     Letters copy = l;
     Sprites::AddLazy(l.name, [copy] { return Lettering(copy.text, copy.px, copy.top, copy.bottom, copy.outline, copy.ow); });
@@ -427,6 +489,7 @@ void RegisterUiArt() {
 std::vector<std::string> UiArtNames() {
   std::vector<std::string> out;
   for (const auto& [name, def] : Recipes()) out.push_back(name);
+  for (const Picture& pic : Pictures()) out.push_back(pic.name);
   for (const Letters& l : kLetters) out.push_back(l.name);
   return out;
 }

@@ -156,6 +156,10 @@ void UiHome::OnEnable() {
     }
 }
 
+void UiHome::OnDisable() {
+  if (objTextLock) objTextLock->SetActive(false);
+}
+
 void UiHome::OnClickSetting() {
   ScreenAds::ShowInterstitialAd(true);
   AudioManager::Sfx(AudioManager::SFX_ClICK);

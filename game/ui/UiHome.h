@@ -35,6 +35,8 @@ class UiHome : public Component {
   static UiHome* Build(Transform* canvas);
 
   void OnEnable() override;
+  /// A notice still showing goes with the screen.
+  void OnDisable() override;
   void Start() override;
 
   void OnClickSetting();
