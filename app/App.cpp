@@ -17,6 +17,7 @@
 #include "engine/platform/Random.h"
 #include "engine/scene/Engine.h"
 #include "engine/time/Time.h"
+#include "game/ads/AdsSetup.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -64,6 +65,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
   cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
+  cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
+  cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -94,6 +97,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   if (o.frames && o.seconds) return bad("give --frames or --seconds, not both");
   if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+  if (o.settings.empty()) o.settings = o.dataDir + "/settings.json";
+  if (o.adInventory.empty()) o.adInventory = o.dataDir + "/sandbox/inventory.json";
   exitCode = 0;
   return o;
 }
@@ -122,9 +127,10 @@ int RunApp(const AppOptions& o) {
     }
   }
 
+  const uint32_t seed = o.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
   if (sceneName == "GamePlay") {
     std::string why;
-    if (!LoadGameContent(o.dataDir, why)) {
+    if (!LoadGameContent(o.dataDir, why) || !AdsSetup::LoadContent(o.dataDir, o.settings, o.adInventory, seed, why)) {
       std::fprintf(stderr, "lootrun: bad data: %s\n", why.c_str());
       return 2;
     }
@@ -132,7 +138,7 @@ int RunApp(const AppOptions& o) {
   Application::persistentDataPath() = o.saveDir;
   Application::dataPath() = o.dataDir;
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
-  Random::InitState(o.seed.value_or(static_cast<uint32_t>(std::random_device{}())));
+  Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);
   Application::ResetQuit();

@@ -22,6 +22,8 @@ struct AppOptions {
   std::string screenshot;  ///< --screenshot: the last frame as PNG
   std::string script;      ///< --script: scripted input (docs/SCRIPT.md)
   std::string dumpState;   ///< --dump-state: a JSON snapshot at the end
+  std::string settings;    ///< --settings: the settings file (default <data-dir>/settings.json)
+  std::string adInventory; ///< --ad-inventory: the sandbox ad networks' inventory (default <data-dir>/sandbox/inventory.json)
 };
 
 /// Parses the command line. Returns nothing when the run should end with `exitCode` (2 with a

@@ -2,9 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <coroutine>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
@@ -56,7 +58,7 @@ void BM_Tweens10k(benchmark::State& state) {
   GameObject* g = GameObject::Create("t");
   for (int i = 0; i < 10000; ++i) {
     if (i % 2) Tweens::LocalMove(g->transform(), {1, 2, 0}, 1).SetLoops(-1, LoopType::Yoyo);
-    else Tweens::Value(0, 1, 1, [](float) {}).SetLoops(-1, LoopType::Restart);
+    else Tweens::Value(0, 1, 1, [](float) {}, g).SetLoops(-1, LoopType::Restart);
   }
   e.Tick(1.f / 60);
   size_t before = gAllocs.load();
@@ -103,6 +105,11 @@ Bare BareLoop(int* passes) {
   }
 }
 
+// One frame of bare coroutines; out of line so that callgrind can count it on its own.
+[[gnu::noinline]] void ResumeAll(std::vector<Bare>& cs) {
+  for (auto& c : cs) c.h.resume();
+}
+
 // Same work per resume as the routines above (a counter on a component of its own), so the
 // difference is the scheduler's bookkeeping.
 void BM_BareCoroutines10kResume(benchmark::State& state) {
@@ -110,11 +117,116 @@ void BM_BareCoroutines10kResume(benchmark::State& state) {
   Engine e;
   std::vector<Bare> cs;
   for (int i = 0; i < 10000; ++i) cs.push_back(BareLoop(&GameObject::Create("r")->AddComponent<Looper>()->passes));
-  for (auto _ : state)
-    for (auto& c : cs) c.h.resume();
+  for (auto _ : state) ResumeAll(cs);
   for (auto& c : cs) c.h.destroy();
 }
 BENCHMARK(BM_BareCoroutines10kResume)->Unit(benchmark::kMicrosecond);
+
+// Routines against bare coroutines doing the same work, in the same loop so that both see the same
+// machine at the same moment. Each side gets an untimed pass first, so that both are timed with
+// their own data in the caches, as in the two rows above. `ratio` is ours over bare (goal: <= 2).
+void BM_RoutinesOverBare10k(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  for (int i = 0; i < 10000; ++i) {
+    auto* l = GameObject::Create("r")->AddComponent<Looper>();
+    l->StartCoroutine(l->Loop());
+  }
+  std::vector<Bare> cs;
+  for (int i = 0; i < 10000; ++i) cs.push_back(BareLoop(&GameObject::Create("b")->AddComponent<Looper>()->passes));
+  e.Tick(1.f / 60);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration ours{}, bare{};
+  auto routinePass = [&e] {
+    Time::frameCount++;
+    e.scheduler().RunRoutines();
+  };
+  size_t before = gAllocs.load();
+  for (auto _ : state) {
+    routinePass();
+    auto t0 = Clock::now();
+    routinePass();
+    auto t1 = Clock::now();
+    ResumeAll(cs);
+    auto t2 = Clock::now();
+    ResumeAll(cs);
+    auto t3 = Clock::now();
+    ours += t1 - t0;
+    bare += t3 - t2;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const double allocs = static_cast<double>(gAllocs.load() - before) / (2 * n);
+  state.counters["allocs_per_frame"] = allocs;
+  state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
+  state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / n;
+  state.counters["ratio"] = static_cast<double>(ours.count()) / static_cast<double>(std::max<Clock::rep>(1, bare.count()));
+  for (auto& c : cs) c.h.destroy();
+}
+BENCHMARK(BM_RoutinesOverBare10k)->Unit(benchmark::kMicrosecond);
+
+// One routine stopped and started again on every frame (a typewriter restarting its reveal) for
+// 100,000 frames: the frames at the end must cost what the first did, and one routine stays listed.
+struct Restarter : Component {
+  Coroutine c;
+  Routine Loop() {
+    while (true) co_await NextFrame();
+  }
+  void Update() override {
+    StopCoroutine(c);
+    c = StartCoroutine(Loop());
+  }
+};
+
+void BM_RoutineRestartedEveryFrame100k(benchmark::State& state) {
+  Logging::SetStderr(false);
+  constexpr int kFrames = 100000, kWindow = 1000;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    Engine e;
+    GameObject::Create("typewriter")->AddComponent<Restarter>();
+    Clock::duration first{}, last{};
+    for (int f = 0; f < kFrames; ++f) {
+      auto t0 = Clock::now();
+      e.Tick(1.f / 60);
+      auto dt = Clock::now() - t0;
+      if (f < kWindow) first += dt;
+      else if (f >= kFrames - kWindow) last += dt;
+    }
+    state.counters["first_us"] = std::chrono::duration<double, std::micro>(first).count() / kWindow;
+    state.counters["last_us"] = std::chrono::duration<double, std::micro>(last).count() / kWindow;
+    state.counters["last_over_first"] = static_cast<double>(last.count()) / static_cast<double>(first.count());
+    state.counters["routines"] = static_cast<double>(e.scheduler().RoutineCount());
+  }
+}
+BENCHMARK(BM_RoutineRestartedEveryFrame100k)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Kill(target) among `range(0)` live tweens, one tween per target: the cost must not grow with the
+// number of other tweens. Each batch kills 1,000 targets; making their tweens again is not timed.
+void BM_KillTarget(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  const int live = static_cast<int>(state.range(0));
+  constexpr int kBatch = 1000;
+  std::vector<GameObject*> targets;
+  for (int i = 0; i < live; ++i) {
+    targets.push_back(GameObject::Create("t"));
+    Tweens::LocalMove(targets.back()->transform(), {1, 0, 0}, 100);
+  }
+  int next = 0, killed = 0;
+  for (auto _ : state) {
+    const int from = next;
+    for (int k = 0; k < kBatch; ++k) killed += Tweens::Kill(targets[(from + k) % live]);
+    state.PauseTiming();
+    for (int k = 0; k < kBatch; ++k) Tweens::LocalMove(targets[(from + k) % live]->transform(), {1, 0, 0}, 100);
+    next = (from + kBatch) % live;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kBatch);
+  state.counters["s_per_kill"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["killed_per_call"] = static_cast<double>(killed) / (static_cast<double>(state.iterations()) * kBatch);
+}
+BENCHMARK(BM_KillTarget)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Switching away from a scene of 10,000 objects with a routine each (a level with its props).
 void BM_SceneSwitch10kObjects(benchmark::State& state) {

@@ -1,6 +1,9 @@
 #include "engine/physics/Layers.h"
 
 #include <array>
+#include <string>
+
+#include "engine/platform/Log.h"
 
 namespace {
 // Index = layer number. Layer 0 is always "Default"; the game names the others at start-up.
@@ -54,14 +57,20 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
   for (std::string_view n : names) {
     if (!n.empty() && n.back() == '*') {
       std::string_view prefix = n.substr(0, n.size() - 1);
+      bool any = false;
       for (int i = 0; i < Layers::kCount; ++i) {
         std::string_view ln = Names()[i];
-        if (!ln.empty() && ln.substr(0, prefix.size()) == prefix) mask |= 1u << i;
+        if (!ln.empty() && ln.substr(0, prefix.size()) == prefix) mask |= 1u << i, any = true;
       }
+      // A mask that silently takes nothing makes ray casts pass through everything.
+      if (!any) LogWarning("LayerMask: no layer matches '" + std::string(n) + "'");
       continue;
     }
     int l = NameToLayer(n);
-    if (l >= 0) mask |= 1u << l;
+    if (l >= 0)
+      mask |= 1u << l;
+    else
+      LogWarning("LayerMask: unknown layer '" + std::string(n) + "'");
   }
   return static_cast<int>(mask);
 }

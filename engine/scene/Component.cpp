@@ -33,7 +33,8 @@ bool Component::isActiveAndEnabled() const {
 Scheduler& Component::Sched() { return Engine::Current()->scheduler(); }
 
 Coroutine Component::StartCoroutine(Routine r) {
-  if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyPending_) {
+  // An owner that is being destroyed is refused by the scheduler, with an error line.
+  if (!destroyPending_ && (!gameObject_ || !gameObject_->activeInHierarchy())) {
     LogWarning("StartCoroutine: '" + (gameObject_ ? gameObject_->name : std::string("?")) +
                "' is inactive; the routine does not run");
     return {};

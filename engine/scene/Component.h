@@ -67,6 +67,7 @@ class Component : public Object {
   T* GetComponentInParent() const;
 
   // ---- delayed calls (scaled time) ----
+  // Refused, with an error line, once the object is being destroyed (also from OnDisable and OnDestroy).
   template <class T>
   void Invoke(void (T::*fn)(), float delay) {
     Sched().Invoke(this, InvokeKey::Of(fn), &InvokeKey::Call<T>, delay, -1.f);
@@ -90,7 +91,8 @@ class Component : public Object {
 
   // ---- routines ----
   /// Runs the routine at once up to its first wait. On an inactive object nothing runs (as a
-  /// routine cannot live there) and an empty handle is returned.
+  /// routine cannot live there) and an empty handle is returned; on one being destroyed likewise,
+  /// with an error line.
   Coroutine StartCoroutine(Routine r);
   void StopCoroutine(const Coroutine& c);
   void StopAllCoroutines();

@@ -732,8 +732,10 @@ bool Engine::CheckObjectTables(std::string& why) const {
 
 bool Engine::CheckTables(std::string& why) const {
   if (!CheckObjectTables(why)) return false;
-  // The scheduler's tables (routine lists, delayed calls) join here once it can check them:
-  //   if (!scheduler_.CheckTables(why)) return false;
+  if (!scheduler_.CheckTables(why)) {
+    why = "scheduler: " + why;
+    return false;
+  }
   for (const EngineModule* m : modules_) {
     if (!m->CheckTables(why)) {
       why = "module: " + why;

@@ -64,15 +64,20 @@ class Routine {
     void return_void() {}
     void unhandled_exception();
 
+    struct FrameAwaiter {
+      bool await_ready() noexcept { return false; }
+      void await_suspend(Handle h) noexcept;
+      void await_resume() noexcept {}
+    };
     struct WaitAwaiter {
-      int kind;
+      int kind;  // 1 scaled seconds, 2 real seconds, 3 predicate
       double value;
       PredicateRef pred;
       bool await_ready() noexcept { return false; }
       void await_suspend(Handle h) noexcept;
       void await_resume() noexcept {}
     };
-    WaitAwaiter await_transform(NextFrame) { return {0, 0, {}}; }
+    FrameAwaiter await_transform(NextFrame) { return {}; }
     WaitAwaiter await_transform(WaitForSeconds w) { return {1, w.seconds, {}}; }
     WaitAwaiter await_transform(WaitForSecondsRealtime w) { return {2, w.seconds, {}}; }
     template <class P>

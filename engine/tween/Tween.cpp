@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -66,8 +68,51 @@ void Tween::Play() {
 // ---- manager ----
 
 Tween TweenManager::Add(std::shared_ptr<TweenCore> core) {
+  if (!core) return {};
+  if (!core->target || !core->target->ptr) {
+    LogError("Tweens: a tween needs a live owner to end with; refused");
+    return {};
+  }
+  if (!(core->duration >= 0)) {  // negative or NaN: a NaN would be written into the target every frame
+    LogWarning("Tweens: duration " + std::to_string(core->duration) + " is not a length of time; the tween ends at once");
+    core->duration = 0;
+  }
+  core->bornFrame = Time::frameCount;
+  if (!busy_ && tweens_.size() >= sweepAt_) {
+    Sweep();
+    sweepAt_ = std::max<size_t>(64, 2 * tweens_.size());
+  }
+  byTarget_[core->target.get()].push_back(core.get());
+  core->indexed = true;
   tweens_.push_back(core);
   return Tween(std::move(core));
+}
+
+void TweenManager::Sweep() {
+  size_t w = 0;
+  for (size_t i = 0; i < tweens_.size(); ++i) {
+    TweenCore& t = *tweens_[i];
+    if (Live(t)) {
+      if (w != i) tweens_[w] = std::move(tweens_[i]);
+      ++w;
+      continue;
+    }
+    t.alive = false;
+    if (!t.indexed) continue;
+    // Clean the whole list of this target once; its other ended tweens are unindexed with it.
+    auto it = byTarget_.find(t.target.get());
+    if (it == byTarget_.end()) continue;
+    auto& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](TweenCore* c) {
+                                if (Live(*c)) return false;
+                                c->indexed = false;
+                                return true;
+                              }),
+               list.end());
+    if (list.empty()) byTarget_.erase(it);
+  }
+  tweens_.resize(w);
 }
 
 void TweenManager::Finish(TweenCore& t, bool callComplete) {
@@ -93,7 +138,7 @@ void TweenManager::Finish(TweenCore& t, bool callComplete) {
 }
 
 void TweenManager::Step(TweenCore& t, float dt) {
-  if (t.target && !t.target->ptr) {
+  if (!t.target->ptr) {
     t.alive = false;
     return;
   }
@@ -132,57 +177,55 @@ void TweenManager::Step(TweenCore& t, float dt) {
 
 void TweenManager::Update(float scaledDt, float unscaledDt) {
   if (tweens_.empty()) return;
-  updating_ = true;
-  // Tweens made during this pass start next frame.
+  ++busy_;
+  // Tweens made in this frame (before or during this pass) first move in the next one.
+  const int64_t frame = Time::frameCount;
   const size_t n = tweens_.size();
+  size_t ended = 0;
   for (size_t i = 0; i < n; ++i) {
     TweenCore& t = *tweens_[i];
-    if (t.alive) Step(t, t.independent ? unscaledDt : scaledDt);
+    if (t.alive && t.bornFrame < frame) Step(t, t.independent ? unscaledDt : scaledDt);
+    ended += t.alive ? 0 : 1;
   }
-  updating_ = false;
-  tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return !t->alive; }), tweens_.end());
+  --busy_;
+  if (ended && !busy_) Sweep();  // most frames end nothing: no second walk
+}
+
+int TweenManager::KillWhere(const std::vector<TweenCore*>* list, const std::string* id, bool complete) {
+  // Bounded by the sizes at the start: an OnComplete that starts a tween on the same target (a
+  // chained pulse) appends to these lists, and those newcomers are not part of this kill. While
+  // busy nothing is swept, so the lists only grow and their entries stay valid.
+  ++busy_;
+  const size_t n = list ? list->size() : tweens_.size();
+  int killed = 0;
+  for (size_t i = 0; i < n; ++i) {
+    TweenCore& t = list ? *(*list)[i] : *tweens_[i];
+    if (!Live(t) || (id && t.id != *id)) continue;
+    ++killed;
+    if (complete) Finish(t, true);
+    else t.alive = false;
+  }
+  --busy_;
+  return killed;
 }
 
 int TweenManager::KillTarget(const Object* target, bool complete) {
   if (!target) return 0;
-  int n = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    auto t = tweens_[i];
-    if (!t->alive || t->targetObject != target) continue;
-    ++n;
-    if (complete) Finish(*t, true);
-    else t->alive = false;
-  }
-  return n;
+  auto it = byTarget_.find(target->Life().get());
+  if (it == byTarget_.end()) return 0;
+  return KillWhere(&it->second, nullptr, complete);  // map nodes stay put when others are added
 }
 
-int TweenManager::KillId(const std::string& id, bool complete) {
-  int n = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    auto t = tweens_[i];
-    if (!t->alive || t->id != id) continue;
-    ++n;
-    if (complete) Finish(*t, true);
-    else t->alive = false;
-  }
-  return n;
-}
+int TweenManager::KillId(const std::string& id, bool complete) { return KillWhere(nullptr, &id, complete); }
 
 int TweenManager::KillAll(bool complete) {
-  int n = 0;
-  for (size_t i = 0; i < tweens_.size(); ++i) {
-    auto t = tweens_[i];
-    if (!t->alive) continue;
-    ++n;
-    if (complete) Finish(*t, true);
-    else t->alive = false;
-  }
-  if (!updating_) tweens_.clear();
+  int n = KillWhere(nullptr, nullptr, complete);
+  if (!busy_) Sweep();
   return n;
 }
 
 size_t TweenManager::ActiveCount() const {
-  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return t->alive; }));
+  return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const auto& t) { return Live(*t); }));
 }
 
 // ---- factories ----
@@ -192,7 +235,7 @@ TweenManager& Tweens::Manager() { return Engine::Current()->tweens(); }
 namespace {
 std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
   auto c = std::make_shared<TweenCore>();
-  if (target) {
+  if (target) {  // Add refuses a tween without one
     c->target = target->Life();
     c->targetObject = target;
   }
@@ -202,22 +245,22 @@ std::shared_ptr<TweenCore> NewCore(const Object* target, float duration) {
 }  // namespace
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
-                 const Object* target) {
-  auto c = NewCore(target, duration);
+                 const Object* owner) {
+  auto c = NewCore(owner, duration);
   auto from = std::make_shared<float>(0.f);
   c->begin = [getter = std::move(getter), from] { *from = getter(); };
   c->apply = [setter = std::move(setter), from, end](float e) { setter(*from + (end - *from) * e); };
   return Manager().Add(std::move(c));
 }
 
-Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* target) {
-  auto c = NewCore(target, duration);
+Tween Tweens::Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* owner) {
+  auto c = NewCore(owner, duration);
   c->apply = [fn = std::move(onValue), from, to](float e) { fn(from + (to - from) * e); };
   return Manager().Add(std::move(c));
 }
 
-Tween Tweens::DelayedCall(float delay, std::function<void()> fn, const Object* target) {
-  auto c = NewCore(target, 0);
+Tween Tweens::DelayedCall(float delay, std::function<void()> fn, const Object* owner) {
+  auto c = NewCore(owner, 0);
   c->delayLeft = std::max(0.f, delay);
   c->ease = Ease::Linear;
   c->onComplete = std::move(fn);

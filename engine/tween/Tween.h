@@ -6,11 +6,16 @@
 //
 // A tween starts on the frame after it is made (or after its delay) and reads its start value then.
 // Tweens advance once per frame after the routines, in scaled time unless SetUpdate(true).
-// A tween belongs to its target object: when the target is destroyed the tween dies without a
-// further write, and Kill(target) ends every tween of a target.
+// Every tween has an owner, its target object (or, for values and delayed calls, the object named
+// when it is made): when the owner is destroyed the tween ends without a further write or callback,
+// and Kill(target) ends every tween of a target. Tweens are indexed by target, so killing them
+// costs the target's tweens only. A kill ends the tweens that existed when it began; tweens that
+// its OnComplete callbacks start live on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Math.h"
@@ -22,7 +27,7 @@ class Transform;
 enum class LoopType { Restart, Yoyo };
 
 struct TweenCore {
-  std::shared_ptr<LifeToken> target;  // null for tweens without a target
+  std::shared_ptr<LifeToken> target;  // the owner's life; a tween without one is refused
   const Object* targetObject = nullptr;
   float duration = 0;
   float delayLeft = 0;
@@ -36,6 +41,8 @@ struct TweenCore {
   bool started = false;
   bool alive = true;
   bool paused = false;
+  bool indexed = false;  // listed under its target in the manager's index
+  int64_t bornFrame = 0;  // frame it was made in; it first moves in the next one
   std::function<void()> begin;         // reads the start value
   std::function<void(float)> apply;    // writes the value at an eased progress
   std::function<void()> onUpdate;
@@ -66,7 +73,8 @@ class Tween {
   void Kill(bool complete = false);
   void Pause();
   void Play();
-  bool IsActive() const { return c_ && c_->alive; }
+  /// False once it ended, was killed, or its owner was destroyed.
+  bool IsActive() const { return c_ && c_->alive && (!c_->target || c_->target->ptr); }
   bool IsPlaying() const { return IsActive() && !c_->paused; }
   /// Loops completed so far.
   int CompletedLoops() const { return c_ ? c_->loopsDone : 0; }
@@ -78,10 +86,12 @@ class Tween {
 
 class TweenManager {
  public:
+  /// Takes a tween over; refused, with an error line, when it has no live owner.
   Tween Add(std::shared_ptr<TweenCore> core);
-  /// Advances every live tween by the frame's scaled or unscaled step.
+  /// Advances every live tween made before this frame by the frame's scaled or unscaled step.
   void Update(float scaledDt, float unscaledDt);
-  /// Ends every tween whose target is `target`; returns how many.
+  /// Ends every live tween whose target is `target` (with `complete`, at its end value and with its
+  /// OnComplete); returns how many. Tweens made during the kill are not part of it.
   int KillTarget(const Object* target, bool complete);
   int KillId(const std::string& id, bool complete);
   int KillAll(bool complete);
@@ -90,22 +100,30 @@ class TweenManager {
   static void Finish(TweenCore& t, bool callComplete);
 
  private:
+  static bool Live(const TweenCore& t) { return t.alive && t.target->ptr; }
   void Step(TweenCore& t, float dt);
-  std::vector<std::shared_ptr<TweenCore>> tweens_;
-  bool updating_ = false;
+  void Sweep();  // drops ended tweens from the list and the index; never while busy
+  int KillWhere(const std::vector<TweenCore*>* list, const std::string* id, bool complete);
+
+  std::vector<std::shared_ptr<TweenCore>> tweens_;  // in creation order
+  // Tweens of each target by its life token, which outlives the target while a tween holds it, so
+  // a new object at a freed one's address never meets the old one's tweens.
+  std::unordered_map<const LifeToken*, std::vector<TweenCore*>> byTarget_;
+  size_t sweepAt_ = 64;  // Add sweeps when the list reaches this size, so killed tweens cannot pile up
+  int busy_ = 0;         // inside Update or a kill: the list and index only grow
 };
 
 namespace Tweens {
 /// The manager of the current engine.
 TweenManager& Manager();
 
-/// Drives a float read by `getter` and written by `setter` to `end`. With a target, dies with it.
+/// Drives a float read by `getter` and written by `setter` to `end`; ends with `owner`.
 Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
-         const Object* target = nullptr);
-/// Calls `onValue` with a value going from `from` to `to`.
-Tween Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* target = nullptr);
-/// Calls `fn` after `delay` seconds.
-Tween DelayedCall(float delay, std::function<void()> fn, const Object* target = nullptr);
+         const Object* owner);
+/// Calls `onValue` with a value going from `from` to `to`; ends with `owner`.
+Tween Value(float from, float to, float duration, std::function<void(float)> onValue, const Object* owner);
+/// Calls `fn` after `delay` seconds unless `owner` is destroyed first.
+Tween DelayedCall(float delay, std::function<void()> fn, const Object* owner);
 
 Tween Move(Transform& t, Vector3 end, float duration);
 Tween LocalMove(Transform& t, Vector3 end, float duration);
@@ -119,8 +137,10 @@ Tween Jump(Transform& t, Vector3 end, float power, int jumps, float duration);
 template <class T>
 Tween Fade(T* target, float endAlpha, float duration) {
   auto c = std::make_shared<TweenCore>();
-  c->target = target->Life();
-  c->targetObject = target;
+  if (target) {  // Add refuses a tween without a target
+    c->target = target->Life();
+    c->targetObject = target;
+  }
   c->duration = duration;
   auto from = std::make_shared<float>(0.f);
   c->begin = [target, from] { *from = target->GetAlpha(); };
@@ -132,8 +152,10 @@ Tween Fade(T* target, float endAlpha, float duration) {
 template <class T>
 Tween ColorTo(T* target, Color end, float duration) {
   auto c = std::make_shared<TweenCore>();
-  c->target = target->Life();
-  c->targetObject = target;
+  if (target) {  // Add refuses a tween without a target
+    c->target = target->Life();
+    c->targetObject = target;
+  }
   c->duration = duration;
   auto from = std::make_shared<Color>();
   c->begin = [target, from] { *from = target->GetColor(); };

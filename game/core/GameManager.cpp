@@ -4,6 +4,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
+#include "game/ads/Mng.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/services/GameNetwork.h"
@@ -12,7 +13,7 @@
 void GameManager::Awake() {
   ins_ = this;
   eStateScene = EStateScene::SceneHome;
-  // The banner request joins here once the ad waterfall exists.
+  if (Mng* mng = Mng::ins()) mng->ShowBanner();
 }
 
 void GameManager::OnDestroy() {

@@ -10,23 +10,15 @@ void TimeManager::Awake() {
   instance_ = this;
 }
 
-void TimeManager::OnDisable() {
-  // Switching the object off stops the routine; without this the table would never count again.
-  isRunning_ = false;
-}
-
 void TimeManager::OnDestroy() {
   if (instance_.get() == this) instance_.reset();
 }
 
 void TimeManager::StartTime(const std::string& timeName, float duration) {
   timers_[timeName] = duration;
-  if (!isRunning_) {
-    isRunning_ = true;
-    StartCoroutine(CountDown());
-    // On an inactive object no routine can run; the flag must not claim one does.
-    if (!gameObject()->activeInHierarchy()) isRunning_ = false;
-  }
+  // The routine's own handle says whether it lives: switching the object off stops it without the
+  // routine seeing its end, and an inactive object starts none (the handle stays empty).
+  if (!countdown_.IsRunning()) countdown_ = StartCoroutine(CountDown());
 }
 
 float TimeManager::GetTimeRemaining(const std::string& timerName) const {
@@ -54,10 +46,7 @@ void TimeManager::StopTimer(const std::string& timerName) {
 
 Routine TimeManager::CountDown() {
   while (true) {
-    if (timers_.empty()) {
-      isRunning_ = false;
-      co_return;
-    }
+    if (timers_.empty()) co_return;
     // Nothing else runs during a pass, so the table can be walked and trimmed in place.
     for (auto it = timers_.begin(); it != timers_.end();) {
       if (pausedTime_.count(it->first) == 0) it->second -= Time::deltaTime;
@@ -75,5 +64,5 @@ void TimeManager::DumpState(nlohmann::json& out) const {
   nlohmann::json t = nlohmann::json::object();
   for (auto& [name, left] : timers_) t[name] = {{"remaining", left}, {"paused", pausedTime_.count(name) > 0}};
   out["timers"] = t;
-  out["isRunning"] = isRunning_;
+  out["isRunning"] = isRunning();
 }

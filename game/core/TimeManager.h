@@ -1,6 +1,7 @@
 #pragma once
 // Scene-wide table of named countdowns ("OnClick", each trigger relay's own name, each boss's chase
-// delay). One routine counts them all down once per frame, in scaled time, while any is live.
+// delay). One routine counts them all down once per frame, in scaled time, while any is live; a
+// second one never starts while the first is alive.
 #include <map>
 #include <set>
 #include <string>
@@ -12,7 +13,6 @@ class TimeManager : public Component {
   static TimeManager* instance() { return instance_.get(); }
 
   void Awake() override;
-  void OnDisable() override;
   void OnDestroy() override;
 
   /// Sets the remaining time (a paused name stays paused); starts the routine, whose first pass
@@ -25,7 +25,9 @@ class TimeManager : public Component {
   void ResumeTimer(const std::string& timerName);
   void StopTimer(const std::string& timerName);
 
-  bool isRunning() const { return isRunning_; }
+  /// True while the countdown routine is alive. It belongs to the object, not the component: it
+  /// stops when the object is switched off, and keeps counting while only the component is disabled.
+  bool isRunning() const { return countdown_.IsRunning(); }
   size_t LiveCount() const { return timers_.size(); }
   void DumpState(nlohmann::json& out) const override;
 
@@ -35,5 +37,5 @@ class TimeManager : public Component {
   static inline Ref<TimeManager> instance_;
   std::map<std::string, float> timers_;
   std::set<std::string> pausedTime_;
-  bool isRunning_ = false;
+  Coroutine countdown_;  // the one routine counting down
 };

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "game/ads/AdsSetup.h"
 #include "game/art/GameArt.h"
 #include "game/art/PlayArt.h"
 #include "game/art/UiArt.h"
@@ -105,6 +106,8 @@ void BuildGamePlayScene() {
   cam->orthographicSize = 6;
   cam->backgroundColor = Color::Hex(0x1b1b24);
   GameObject* world = GameObject::Create("WorldSpace");
+  // The long-lived ad and attribution managers, before the game manager asks for its banner.
+  AdsSetup::BuildManagers();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
   {

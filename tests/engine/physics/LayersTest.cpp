@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Layers.h"
+#include "engine/platform/Log.h"
 
 namespace {
 // Restores the test programme's table after a test replaced it.
@@ -34,6 +35,22 @@ TEST_F(LayerTable, TheTableIsFilledByIndexAndBadTablesAreRefusedWhole) {
     EXPECT_FALSE(LayerMask::SetLayerNames(b.names, why)) << b.reason;
     EXPECT_NE(why.find(b.reason), std::string::npos) << why;
     EXPECT_EQ(LayerMask::NameToLayer("Water"), 1) << "a refused table changes nothing";
+  }
+}
+
+TEST_F(LayerTable, AMaskOfUnknownNamesTakesNothingAndSaysSo) {
+  std::string why;
+  ASSERT_TRUE(LayerMask::SetLayerNames({"", "Water", "Lava1"}, why)) << why;
+  struct Case {
+    const char* name;
+    int mask;
+    bool warned;
+  };
+  for (const Case& c : {Case{"Water", 1 << 1, false}, Case{"Lava*", 1 << 2, false}, Case{"Mud", 0, true},
+                        Case{"Ice*", 0, true}, Case{"water", 0, true}}) {
+    LogCapture logs;
+    EXPECT_EQ(LayerMask::GetMask(c.name), c.mask) << c.name;
+    EXPECT_EQ(logs.Contains(LogLevel::Warning, c.name), c.warned) << c.name;
   }
 }
 }  // namespace

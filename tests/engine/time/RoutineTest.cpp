@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "tests/support/Recorder.h"
+#include "tests/support/SchedulerTestAccess.h"
 
 namespace {
 
@@ -243,6 +247,254 @@ TEST(Routines, StoppingOneOwnersRoutinesLeavesOthersRunning) {
   EXPECT_EQ(a, 5);
   EXPECT_EQ(b, 3) << "r2 keeps going";
   EXPECT_EQ(e.scheduler().RoutineCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A routine restarted on every Update, as a typewriter restarts its reveal on every step.
+struct Restarter : Component {
+  Coroutine c;
+  int passes = 0;
+  Routine Loop() {
+    while (true) {
+      ++passes;
+      co_await NextFrame();
+    }
+  }
+  void Update() override {
+    StopCoroutine(c);
+    c = StartCoroutine(Loop());
+  }
+};
+
+TEST(Routines, RestartedEveryFrameKeepsOneSlot) {
+  Engine e;
+  auto* r = GameObject::Create("r")->AddComponent<Restarter>();
+  for (int i = 0; i < 100; ++i) e.Tick(0.1f);
+  EXPECT_EQ(e.scheduler().RoutineCount(), 1u);
+  EXPECT_EQ(r->passes, 100) << "each start runs its first pass; a stopped one never resumes";
+  EXPECT_TRUE(r->c.IsRunning());
+}
+
+// Teardown callbacks reaching back into an object that is already being destroyed.
+struct DyingParent : Component {
+  int* pings = nullptr;  // outside the component: it is freed while the test runs on
+  void Ping() { ++*pings; }
+  Routine Pinging() {
+    while (true) {
+      ++*pings;
+      co_await NextFrame();
+    }
+  }
+};
+
+struct RefusalCase {
+  const char* label;
+  void (*call)(DyingParent* p);
+};
+
+class RefusedOnDyingOwner : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedOnDyingOwner, ChildOnDestroyCannotScheduleOnItsParent) {
+  struct Child : Component {
+    DyingParent* parent = nullptr;
+    void (*call)(DyingParent*) = nullptr;
+    void OnDestroy() override { call(parent); }  // the parent's own OnDestroy has already run
+  };
+  Engine e;
+  LogCapture log;
+  int pings = 0;
+  GameObject* p = GameObject::Create("parent");
+  auto* dp = p->AddComponent<DyingParent>();
+  dp->pings = &pings;
+  auto* child = GameObject::Create("child", &p->transform())->AddComponent<Child>();
+  child->parent = dp;
+  child->call = GetParam().call;
+  Destroy(p);
+  for (int i = 0; i < 4; ++i) e.Tick(0.1f);  // ASan reports a call into the freed parent
+  EXPECT_EQ(pings, 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "being destroyed")) << GetParam().label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedOnDyingOwner,
+    ::testing::Values(RefusalCase{"Invoke", [](DyingParent* p) { p->Invoke(&DyingParent::Ping, 0.1f); }},
+                      RefusalCase{"InvokeRepeating",
+                                  [](DyingParent* p) { p->InvokeRepeating(&DyingParent::Ping, 0, 0.1f); }},
+                      RefusalCase{"StartCoroutine", [](DyingParent* p) { p->StartCoroutine(p->Pinging()); }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+TEST(RoutineTables, StayConsistentThroughChurn) {
+  Engine e;
+  std::string why;
+  int ticks = 0;
+  auto* restarter = GameObject::Create("restarter")->AddComponent<Restarter>();
+  GameObject* parent = GameObject::Create("parent");
+  auto* a = GameObject::Create("a", &parent->transform())->AddComponent<Runner>();
+  Ref<Runner> b = GameObject::Create("b")->AddComponent<Runner>();
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  a->ticks = b->ticks = &ticks;
+  for (int frame = 0; frame < 40; ++frame) {
+    if (frame % 5 == 0) a->StartCoroutine(a->Steps());
+    if (frame % 7 == 0 && b) b->StartCoroutine(b->Outer());
+    if (frame % 3 == 0) c->InvokeRepeating(&Caller::Rep, 0.05f, 0.1f);
+    if (frame == 10) b->StartCoroutine(b->Forever());
+    if (frame == 20) parent->SetActive(false);
+    if (frame == 25) parent->SetActive(true);
+    if (frame == 30) Destroy(b->gameObject());
+    if (frame == 33) a->flag = true;
+    e.Tick(0.1f);
+    ASSERT_TRUE(e.scheduler().CheckTables(why)) << "frame " << frame << ": " << why;
+  }
+  EXPECT_TRUE(restarter->c.IsRunning());
+}
+
+struct BrokenCase {
+  const char* label;
+  void (*breakIt)(Scheduler& s, Runner* r, Coroutine c);
+  const char* reason;
+};
+
+class BrokenRoutineTables : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenRoutineTables, AreReported) {
+  Engine e;
+  int ticks = 0;
+  auto* r = GameObject::Create("r")->AddComponent<Runner>();
+  r->ticks = &ticks;
+  Coroutine c = r->StartCoroutine(r->Forever());
+  r->StartCoroutine(r->Steps());
+  e.Tick(0.1f);
+  std::string why;
+  ASSERT_TRUE(e.scheduler().CheckTables(why)) << why;
+  GetParam().breakIt(e.scheduler(), r, c);
+  EXPECT_FALSE(e.scheduler().CheckTables(why));
+  EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenRoutineTables,
+    ::testing::Values(
+        BrokenCase{"listed_twice",
+                   [](Scheduler& s, Runner*, Coroutine c) { SchedulerTestAccess::ListTwice(s, c); },
+                   "listed twice"},
+        BrokenCase{"missing_from_its_list",
+                   [](Scheduler& s, Runner*, Coroutine c) { SchedulerTestAccess::Unlist(s, c); },
+                   "1 live tasks listed, 2 counted"},
+        BrokenCase{"live_and_free",
+                   [](Scheduler& s, Runner*, Coroutine c) {
+                     SchedulerTestAccess::Free(s).push_back(SchedulerTestAccess::Task(c));
+                   },
+                   "free list"},
+        BrokenCase{"owner_list_cut",
+                   [](Scheduler&, Runner*, Coroutine c) { SchedulerTestAccess::Task(c)->ownerPrev->ownerNext = nullptr; },
+                   "counts 2 routines, lists 1"},
+        BrokenCase{"wrong_queue",
+                   [](Scheduler&, Runner*, Coroutine c) { SchedulerTestAccess::Task(c)->flags |= RoutineTask::kTimed; },
+                   "waits for something else"},
+        BrokenCase{"delayed_call_of_a_freed_owner",
+                   [](Scheduler& s, Runner* r, Coroutine) { SchedulerTestAccess::AddOrphanCall(s, r); },
+                   "delayed call whose owner is gone"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// Stops that arrive while a routine is in the middle of starting another one.
+struct Starter : Component {
+  Coroutine outer;
+  Journal j;
+  bool switchOff = false;  // the inner routine switches the object off instead of stopping the outer
+  bool timed = false;      // the outer starts the inner after a timed wait instead of a frame
+  Routine Inner() {
+    j.push_back("inner");
+    if (switchOff) gameObject()->SetActive(false);
+    else StopCoroutine(outer);
+    while (true) {
+      co_await NextFrame();
+      j.push_back("inner+");
+    }
+  }
+  Routine Outer() {
+    if (timed) co_await WaitForSeconds(0.05f);
+    else co_await NextFrame();
+    StartCoroutine(Inner());
+    j.push_back("outer after start");  // this resume still runs to its wait
+    while (true) {
+      co_await NextFrame();
+      j.push_back("outer+");
+    }
+  }
+  Routine Throws() {
+    throw std::runtime_error("boom");
+    co_return;
+  }
+  Routine CallsThrower() {
+    co_await NextFrame();
+    co_await Throws();
+    j.push_back("after the throw");
+  }
+};
+
+TEST(Routines, StopsDuringANestedStart) {
+  struct Case {
+    bool switchOff, timed;
+    Journal after;
+    size_t routines;
+  };
+  const Case cases[] = {
+      {false, false, {"inner", "outer after start", "inner+", "inner+"}, 1},
+      {false, true, {"inner", "outer after start", "inner+", "inner+"}, 1},
+      {true, false, {"inner", "outer after start"}, 0},
+  };
+  for (const Case& k : cases) {
+    Engine e;
+    auto* s = GameObject::Create("s")->AddComponent<Starter>();
+    s->switchOff = k.switchOff;
+    s->timed = k.timed;
+    s->outer = s->StartCoroutine(s->Outer());
+    for (int i = 0; i < 3; ++i) e.Tick(0.1f);
+    EXPECT_EQ(s->j, k.after) << "switchOff " << k.switchOff << " timed " << k.timed;
+    EXPECT_EQ(e.scheduler().RoutineCount(), k.routines);
+    std::string why;
+    EXPECT_TRUE(e.scheduler().CheckTables(why)) << why;
+  }
+}
+
+TEST(Routines, ExceptionInANestedRoutineEndsTheWholeRoutine) {
+  Engine e;
+  LogCapture log;
+  auto* s = GameObject::Create("s")->AddComponent<Starter>();
+  Coroutine c = s->StartCoroutine(s->CallsThrower());
+  e.Tick(0.1f);
+  e.Tick(0.1f);
+  EXPECT_TRUE(s->j.empty()) << "code after the failed nested call never runs";
+  EXPECT_FALSE(c.IsRunning());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "boom"));
+  EXPECT_EQ(e.scheduler().RoutineCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Invokes, NotANumberIsRefused) {
+  // A NaN due time compares false with every clock reading, so the call would fire every frame.
+  Engine e;
+  LogCapture log;
+  auto* c = GameObject::Create("c")->AddComponent<Caller>();
+  c->InvokeRepeating(&Caller::Rep, 0, std::nanf(""));
+  c->Invoke(&Caller::Once, std::nanf(""));
+  for (int i = 0; i < 3; ++i) e.Tick(0.1f);
+  EXPECT_EQ(c->rep + c->once, 0);
+  EXPECT_EQ(log.Count("not a number"), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
 
@@ -46,8 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, EasingCurves,
 
 TEST(Tweens, DefaultEaseIsOutQuadAndValuesFollowTime) {
   Engine e;
+  GameObject* o = GameObject::Create("o");
   float v = -1;
-  Tweens::Value(0, 10, 1, [&](float x) { v = x; });
+  Tweens::Value(0, 10, 1, [&](float x) { v = x; }, o);
   for (float t : {0.25f, 0.5f, 0.75f}) {
     e.Tick(0.25f);
     EXPECT_NEAR(v, 10 * RefOutQuad(t), 1e-3f) << t;
@@ -60,7 +62,7 @@ TEST(Tweens, CustomCurve) {
   Engine e;
   float v = 0;
   AnimationCurve up_down({{0, 0}, {0.5f, 1}, {1, 0}});
-  Tweens::Value(0, 2, 1, [&](float x) { v = x; }).SetEase(up_down);
+  Tweens::Value(0, 2, 1, [&](float x) { v = x; }, GameObject::Create("o")).SetEase(up_down);
   e.Tick(0.5f);
   EXPECT_NEAR(v, 2, 1e-4f);
   e.Tick(0.5f);
@@ -95,7 +97,7 @@ TEST_P(Loops, CountsAndEndValue) {
   float v = 0;
   int completes = 0;
   std::vector<float> samples;
-  Tween tw = Tweens::Value(0, 1, 1, [&](float x) { v = x; }).SetEase(Ease::Linear).SetLoops(k.loops, k.type).OnComplete([&] { ++completes; });
+  Tween tw = Tweens::Value(0, 1, 1, [&](float x) { v = x; }, GameObject::Create("o")).SetEase(Ease::Linear).SetLoops(k.loops, k.type).OnComplete([&] { ++completes; });
   for (int i = 0; i < 4 * 10; ++i) {
     e.Tick(0.1f);
     samples.push_back(v);
@@ -183,9 +185,10 @@ TEST(Tweens, TargetDestroyedTweenDiesWithoutWriting) {
 
 TEST(Tweens, UnscaledTweenRunsWhilePaused) {
   Engine e;
+  GameObject* o = GameObject::Create("o");
   float scaled = 0, unscaled = 0;
-  Tweens::Value(0, 1, 1, [&](float x) { scaled = x; }).SetEase(Ease::Linear);
-  Tweens::Value(0, 1, 1, [&](float x) { unscaled = x; }).SetEase(Ease::Linear).SetUpdate(true);
+  Tweens::Value(0, 1, 1, [&](float x) { scaled = x; }, o).SetEase(Ease::Linear);
+  Tweens::Value(0, 1, 1, [&](float x) { unscaled = x; }, o).SetEase(Ease::Linear).SetUpdate(true);
   Time::timeScale = 0;
   e.Tick(0.5f);
   EXPECT_FLOAT_EQ(scaled, 0);
@@ -206,17 +209,169 @@ TEST(Tweens, JumpLandsOnTargetAndRisesOnTheWay) {
 
 TEST(Tweens, DelayedCallAndTweensMadeInCallbacks) {
   Engine e;
+  GameObject* o = GameObject::Create("o");
   int calls = 0;
-  Tweens::DelayedCall(0.3f, [&] {
-    ++calls;
-    Tweens::DelayedCall(0, [&] { ++calls; });
-  });
+  Tweens::DelayedCall(
+      0.3f,
+      [&] {
+        ++calls;
+        Tweens::DelayedCall(0, [&] { ++calls; }, o);
+      },
+      o);
   e.Tick(0.2f);
   EXPECT_EQ(calls, 0);
   e.Tick(0.2f);
   EXPECT_EQ(calls, 1);
   e.Tick(0.1f);
   EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+struct OwnedCase {
+  const char* label;
+  Tween (*make)(GameObject* owner, int* calls);
+};
+
+class OwnerDestroyedMidFlight : public ::testing::TestWithParam<OwnedCase> {};
+
+TEST_P(OwnerDestroyedMidFlight, EndsWithItsOwner) {
+  Engine e;
+  int calls = 0;
+  GameObject* owner = GameObject::Create("owner");
+  Tween tw = GetParam().make(owner, &calls);
+  e.Tick(0.1f);
+  const int before = calls;
+  Destroy(owner);
+  e.Tick(0.1f);  // the owner goes at the end of this frame
+  EXPECT_FALSE(tw.IsActive()) << "the owner's destruction ends the tween at once";
+  const int atDestroy = calls;
+  e.Tick(2);
+  EXPECT_EQ(calls, atDestroy) << "no callback after the owner is gone";
+  EXPECT_LE(atDestroy - before, 1);
+  EXPECT_EQ(e.tweens().ActiveCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerDestroyedMidFlight,
+    ::testing::Values(
+        OwnedCase{"Value",
+                  [](GameObject* o, int* calls) { return Tweens::Value(0, 1, 1, [calls](float) { ++*calls; }, o); }},
+        OwnedCase{"To",
+                  [](GameObject* o, int* calls) {
+                    return Tweens::To([] { return 0.f; }, [calls](float) { ++*calls; }, 1, 1, o);
+                  }},
+        OwnedCase{"DelayedCall",
+                  [](GameObject* o, int* calls) { return Tweens::DelayedCall(0.5f, [calls] { ++*calls; }, o); }},
+        OwnedCase{"Fade_of_a_component",
+                  [](GameObject* o, int* calls) {
+                    return Tweens::Fade(o->AddComponent<Fader>(), 0, 1).OnUpdate([calls] { ++*calls; });
+                  }}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Tweens, NoOwnerIsRefused) {
+  Engine e;
+  LogCapture log;
+  int calls = 0;
+  Tween tw = Tweens::DelayedCall(0.1f, [&] { ++calls; }, nullptr);
+  e.Tick(1);
+  EXPECT_FALSE(tw.IsActive());
+  EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "owner"));
+}
+
+TEST(Tweens, MadeDuringUpdateFirstMovesNextFrame) {
+  struct Maker : Component {
+    float v = -1;
+    bool made = false;
+    void Update() override {
+      if (made) return;
+      made = true;
+      Tweens::Value(0, 10, 1, [this](float x) { v = x; }, this).SetEase(Ease::Linear);
+    }
+  };
+  Engine e;
+  auto* m = GameObject::Create("m")->AddComponent<Maker>();
+  e.Tick(0.25f);
+  EXPECT_FLOAT_EQ(m->v, -1) << "made in this frame's Update";
+  e.Tick(0.25f);
+  EXPECT_NEAR(m->v, 2.5f, 1e-4f);
+}
+
+// A pulse whose OnComplete starts the next pulse on the same target; capped so that a kill that
+// chases the chain ends instead of hanging the test.
+struct Pulse {
+  GameObject* target;
+  int started = 0;
+  void Next() {
+    if (++started > 1000) return;
+    Tweens::Value(0, 1, 1, [](float) {}, target).SetId("pulse").OnComplete([this] { Next(); });
+  }
+};
+
+struct KillCase {
+  const char* label;
+  int (*kill)(GameObject* target);
+};
+
+class KillWithCompletion : public ::testing::TestWithParam<KillCase> {};
+
+TEST_P(KillWithCompletion, StopsAtTheTweensThatExistedWhenItBegan) {
+  Engine e;
+  Pulse p{GameObject::Create("pulse")};
+  p.Next();
+  e.Tick(0.1f);
+  EXPECT_EQ(GetParam().kill(p.target), 1);
+  EXPECT_EQ(p.started, 2) << "the completed pulse started one more, which lives on";
+  EXPECT_EQ(e.tweens().ActiveCount(), 1u);
+  e.Tick(1.5f);
+  EXPECT_EQ(p.started, 3) << "and it runs to its own end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KillWithCompletion,
+                         ::testing::Values(KillCase{"Kill_target", [](GameObject* g) { return Tweens::Kill(g, true); }},
+                                           KillCase{"KillId", [](GameObject*) { return Tweens::KillId("pulse", true); }},
+                                           KillCase{"KillAll", [](GameObject*) { return Tweens::KillAll(true); }}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Tweens, KillByTargetCountsMatchAfterChurn) {
+  // Tweens made, killed, finished and orphaned in turn; each kill must see exactly the live ones.
+  Engine e;
+  std::vector<GameObject*> targets;
+  for (int i = 0; i < 8; ++i) targets.push_back(GameObject::Create("t" + std::to_string(i)));
+  std::vector<int> live(targets.size(), 0);
+  for (int round = 0; round < 30; ++round) {
+    for (size_t i = 0; i < targets.size(); ++i) {
+      if ((round + i) % 3 == 0) continue;
+      Tweens::Value(0, 1, 100, [](float) {}, targets[i]);
+      ++live[i];
+    }
+    const size_t k = static_cast<size_t>(round) % targets.size();
+    EXPECT_EQ(Tweens::Kill(targets[k]), live[k]) << "round " << round;
+    live[k] = 0;
+    if (round % 4 == 0) e.Tick(0.1f);
+  }
+  for (size_t i = 0; i < targets.size(); ++i) EXPECT_EQ(Tweens::Kill(targets[i]), live[i]);
+  EXPECT_EQ(e.tweens().ActiveCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Tweens, DurationThatIsNotATimeEndsAtOnce) {
+  Engine e;
+  LogCapture log;
+  GameObject* g = GameObject::Create("g");
+  int completes = 0;
+  Tweens::LocalMove(g->transform(), {2, 0, 0}, std::nanf("")).OnComplete([&] { ++completes; });
+  Tweens::LocalMove(g->transform(), {2, 0, 0}, -1);
+  e.Tick(0.1f);
+  EXPECT_FLOAT_EQ(g->transform().localPosition.x, 2) << "no NaN written into the transform";
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(log.Count("is not a length of time"), 2u);
 }
 
 }  // namespace

@@ -99,3 +99,20 @@ TEST_F(Timers, ObjectSwitchedOffAndOnCountsAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Timers, ComponentSwitchedOffKeepsOneCountdown) {
+  // Routines belong to the object: switching the component off leaves its routine counting.
+  e.Tick(0.1f);
+  tm->StartTime("a", 1.f);
+  tm->SetEnabled(false);
+  tm->StartTime("b", 1.f);
+  const float a = tm->GetTimeRemaining("a");
+  e.Tick(0.1f);
+  EXPECT_NEAR(tm->GetTimeRemaining("a"), a - 0.1f, 1e-5f) << "counted down once per frame, not twice";
+  EXPECT_EQ(e.scheduler().RoutineCount(), 1u);
+  EXPECT_TRUE(tm->isRunning());
+}
+
+}  // namespace

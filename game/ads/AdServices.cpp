@@ -1,0 +1,94 @@
+#include "game/ads/AdServices.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Object.h"
+#include "engine/time/Time.h"
+#include "game/core/GameManager.h"
+#include "game/services/GameNetwork.h"
+
+namespace {
+AdServices::AnalyticsSink& Sink() {
+  static AdServices::AnalyticsSink s;
+  return s;
+}
+struct LoadingHooks {
+  Ref<Component> owner;
+  std::function<void()> stop, end;
+};
+LoadingHooks& Loading() {
+  static LoadingHooks h;
+  return h;
+}
+template <class T>
+std::string Shortest(T v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+std::string AdServices::Stamp() {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "[%8.3f] ", Time::State().unscaledTime);
+  return buf;
+}
+
+void AdServices::Log(std::string_view text) { ::Log(Stamp() + std::string(text)); }
+void AdServices::LogError(std::string_view text) { ::LogError(Stamp() + std::string(text)); }
+
+void AdServices::EventServer(const std::string& name) {
+  Log("event: " + name);
+  if (GameNetwork* net = GameNetwork::ins()) net->LogEvent(name);
+  else GameNetwork::SaveEvent(name);
+}
+
+void AdServices::ActionLog(const std::string& name) {
+  if (GameManager* gm = GameManager::ins()) {
+    Log("event: " + name);
+    gm->LogAction(name);
+  } else {
+    EventServer(name);
+  }
+}
+
+void AdServices::SetAnalyticsSink(AnalyticsSink sink) { Sink() = std::move(sink); }
+
+void AdServices::Analytics(const std::string& name, const Params& params) {
+  if (Sink()) Sink()(name, params);
+  else Log("analytics: " + name + " " + params.dump());
+}
+
+void AdServices::AnalyticsWithVersion(const std::string& name) { Analytics(name, Params{{"version", Application::version}}); }
+
+void AdServices::AdImpression(const std::string& platform, const std::string& source, const std::string& unitName,
+                              const std::string& format, double value, const std::string& currency) {
+  Params p;
+  p["ad_platform"] = platform;
+  p["ad_source"] = source;
+  p["ad_unit_name"] = unitName;
+  p["ad_format"] = format;
+  p["value"] = value;
+  p["currency"] = currency;
+  Analytics("ad_impression", p);
+}
+
+void AdServices::SetLoadingScreen(Component* owner, std::function<void()> stop, std::function<void()> end) {
+  Loading() = LoadingHooks{owner, std::move(stop), std::move(end)};
+}
+
+bool AdServices::LoadingScreenPresent() { return static_cast<bool>(Loading().owner); }
+
+void AdServices::LoadingScreenStop() {
+  if (LoadingScreenPresent() && Loading().stop) Loading().stop();
+}
+
+void AdServices::LoadingScreenEnd() {
+  if (LoadingScreenPresent() && Loading().end) Loading().end();
+}
+
+std::string AdServices::NumberText(float value) { return Shortest(value); }
+std::string AdServices::NumberText(double value) { return Shortest(value); }

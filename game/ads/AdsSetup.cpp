@@ -1,0 +1,84 @@
+#include "game/ads/AdsSetup.h"
+
+#include <memory>
+#include <optional>
+
+#include "engine/platform/Files.h"
+#include "game/ads/AdUnits.h"
+#include "game/ads/Mng.h"
+#include "game/ads/admob/MngAdmob.h"
+#include "game/ads/admob/MngUMP.h"
+#include "game/data/Settings.h"
+#include "game/services/MngAdjust.h"
+#include "sdk/adjust/Adjust.h"
+#include "sdk/sandbox/AdSandbox.h"
+
+namespace {
+std::optional<AdUnits>& Units() {
+  static std::optional<AdUnits> u;
+  return u;
+}
+}  // namespace
+
+bool AdsSetup::LoadContent(const std::string& dataDir, const std::string& settingsPath, const std::string& inventoryPath, uint32_t seed,
+                           std::string& error) {
+  auto settings = Settings::LoadFile(settingsPath, error);
+  if (!settings) return false;
+  auto units = AdUnits::LoadFile(Files::Join(dataDir, "ads/units.json"), *settings, error);
+  if (!units) return false;
+  auto inventory = SandboxInventory::LoadFile(inventoryPath, error);
+  if (!inventory) return false;
+  Settings::Set(std::move(*settings));
+  Units() = std::move(*units);
+  AdSandbox::Configure(std::make_shared<const SandboxInventory>(std::move(*inventory)), seed);
+  return true;
+}
+
+bool AdsSetup::Loaded() { return Settings::Loaded() && Units().has_value(); }
+
+void AdsSetup::Reset() {
+  Units().reset();
+  Settings::Reset();
+  AdSandbox::Configure(nullptr, 0);
+}
+
+void AdsSetup::BuildManagers() {
+  if (!Loaded()) return;
+  const Settings& s = Settings::Current();
+  const AdUnits& u = *Units();
+
+  GameObject* root = GameObject::Create("Mng");
+  auto* mng = root->AddComponent<Mng>();
+  mng->posBanner = u.posBanner;
+  mng->timeRefreshBannerTarget = u.timeRefreshBannerTarget;
+  mng->timeRefreshMrecTarget = u.timeRefreshMrecTarget;
+  mng->timeCappingInterstitial = u.timeCappingInterstitial;
+  mng->openAdIds = u.open;
+  mng->bannerAdIds = u.banner;
+  mng->mrecAdIds = u.mrec;
+  mng->interstitialAdIds = u.interstitial;
+  mng->rewardedAdIds = u.rewarded;
+  mng->startLoadOnStart = true;
+  GameObject* mrecMax = GameObject::Create("MrecMax", &root->transform());
+  mrecMax->transform().localPosition = {u.mrecMax.x, u.mrecMax.y, 0};
+  GameObject* mrecAdmob = GameObject::Create("MrecAdmob", &root->transform());
+  mrecAdmob->transform().localPosition = {u.mrecAdmob.x, u.mrecAdmob.y, 0};
+  mng->mrecMax = mrecMax;
+  mng->mrecAdmob = mrecAdmob;
+
+  GameObject* admobObj = GameObject::Create("MngAdmob", &root->transform());
+  auto* admob = admobObj->AddComponent<MngAdmob>();
+  admob->ump = admobObj->AddComponent<MngUMP>();
+  admob->idOpenAdLow = s.admob.openAdLow;
+  admob->idBannerLow = s.admob.bannerLow;
+  admob->idMrecLow = s.admob.mrecLow;
+  admob->idInterstitialLow = s.admob.interstitialLow;
+  mng->admob = admob;
+  mng->max = GameObject::Create("MngMax", &root->transform())->AddComponent<AdapterMax>();
+  mng->mintegral = GameObject::Create("MngMintegral", &root->transform())->AddComponent<AdapterMintegral>();
+  mng->unityAds = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<AdapterUnityAds>();
+
+  GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
+  // The attribution library's own start, as its component in the scene would do.
+  if (!adjust::Adjust::IsStarted()) adjust::Adjust::InitSdk({s.adjust.appToken, s.adjust.environment});
+}

@@ -1,0 +1,155 @@
+#include "game/data/Settings.h"
+
+#include <cctype>
+#include <set>
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+
+namespace {
+std::optional<Settings>& Slot() {
+  static std::optional<Settings> s;
+  return s;
+}
+
+bool AdmobId(const std::string& id, char sep) {
+  const std::string prefix = "ca-app-pub-";
+  if (id.rfind(prefix, 0) != 0) return false;
+  size_t i = prefix.size(), digits = 0;
+  while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i]))) ++i, ++digits;
+  if (digits == 0 || i >= id.size() || id[i] != sep) return false;
+  ++i;
+  digits = 0;
+  while (i < id.size() && std::isdigit(static_cast<unsigned char>(id[i]))) ++i, ++digits;
+  return digits > 0 && i == id.size();
+}
+
+struct Reader {
+  const std::string& file;
+  std::string& error;
+  bool ok = true;
+  bool Fail(const std::string& field, const std::string& why) {
+    if (ok) error = file + ": " + field + ": " + why;
+    ok = false;
+    return false;
+  }
+  bool Object(const Json& j, const std::string& field, std::initializer_list<const char*> keys) {
+    if (!j.is_object()) return Fail(field, "must be an object");
+    std::set<std::string> allowed(keys.begin(), keys.end());
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!allowed.count(it.key())) return Fail(field.empty() ? it.key() : field + "." + it.key(), "unknown key");
+    return true;
+  }
+  bool Text(const Json& j, const char* key, const std::string& field, std::string& out) {
+    if (!j.contains(key)) return true;
+    if (!j[key].is_string()) return Fail(field + key, "must be a string");
+    out = j[key].get<std::string>();
+    return true;
+  }
+};
+}  // namespace
+
+bool Settings::IsAdmobUnitId(const std::string& id) { return AdmobId(id, '/'); }
+bool Settings::IsAdmobAppId(const std::string& id) { return AdmobId(id, '~'); }
+
+std::optional<Settings> Settings::Parse(const std::string& text, const std::string& file, std::string& error) {
+  std::string why;
+  auto doc = JsonUtil::Parse(text, &why);
+  if (!doc) {
+    error = file + ": " + why;
+    return std::nullopt;
+  }
+  Reader r{file, error};
+  Settings s;
+  const Json& d = *doc;
+  if (!r.Object(d, "", {"eventServer", "storePage", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"})) return std::nullopt;
+  if (!r.Text(d, "eventServer", "", s.eventServer) || !r.Text(d, "storePage", "", s.storePage)) return std::nullopt;
+  if (!s.eventServer.empty() &&
+      (!Application::IsOpenableUrl(s.eventServer) || s.eventServer.rfind("market://", 0) == 0)) {
+    r.Fail("eventServer", "must be an http or https address without spaces");
+    return std::nullopt;
+  }
+  if (!s.storePage.empty() && !Application::IsOpenableUrl(s.storePage)) {
+    r.Fail("storePage", "must be an http, https or market address without spaces");
+    return std::nullopt;
+  }
+  if (d.contains("admob")) {
+    const Json& a = d["admob"];
+    if (!r.Object(a, "admob", {"appId", "openAdLow", "bannerLow", "mrecLow", "interstitialLow"})) return std::nullopt;
+    if (!r.Text(a, "appId", "admob.", s.admob.appId) || !r.Text(a, "openAdLow", "admob.", s.admob.openAdLow) ||
+        !r.Text(a, "bannerLow", "admob.", s.admob.bannerLow) || !r.Text(a, "mrecLow", "admob.", s.admob.mrecLow) ||
+        !r.Text(a, "interstitialLow", "admob.", s.admob.interstitialLow))
+      return std::nullopt;
+    if (!s.admob.appId.empty() && !IsAdmobAppId(s.admob.appId)) {
+      r.Fail("admob.appId", "is not an AdMob app id (ca-app-pub-<digits>~<digits>)");
+      return std::nullopt;
+    }
+    const std::pair<const char*, const std::string*> units[] = {{"openAdLow", &s.admob.openAdLow}, {"bannerLow", &s.admob.bannerLow},
+                                                                {"mrecLow", &s.admob.mrecLow}, {"interstitialLow", &s.admob.interstitialLow}};
+    for (const auto& [key, value] : units)
+      if (!value->empty() && !IsAdmobUnitId(*value)) {
+        r.Fail(std::string("admob.") + key, "is not an AdMob ad unit id (ca-app-pub-<digits>/<digits>)");
+        return std::nullopt;
+      }
+  }
+  if (d.contains("max")) {
+    const Json& m = d["max"];
+    if (!r.Object(m, "max", {"sdkKey", "interstitial", "rewarded", "banner", "mrec"})) return std::nullopt;
+    if (!r.Text(m, "sdkKey", "max.", s.max.sdkKey) || !r.Text(m, "interstitial", "max.", s.max.interstitial) ||
+        !r.Text(m, "rewarded", "max.", s.max.rewarded) || !r.Text(m, "banner", "max.", s.max.banner) || !r.Text(m, "mrec", "max.", s.max.mrec))
+      return std::nullopt;
+  }
+  if (d.contains("mintegral")) {
+    const Json& m = d["mintegral"];
+    if (!r.Object(m, "mintegral", {"appId", "appKey"})) return std::nullopt;
+    if (!r.Text(m, "appId", "mintegral.", s.mintegral.appId) || !r.Text(m, "appKey", "mintegral.", s.mintegral.appKey)) return std::nullopt;
+  }
+  if (d.contains("unityAds")) {
+    const Json& u = d["unityAds"];
+    if (!r.Object(u, "unityAds", {"gameId", "interstitialLow"})) return std::nullopt;
+    if (!r.Text(u, "gameId", "unityAds.", s.unityAds.gameId) || !r.Text(u, "interstitialLow", "unityAds.", s.unityAds.interstitialLow))
+      return std::nullopt;
+  }
+  if (d.contains("adjust")) {
+    const Json& a = d["adjust"];
+    if (!r.Object(a, "adjust", {"appToken", "environment"})) return std::nullopt;
+    if (!r.Text(a, "appToken", "adjust.", s.adjust.appToken) || !r.Text(a, "environment", "adjust.", s.adjust.environment)) return std::nullopt;
+    if (s.adjust.environment != "sandbox" && s.adjust.environment != "production") {
+      r.Fail("adjust.environment", "must be \"sandbox\" or \"production\"");
+      return std::nullopt;
+    }
+  }
+  if (d.contains("adUnits")) {
+    const Json& u = d["adUnits"];
+    if (!u.is_object()) {
+      r.Fail("adUnits", "must be an object of names and ad unit ids");
+      return std::nullopt;
+    }
+    for (auto it = u.begin(); it != u.end(); ++it) {
+      if (!it.value().is_string() || it.value().get<std::string>().empty()) {
+        r.Fail("adUnits." + it.key(), "must be a non-empty string");
+        return std::nullopt;
+      }
+      s.adUnits[it.key()] = it.value().get<std::string>();
+    }
+  }
+  return s;
+}
+
+std::optional<Settings> Settings::LoadFile(const std::string& path, std::string& error) {
+  auto text = Files::Read(path);
+  if (!text) {
+    error = path + ": cannot be read";
+    return std::nullopt;
+  }
+  return Parse(*text, path, error);
+}
+
+void Settings::Set(Settings s) { Slot() = std::move(s); }
+bool Settings::Loaded() { return Slot().has_value(); }
+const Settings& Settings::Current() {
+  static const Settings empty;
+  return Slot() ? *Slot() : empty;
+}
+void Settings::Reset() { Slot().reset(); }
