@@ -15,6 +15,7 @@
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
 #include "game/data/GameData.h"
+#include "game/data/Settings.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/LightController.h"
@@ -131,7 +132,7 @@ void BuildGamePlayScene() {
   // The audio manager outlives the scene; a second game scene keeps the first one's.
   if (!AudioManager::ins()) AudioManager::Create();
   auto* follow = camObj->AddComponent<CameraController>();
-  UiManager* ui = UiManager::Create();
+  UiManager* ui = UiManager::Create(nullptr, Settings::Loaded() ? Settings::Current().storePage : std::string());
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->ui = ui;
   gm->cam = follow;

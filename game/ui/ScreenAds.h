@@ -3,8 +3,11 @@
 // uncapped interstitials and the revive's rewarded ad. Every request is skipped when there is no
 // ad system, which is also how the game runs with ads switched off.
 //
-// The answers come from a Source. The default one is the game's ad waterfall when it exists;
-// tests install their own (a spy that records the calls and grants or refuses rewards).
+// The answers come from a Source. The default one is the game's ad waterfall (Mng) when it
+// exists; tests install their own (a spy that records the calls and grants or refuses rewards).
+// The waterfall tells only of a reward earned, so a rewarded ad is followed by the application's
+// pause while it is on screen: no pause within 1.5 s means nothing was shown, and a resume with no
+// reward in the next 0.5 s means it was closed without one.
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +29,7 @@ class Source {
   virtual void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) = 0;
 };
 
-/// The source in use: the installed one, else the game's waterfall (absent until it is built).
+/// The source in use: the installed one, else the game's waterfall.
 Source& Current();
 /// Installs a source (not owned); null returns to the default.
 void Use(Source* source);
