@@ -26,18 +26,18 @@ DataGame* Store() {
 Template ItemHome::EntryTemplate() {
   return Template("ItemHome", [](Transform* parent) {
     using namespace UiKit;
-    GameObject* root = Node("ItemHome", parent, {0, 0.5f}, {0, 0.5f}, {0, 0}, {500, 540});
+    GameObject* root = Node("ItemHome", parent, {0, 0.5f}, {0, 0.5f}, {0, 0}, {480, 520});
     Transform* r = &root->transform();
     Picture(root, "ui_card", Color::white(), true, true);
     auto* item = root->AddComponent<ItemHome>();
     item->btn = root->AddComponent<Button>();
     item->btn->pressedScale = 0.95f;
 
-    GameObject* pic = Node("Picture", r, {0.5f, 1}, {0.5f, 1}, {0, -26}, {448, 290});
+    GameObject* pic = Node("Picture", r, {0.5f, 1}, {0.5f, 1}, {0, -24}, {432, 280});
     item->img = Picture(pic, "white");
-    item->txtName = Label("Name", r, "", 44, {0.5f, 1}, {0.5f, 0.5f}, {0, -362}, {470, 70}, Color::Hex(Palette::kText));
+    item->txtName = Label("Name", r, "", 44, {0.5f, 1}, {0.5f, 0.5f}, {0, -348}, {450, 70}, Color::Hex(Palette::kText));
     item->txtName->wrap = false;
-    GameObject* play = Node("PlayPill", r, {0.5f, 0}, {0.5f, 0}, {0, 30}, {250, 86});
+    GameObject* play = Node("PlayPill", r, {0.5f, 0}, {0.5f, 0}, {0, 28}, {250, 86});
     Picture(play, "ui_btn", Color::Hex(Palette::kGreen), true);
     Picture(Node("Icon", &play->transform(), {0, 0.5f}, {0.5f, 0.5f}, {52, 4}, {50, 50}), "icon_play");
     Label("Caption", &play->transform(), "PLAY", 46, {0.5f, 0.5f}, {0.5f, 0.5f}, {26, 6}, {160, 70});
@@ -45,8 +45,8 @@ Template ItemHome::EntryTemplate() {
     // Locked: the card darkens, a padlock sits on the picture and a grey pill covers the play one.
     GameObject* lock = Stretched("Lock", r);
     item->imglock = Picture(lock, "ui_lock_veil", Color::white(), true);
-    Picture(Node("Icon", &lock->transform(), {0.5f, 1}, {0.5f, 0.5f}, {0, -170}, {170, 170}), "icon_lock")->preserveAspect = true;
-    GameObject* pill = Node("Pill", &lock->transform(), {0.5f, 0}, {0.5f, 0}, {0, 30}, {300, 86});
+    Picture(Node("Icon", &lock->transform(), {0.5f, 1}, {0.5f, 0.5f}, {0, -164}, {170, 170}), "icon_lock")->preserveAspect = true;
+    GameObject* pill = Node("Pill", &lock->transform(), {0.5f, 0}, {0.5f, 0}, {0, 28}, {300, 86});
     Picture(pill, "ui_btn", Color::Hex(0x8a83a0), true);
     Label("Why", &pill->transform(), "LOCKED", 42, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {280, 70});
     return root;

@@ -19,13 +19,13 @@ namespace {
 // shows once the button has gone.
 Button* BoosterCard(Transform* panel, const char* name, const char* icon, const char* title, const char* what, int price, float x) {
   using namespace UiKit;
-  GameObject* card = Node(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 20}, {470, 440});
+  GameObject* card = Node(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 20}, {400, 440});
   Picture(card, "ui_card", Color::Hex(0xfff1d6), true);
   Transform* c = &card->transform();
   Picture(Node("Glow", c, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {260, 260}), "ui_glow", Color::Hex(0xffd36a));
   Picture(Node("Icon", c, {0.5f, 1}, {0.5f, 0.5f}, {0, -110}, {170, 170}), icon)->preserveAspect = true;
-  Label("Name", c, title, 54, {0.5f, 1}, {0.5f, 0.5f}, {0, -228}, {420, 70}, Color::Hex(Palette::kText));
-  Label("What", c, what, 36, {0.5f, 1}, {0.5f, 0.5f}, {0, -284}, {430, 50}, Color::Hex(0x7a6a90));
+  Label("Name", c, title, 54, {0.5f, 1}, {0.5f, 0.5f}, {0, -228}, {380, 70}, Color::Hex(Palette::kText));
+  Label("What", c, what, 36, {0.5f, 1}, {0.5f, 0.5f}, {0, -284}, {380, 50}, Color::Hex(0x7a6a90));
   GameObject* ready = Node("Ready", c, {0.5f, 0}, {0.5f, 0.5f}, {0, 70}, {300, 90});
   Picture(Node("Icon", &ready->transform(), {0, 0.5f}, {0.5f, 0.5f}, {40, 0}, {64, 64}), "icon_check", Color::Hex(Palette::kGreen));
   Label("Caption", &ready->transform(), "READY!", 50, {0.5f, 0.5f}, {0.5f, 0.5f}, {30, 4}, {220, 80}, Color::Hex(Palette::kGreen));
@@ -38,17 +38,17 @@ PopUpBooster* PopUpBooster::Build(Transform* canvas, int priceSpeed, int priceSh
   auto* p = NewPopUp<PopUpBooster>("PopUpBooster", canvas);
   p->priceSpeed = priceSpeed;
   p->priceShield = priceShield;
-  Transform* panel = p->Frame({1260, 860}, "BOOSTERS", Palette::kBlue);
+  Transform* panel = p->Frame({960, 860}, "BOOSTERS", Palette::kBlue);
   GameObject* pill = Node("Coins", panel, {1, 1}, {1, 0.5f}, {-70, -150}, {300, 92});
   Picture(pill, "ui_pill", Color::Hex(0x2a1e5c, 0.9f), true);
   Picture(Node("Icon", &pill->transform(), {0, 0.5f}, {0.5f, 0.5f}, {48, 0}, {76, 76}), "icon_coin");
   p->txtCoin = Label("TxtCoin", &pill->transform(), "", 50, {0, 0.5f}, {0, 0.5f}, {96, 4}, {196, 80}, Color::Hex(Palette::kYellow),
                      TextAnchor::MiddleLeft);
-  p->btnSpeed = BoosterCard(panel, "Speed", "icon_speed_boost", "SPEED", "Run 1.5x faster", priceSpeed, -260);
-  p->btnShield = BoosterCard(panel, "Shield", "icon_shield_boost", "SHIELD", "Blocks one hit", priceShield, 260);
-  GameObject* strip = Node("Countdown", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 190}, {900, 86});
+  p->btnSpeed = BoosterCard(panel, "Speed", "icon_speed_boost", "SPEED", "Run 1.5x faster", priceSpeed, -215);
+  p->btnShield = BoosterCard(panel, "Shield", "icon_shield_boost", "SHIELD", "Blocks one hit", priceShield, 215);
+  GameObject* strip = Node("Countdown", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 190}, {840, 86});
   Picture(strip, "ui_pill", Color::Hex(0x2a1e5c, 0.9f), true);
-  p->txtStartGame = Label("TxtStartGame", &strip->transform(), "", 44, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {860, 80});
+  p->txtStartGame = Label("TxtStartGame", &strip->transform(), "", 44, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {820, 80});
   p->btnBack = TextButton("BtnBack", panel, "PLAY", Palette::kGreen, {0.5f, 0}, {0, 30}, {440, 140}, 66, "icon_play");
   return p;
 }

@@ -11,7 +11,7 @@
 PopUpLose* PopUpLose::Build(Transform* canvas) {
   using namespace UiKit;
   auto* p = NewPopUp<PopUpLose>("PopUpLose", canvas);
-  Transform* panel = p->Frame({980, 820}, "YOU GOT CAUGHT", Palette::kRed);
+  Transform* panel = p->Frame({940, 820}, "YOU GOT CAUGHT", Palette::kRed);
   Picture(Node("Glow", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {440, 440}), "door_flash_lose");
   Picture(Node("Heart", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {300, 300}), "ui_broken_heart")->preserveAspect = true;
   Label("Why", panel, "The loot slipped away this time.\nSneak better and try again!", 44, {0.5f, 0.5f}, {0.5f, 0.5f},

@@ -13,11 +13,11 @@ PopUpRating* PopUpRating::Build(Transform* canvas, const std::string& storePage)
   using namespace UiKit;
   auto* p = NewPopUp<PopUpRating>("PopUpRating", canvas);
   p->storePage = storePage;
-  Transform* panel = p->Frame({1000, 760}, "RATE US", Palette::kYellow);
+  Transform* panel = p->Frame({940, 760}, "RATE US", Palette::kYellow);
   for (int i = 0; i < 5; ++i) {
-    float x = (i - 2) * 150.f;
+    float x = (i - 2) * 140.f;
     float y = 150 - std::abs(i - 2) * 18.f;
-    Picture(Node("Star" + std::to_string(i + 1), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {140, 140}), "icon_star");
+    Picture(Node("Star" + std::to_string(i + 1), panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {130, 130}), "icon_star");
   }
   Label("Ask", panel, "Having fun stealing the loot?\nTell us with five stars!", 46, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40},
         {860, 140}, Color::Hex(Palette::kText));

@@ -19,7 +19,7 @@
 PopUpRevive* PopUpRevive::Build(Transform* canvas) {
   using namespace UiKit;
   auto* p = NewPopUp<PopUpRevive>("PopUpRevive", canvas);
-  Transform* panel = p->Frame({980, 900}, "SECOND CHANCE", 0xff8a3c);
+  Transform* panel = p->Frame({940, 900}, "SECOND CHANCE", 0xff8a3c);
   Picture(Node("Watch", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {320, 320}), "ui_stopwatch")->preserveAspect = true;
   p->txtCountTime = Label("TxtCountTime", panel, "3", 150, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {240, 200},
                           Color::Hex(Palette::kText));

@@ -28,43 +28,43 @@ Button* Switch(Transform* panel, const char* name, const char* caption, float x,
 PopUpSettngAndPause* PopUpSettngAndPause::Build(Transform* canvas) {
   using namespace UiKit;
   auto* p = NewPopUp<PopUpSettngAndPause>("PopUpSettngAndPause", canvas);
-  Transform* panel = p->Frame({1120, 820}, "SETTINGS", Palette::kPurple);
+  Transform* panel = p->Frame({960, 760}, "SETTINGS", Palette::kPurple);
   p->imgBorder = panel->gameObject()->GetComponent<Image>();
   p->listSprite = {Sprites::Get("ui_panel"), Sprites::Get("ui_panel_blue")};
   p->listImg = {Sprites::Get("icon_vibrate"), Sprites::Get("icon_vibrate"), Sprites::Get("icon_music_on"),
                 Sprites::Get("icon_music_off"), Sprites::Get("icon_sound_on"), Sprites::Get("icon_sound_off")};
   Image* icon = nullptr;
-  p->btnMusic = Switch(panel, "BtnMusic", "MUSIC", -300, &icon);
+  p->btnMusic = Switch(panel, "BtnMusic", "MUSIC", -270, &icon);
   p->imgMusic = icon;
   p->btnSound = Switch(panel, "BtnSound", "SOUND", 0, &icon);
   p->imgSound = icon;
-  p->btnVib = Switch(panel, "BtnVib", "VIBRATION", 300, &icon);
+  p->btnVib = Switch(panel, "BtnVib", "VIBRATION", 270, &icon);
   p->imgVib = icon;
   icon->sprite = Sprites::Get("icon_vibrate");
 
   // ---- settings: the name field and its submit button
-  GameObject* field = Node("InputName", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {-80, -170}, {620, 120});
+  GameObject* field = Node("InputName", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, -170}, {560, 120});
   Picture(field, "ui_pill", Color::white(), true, true);
   auto* in = field->AddComponent<InputField>();
   in->characterLimit = kNameLimit;
-  Text* shown = Label("Text", &field->transform(), "", 52, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {560, 100},
+  Text* shown = Label("Text", &field->transform(), "", 52, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {500, 100},
                       Color::Hex(Palette::kText), TextAnchor::MiddleLeft);
   shown->richText = false;
   shown->wrap = false;
-  Text* hint = Label("Placeholder", &field->transform(), "Your name...", 48, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {560, 100},
+  Text* hint = Label("Placeholder", &field->transform(), "Your name...", 48, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {500, 100},
                      Color::Hex(0xa090b8), TextAnchor::MiddleLeft);
   in->textComponent = shown;
   in->placeholder = hint;
-  Label("Heading", &field->transform(), "YOUR NAME", 40, {0.5f, 1}, {0.5f, 0}, {80, 6}, {620, 56}, Color::Hex(Palette::kText));
+  Label("Heading", &field->transform(), "YOUR NAME", 40, {0.5f, 1}, {0.5f, 0}, {70, 6}, {560, 56}, Color::Hex(Palette::kText));
   p->inputField = in;
-  Button* ok = IconButton("BtnSubmit", panel, "icon_check", Palette::kGreen, {0.5f, 0.5f}, {310, -170}, 124);
+  Button* ok = IconButton("BtnSubmit", panel, "icon_check", Palette::kGreen, {0.5f, 0.5f}, {290, -170}, 124);
   ok->onClick.Add(p, &PopUpSettngAndPause::Submit);
   p->imgSumit = ok->gameObject();
   p->btnBack = p->CloseButton(panel);
 
   // ---- pause: resume and home
-  p->btnResume = TextButton("BtnResume", panel, "RESUME", Palette::kGreen, {0.5f, 0.5f}, {-250, -180}, {440, 140}, 58, "icon_play");
-  p->btnHome = TextButton("BtnHome", panel, "HOME", Palette::kBlue, {0.5f, 0.5f}, {250, -180}, {440, 140}, 58, "icon_home");
+  p->btnResume = TextButton("BtnResume", panel, "RESUME", Palette::kGreen, {0.5f, 0.5f}, {-210, -180}, {390, 140}, 56, "icon_play");
+  p->btnHome = TextButton("BtnHome", panel, "HOME", Palette::kBlue, {0.5f, 0.5f}, {210, -180}, {390, 140}, 56, "icon_home");
   return p;
 }
 

@@ -17,7 +17,7 @@
 PopUpWin* PopUpWin::Build(Transform* canvas) {
   using namespace UiKit;
   auto* p = NewPopUp<PopUpWin>("PopUpWin", canvas);
-  Transform* panel = p->Frame({1100, 920}, "VICTORY!", Palette::kGreen);
+  Transform* panel = p->Frame({960, 920}, "VICTORY!", Palette::kGreen);
 
   GameObject* have = Node("Balance", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {420, 100});
   Picture(have, "ui_pill", Color::Hex(0x2a1e5c, 0.92f), true);

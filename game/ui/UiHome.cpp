@@ -29,20 +29,20 @@ UiHome* UiHome::Build(Transform* canvas) {
   Transform* r = &root->transform();
   Picture(Stretched("Background", r), "ui_home_bg", Color::white(), false, true);
 
-  Picture(Node("Logo", r, {0, 1}, {0, 1}, {50, -24}, {620, 210}), "ui_logo")->preserveAspect = true;
+  Picture(Node("Logo", r, {0, 1}, {0, 1}, {50, -20}, {560, 170}), "ui_logo")->preserveAspect = true;
 
   // ---- top right: balance, rating, settings
-  home->setting = IconButton("BtnSetting", r, "icon_gear", Palette::kBlue, {1, 1}, {-96, -100}, 140);
-  home->rate = IconButton("BtnRate", r, "icon_star", Palette::kPurple, {1, 1}, {-256, -100}, 140);
+  home->setting = IconButton("BtnSetting", r, "icon_gear", Palette::kBlue, {1, 1}, {-90, -92}, 130);
+  home->rate = IconButton("BtnRate", r, "icon_star", Palette::kPurple, {1, 1}, {-240, -92}, 130);
   {
-    GameObject* pill = Node("Coins", r, {1, 1}, {1, 0.5f}, {-350, -100}, {340, 116});
+    GameObject* pill = Node("Coins", r, {1, 1}, {1, 0.5f}, {-330, -92}, {340, 110});
     Picture(pill, "ui_pill", Color::Hex(0x0b0820, 0.6f), true);
     Picture(Node("Icon", &pill->transform(), {0, 0.5f}, {0.5f, 0.5f}, {58, 0}, {100, 100}), "icon_coin");
     home->txtCoin = Label("TxtCoin", &pill->transform(), "0", 62, {0, 0.5f}, {0, 0.5f}, {118, 4}, {210, 100},
                           Color::Hex(Palette::kYellow), TextAnchor::MiddleLeft);
   }
 
-  Label("Heading", r, "CHOOSE YOUR NEXT HEIST", 56, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {1200, 80}, Color::white(),
+  Label("Heading", r, "CHOOSE YOUR NEXT HEIST", 56, {0.5f, 1}, {0.5f, 0.5f}, {0, -225}, {1200, 70}, Color::white(),
         TextAnchor::MiddleCenter, true);
 
   // ---- the map list
@@ -51,8 +51,8 @@ UiHome* UiHome::Build(Transform* canvas) {
     RectTransform* mr = RectOf(maps);
     mr->anchorMin = {0, 0.5f};
     mr->anchorMax = {1, 0.5f};
-    mr->sizeDelta = {0, 580};
-    mr->SetAnchoredPosition({0, -10});
+    mr->sizeDelta = {0, 540};
+    mr->SetAnchoredPosition({0, 10});
     auto* sr = maps->AddComponent<ScrollRect>();
     GameObject* view = GameObject::Create("Viewport", &maps->transform());
     RectTransform* vr = RectOf(view);
@@ -62,7 +62,7 @@ UiHome* UiHome::Build(Transform* canvas) {
     view->AddComponent<RectMask2D>();
     // The viewport takes the drags that start between the cards.
     Picture(view, "", Color(0, 0, 0, 0), false, true);
-    GameObject* content = Node("Content", &view->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 560});
+    GameObject* content = Node("Content", &view->transform(), {0, 0.5f}, {0, 0.5f}, {0, 0}, {100, 520});
     auto* layout = content->AddComponent<HorizontalLayoutGroup>();
     layout->spacing = 56;
     layout->paddingLeft = 40;
@@ -77,19 +77,15 @@ UiHome* UiHome::Build(Transform* canvas) {
     home->content = content;
   }
 
-  // ---- bottom: spin and shop, and the hint between them
-  home->spin = IconButton("BtnSpin", r, "icon_spin", Palette::kPurple, {0, 0}, {140, 150}, 160);
-  Label("SpinLabel", &home->spin->transform(), "SPIN", 44, {0.5f, 0}, {0.5f, 1}, {0, 10}, {240, 60}, Color::white(),
-        TextAnchor::MiddleCenter, true);
-  home->shop = IconButton("BtnShop", r, "icon_shop", 0xff8a3c, {1, 0}, {-140, 150}, 160);
-  Label("ShopLabel", &home->shop->transform(), "SKINS", 44, {0.5f, 0}, {0.5f, 1}, {0, 10}, {240, 60}, Color::white(),
-        TextAnchor::MiddleCenter, true);
-  Label("Hint", r, "Sell enough loot on a map to unlock the next one!", 40, {0.5f, 0}, {0.5f, 0.5f},
-        {0, 70}, {1300, 60}, Color::Hex(0xcfc4ff), TextAnchor::MiddleCenter, true);
+  // ---- bottom, above where a banner goes: spin and shop, and the hint between them
+  home->spin = TextButton("BtnSpin", r, "SPIN", Palette::kPurple, {0, 0}, {210, 200}, {340, 116}, 52, "icon_spin");
+  home->shop = TextButton("BtnShop", r, "SKINS", 0xff8a3c, {1, 0}, {-210, 200}, {340, 116}, 52, "icon_shop");
+  Label("Hint", r, "Sell enough loot to unlock the next map!", 38, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {900, 60},
+        Color::Hex(0xcfc4ff), TextAnchor::MiddleCenter, true);
 
   // ---- the notice for locked maps: grows in, hides itself after a few seconds
   {
-    GameObject* box = Node("Notice", r, {0.5f, 0}, {0.5f, 0.5f}, {0, 230}, {880, 130});
+    GameObject* box = Node("Notice", r, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {880, 130});
     Picture(box, "ui_pill", Color::Hex(0xc8283a, 0.95f), true);
     Picture(Node("Icon", &box->transform(), {0, 0.5f}, {0.5f, 0.5f}, {78, 4}, {92, 92}), "icon_lock")->preserveAspect = true;
     home->txtNoti = Label("TxtNoti", &box->transform(), "", 52, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 4}, {740, 110});
