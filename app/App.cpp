@@ -51,18 +51,20 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   int64_t frames = -1;
   double seconds = -1;
   int64_t seed = -1;
+  // The parser reads an empty text as 0: `--map ''` would start map 0 instead of being refused.
+  const CLI::Validator given([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); }, "VALUE");
   cli.add_flag("--headless", o.headless, "Run without a window");
-  cli.add_option("--frames", frames, "Number of frames to run, then exit");
-  cli.add_option("--seconds", seconds, "Seconds of game time to run, then exit");
-  cli.add_option("--dt", o.dt, "Seconds per frame of a fixed-step run (default 1/60)");
-  cli.add_option("--seed", seed, "Seed of the random generator");
+  cli.add_option("--frames", frames, "Number of frames to run, then exit")->check(given);
+  cli.add_option("--seconds", seconds, "Seconds of game time to run, then exit")->check(given);
+  cli.add_option("--dt", o.dt, "Seconds per frame of a fixed-step run (default 1/60)")->check(given);
+  cli.add_option("--seed", seed, "Seed of the random generator")->check(given);
   cli.add_option("--save-dir", o.saveDir, "Folder of the saved preferences");
   cli.add_option("--data-dir", o.dataDir, "Folder of the game's data files");
   cli.add_option("--log", o.logFile, "Also write the log to this file");
   cli.add_option("--scene", o.scene, "Start into this scene");
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
   int map = -1;
-  cli.add_option("--map", map, "Start straight into map N, as a tap on the home screen would (also locked maps)");
+  cli.add_option("--map", map, "Start straight into map N, as a tap on the home screen would (also locked maps)")->check(given);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
   cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
@@ -90,7 +92,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
     return std::nullopt;
   };
   if (cli.count("--frames") && frames < 0) return bad("--frames must be 0 or more");
-  if (cli.count("--seconds") && !(seconds >= 0)) return bad("--seconds must be 0 or more");
+  // Bounded so that the frame count derived from it fits its integer.
+  if (cli.count("--seconds") && !(seconds >= 0 && seconds <= 1e9)) return bad("--seconds must be between 0 and 1000000000");
   if (!(o.dt > 0 && o.dt <= 1)) return bad("--dt must be more than 0 and at most 1 second");
   if (cli.count("--seed") && (seed < 0 || seed > 4294967295LL)) return bad("--seed must be between 0 and 4294967295");
   if (cli.count("--map") && map < 0) return bad("--map must be 0 or more");

@@ -8,13 +8,12 @@ class CircleCollider2D final : public Collider2D {
  public:
   float radius = 0.5f;  ///< local units
 
-  CircleCollider2D() { shapeFields_ = &radius; }
+  CircleCollider2D() : Collider2D(ShapeKind::Circle) {}
 
   void DumpState(nlohmann::json& out) const override;
 
  protected:
   const b2Shape& BuildShape(Vector2 center, float angleDeg, Vector2 scale) override;
-  Vector2 ShapeSize() const override { return {radius, 0}; }
 
  private:
   b2CircleShape shape_;

@@ -1,7 +1,8 @@
 #pragma once
 // Base of the 2D colliders. A collider puts one Box2D fixture into the world while it is enabled
 // on an active object: on the body of the nearest enabled Rigidbody2D on its object or a parent
-// (as a part of that body), or else on a static body of its own that follows its transform.
+// (as a part of that body), or else on one of the world's static bodies, placed in world space
+// and placed again wherever its transform goes.
 //
 // Triggers (isTrigger) report contacts to the components of the collider's object and of its
 // rigidbody's object: OnTriggerEnter2D once, OnTriggerStay2D on every later physics step, and
@@ -25,6 +26,20 @@ class PhysicsWorld;
 class Rigidbody2D;
 
 class Collider2D : public Component {
+  // The world's state first: the fields its per-step check reads (offset, isTrigger and the
+  // subclass's size) then end the object together, within one cache line.
+  friend class PhysicsWorld;
+  PhysicsWorld* world_ = nullptr;
+  b2Body* body_ = nullptr;
+  b2Fixture* fixture_ = nullptr;
+  Rigidbody2D* attached_ = nullptr;
+  uint32_t generation_ = 0;
+  uint32_t id_ = 0;
+  uint32_t ground_ = 0;  // which of the world's static bodies holds it, when onGround_
+  size_t index_ = 0;     // slot in the world's collider lists
+  bool onGround_ = false;
+  bool rebuilding_ = false;
+
  public:
   Vector2 offset;          ///< shape centre in the object's local space (world units at scale 1)
   bool isTrigger = false;  ///< reports overlaps instead of blocking
@@ -43,27 +58,12 @@ class Collider2D : public Component {
   void DumpState(nlohmann::json& out) const override;
 
  protected:
+  enum class ShapeKind : uint8_t { Box, Circle };
+  explicit Collider2D(ShapeKind kind) : kind_(kind) {}
   /// Fills the shape in the body's frame: centre and rotation (degrees) relative to the body,
   /// scale the lossy scale of the collider's transform. Returns the shape to use.
   virtual const b2Shape& BuildShape(Vector2 center, float angleDeg, Vector2 scale) = 0;
-  /// Numbers that change when the shape must be rebuilt (size, radius).
-  virtual Vector2 ShapeSize() const = 0;
-  /// The same numbers where they live, for the world's cheap per-step check (set by subclasses).
-  const float* shapeFields_ = nullptr;
-  int shapeFieldCount_ = 1;
 
  private:
-  friend class PhysicsWorld;
-  PhysicsWorld* world_ = nullptr;
-  b2Body* body_ = nullptr;
-  b2Fixture* fixture_ = nullptr;
-  bool ownBody_ = false;
-  bool rebuilding_ = false;
-  Rigidbody2D* attached_ = nullptr;
-  const void* cachedParent_ = nullptr;
-  float key_[9] = {};  // shape key: centre, angle, scale, size, trigger
-  int cachedLayer_ = -1;
-  uint32_t generation_ = 0;
-  uint32_t id_ = 0;
-  size_t index_ = 0;  // slot in the world's collider list
+  const ShapeKind kind_;
 };

@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -17,15 +20,18 @@
 
 namespace {
 
+// A transform's world pose, as the physics needs it.
 struct Pose {
-  float x, y, rot, sx, sy;
+  Vector2 position;
+  float rotation;  // degrees
+  Vector2 scale;
 };
 
 // World pose without trigonometry for the (common) unrotated levels.
 Pose WorldPose(const Transform& t) {
-  Pose p{t.localPosition.x, t.localPosition.y, t.localRotation, t.localScale.x, t.localScale.y};
+  Pose p{t.localPosition, t.localRotation, t.localScale};
   for (const Transform* a = t.parent(); a; a = a->parent()) {
-    float x = p.x * a->localScale.x, y = p.y * a->localScale.y;
+    float x = p.position.x * a->localScale.x, y = p.position.y * a->localScale.y;
     if (a->localRotation != 0) {
       float r = a->localRotation * Mathf::Deg2Rad;
       float c = std::cos(r), s = std::sin(r);
@@ -33,16 +39,17 @@ Pose WorldPose(const Transform& t) {
       x = rx;
       y = ry;
     }
-    p.x = x + a->localPosition.x;
-    p.y = y + a->localPosition.y;
-    p.rot += a->localRotation;
-    p.sx *= a->localScale.x;
-    p.sy *= a->localScale.y;
+    p.position = {x + a->localPosition.x, y + a->localPosition.y};
+    p.rotation += a->localRotation;
+    p.scale = {p.scale.x * a->localScale.x, p.scale.y * a->localScale.y};
   }
   return p;
 }
 
-bool Finite(const Pose& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.rot) && std::isfinite(p.sx) && std::isfinite(p.sy); }
+bool Finite(const Pose& p) {
+  return std::isfinite(p.position.x) && std::isfinite(p.position.y) && std::isfinite(p.rotation) &&
+         std::isfinite(p.scale.x) && std::isfinite(p.scale.y);
+}
 
 Vector2 Rotate(Vector2 v, float deg) {
   if (deg == 0) return v;
@@ -52,14 +59,15 @@ Vector2 Rotate(Vector2 v, float deg) {
 
 int ClampLayer(int layer) { return layer >= 0 && layer < Layers::kCount ? layer : 0; }
 
-// A root transform whose local values did not change has not moved: most walls and items.
-bool SameTurnAndScale(const float* l, const Transform& t) {
-  return l[2] == t.localRotation && l[3] == t.localScale.x && l[4] == t.localScale.y;
-}
+// Fixtures per shared static body (see PhysicsWorld::Ground).
+constexpr int kGroundFixtures = 32;
 
-bool SameLocal(const float* l, const Transform& t) {
-  return l[0] == t.localPosition.x && l[1] == t.localPosition.y && l[2] == t.localRotation && l[3] == t.localScale.x &&
-         l[4] == t.localScale.y;
+// Two of a collider's inputs in one word, so that a resting collider's check is one compare each.
+uint64_t LayerAndTrigger(int layer, bool trigger) { return static_cast<uint32_t>(layer) | uint64_t{trigger} << 32; }
+
+// Where the shape's centre lies in the world.
+Vector2 WorldCenter(const Pose& p, Vector2 offset) {
+  return p.position + Rotate({offset.x * p.scale.x, offset.y * p.scale.y}, p.rotation);
 }
 
 Collider2D* ColliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
@@ -97,6 +105,12 @@ b2Vec2 PushOut(const b2Fixture* self, const b2Fixture* other) {
 
 }  // namespace
 
+// The numbers a collider's shape is built from: a box's size, or a circle's radius and 0.
+inline Vector2 PhysicsWorld::ShapeSizeOf(const Collider2D& c) {
+  return c.kind_ == Collider2D::ShapeKind::Box ? static_cast<const BoxCollider2D&>(c).size
+                                               : Vector2{static_cast<const CircleCollider2D&>(c).radius, 0};
+}
+
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
   world_->SetContactListener(this);
   world_->SetContactFilter(this);
@@ -123,58 +137,53 @@ PhysicsWorld* PhysicsWorld::Find() {
   return e ? e->FindModule<PhysicsWorld>() : nullptr;
 }
 
-uint64_t PhysicsWorld::PairKey(const Collider2D* a, const Collider2D* b) {
-  uint64_t x = a->id_, y = b->id_;
-  if (x > y) std::swap(x, y);
-  return (x << 32) | y;
-}
+uint64_t PhysicsWorld::PairKey(const Collider2D* a, const Collider2D* b) { return TriggerPairs::Key(a->id_, b->id_); }
 
 // ---------------------------------------------------------------- registration
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
+  if (c->world_ == this) return;
   c->world_ = this;
   c->id_ = ++nextId_;
   c->index_ = colliders_.size();
   colliders_.push_back(c);
-  quick_.push_back({});
+  placed_.push_back({});
   Attach(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
   if (c->world_ != this) return;
   ++c->generation_;
-  ++removals_;
-  Detach(c);
-  DropPairsOf(c);
+  Detach(c);  // ends its touching pairs (their exits still reach its rigidbody's object)
+  if (anySuspended_) DropPairsOf(c);  // pairs waiting on a rebuild have no contact to end
   size_t i = c->index_;
   colliders_[i] = colliders_.back();
   colliders_[i]->index_ = i;
   colliders_.pop_back();
-  quick_[i] = quick_.back();
-  quick_.pop_back();
+  placed_[i] = placed_.back();
+  placed_.pop_back();
   c->world_ = nullptr;
-  FlushImmediate();
+  FlushExits();
 }
 
 void PhysicsWorld::AddRigidbody(Rigidbody2D* rb) {
+  if (rb->world_ == this) return;
   rb->world_ = this;
-  Pose p = WorldPose(rb->transform());
-  if (!Finite(p)) p = {0, 0, 0, 1, 1};
+  Transform& t = rb->transform();
+  Pose p = WorldPose(t);
+  if (!Finite(p)) p = {{0, 0}, 0, {1, 1}};
   b2BodyDef def;
   def.type = rb->bodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
              : rb->bodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                           : b2_staticBody;
-  def.position.Set(p.x, p.y);
-  def.angle = p.rot * Mathf::Deg2Rad;
+  def.position.Set(p.position.x, p.position.y);
+  def.angle = p.rotation * Mathf::Deg2Rad;
   def.fixedRotation = rb->freezeRotation;
   def.allowSleep = false;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
-  rb->pose_[0] = p.x;
-  rb->pose_[1] = p.y;
-  rb->pose_[2] = p.rot;
-  rb->pose_[3] = p.sx;
-  rb->pose_[4] = p.sy;
+  rb->pose_ = {p.position, p.rotation, p.scale, {}};
+  rb->pose_.transform.Take(t, Transform::NewPass());
   rb->hasSolid_ = false;
   rb->index_ = bodies_.size();
   bodies_.push_back(rb);
@@ -200,12 +209,26 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody2D* rb) {
   bodies_.pop_back();
   rb->world_ = nullptr;
   for (Collider2D* c : parts) Attach(c);
-  FlushImmediate();
+  FlushExits();
 }
 
 void PhysicsWorld::RefilterAll() {
-  for (Collider2D* c : colliders_) c->cachedLayer_ = -1;
-  for (Quick& q : quick_) q.eligible = false;
+  for (Collider2D* c : colliders_) c->fixture_->Refilter();
+  // Re-placing the bodies asks Box2D to look for new pairs before the next step, not after it.
+  for (Rigidbody2D* rb : bodies_) rb->body_->SetTransform(rb->body_->GetPosition(), rb->body_->GetAngle());
+  for (const Ground& g : grounds_) g.body->SetTransform(g.body->GetPosition(), g.body->GetAngle());
+}
+
+uint32_t PhysicsWorld::GroundWithRoom() {
+  for (size_t tries = 0; tries < grounds_.size(); ++tries) {
+    if (grounds_[groundWithRoom_].fixtures < kGroundFixtures) return static_cast<uint32_t>(groundWithRoom_);
+    groundWithRoom_ = (groundWithRoom_ + 1) % grounds_.size();
+  }
+  b2BodyDef def;
+  def.type = b2_staticBody;
+  grounds_.push_back({world_->CreateBody(&def), 0});
+  groundWithRoom_ = grounds_.size() - 1;
+  return static_cast<uint32_t>(groundWithRoom_);
 }
 
 Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
@@ -221,49 +244,43 @@ Rigidbody2D* PhysicsWorld::FindRigidbodyFor(Collider2D* c) const {
 
 void PhysicsWorld::Attach(Collider2D* c) {
   Rigidbody2D* rb = FindRigidbodyFor(c);
-  if (rb) SyncBody(rb);
+  const uint64_t pass = Transform::NewPass();
+  if (rb) SyncBody(rb, pass);
   Transform& t = c->transform();
-  c->cachedParent_ = t.parent();
+  const Transform::Stamps stamps = t.ChangeStamps(pass);
   Pose p = WorldPose(t);
   if (!Finite(p)) {
     LogError("Physics: collider on '" + c->gameObject()->name + "' has a non-finite transform; placed at the origin");
-    p = {0, 0, 0, 1, 1};
+    p = {{0, 0}, 0, {1, 1}};
   }
-  Vector2 worldCenter = Vector2{p.x, p.y} + Rotate({c->offset.x * p.sx, c->offset.y * p.sy}, p.rot);
-  Vector2 localCenter;
-  float localAngle = 0;
+  Vector2 worldCenter = WorldCenter(p, c->offset);
+  Placement& k = placed_[c->index_];
+  k.go = c->gameObject();
   if (rb) {
     c->body_ = rb->body_;
-    c->ownBody_ = false;
-    localCenter = Rotate(worldCenter - Vector2{rb->pose_[0], rb->pose_[1]}, -rb->pose_[2]);
-    localAngle = p.rot - rb->pose_[2];
-    c->key_[0] = localCenter.x;
-    c->key_[1] = localCenter.y;
-    c->key_[2] = localAngle;
+    c->onGround_ = false;
+    k.center = Rotate(worldCenter - rb->pose_.position, -rb->pose_.rotation);
+    k.angle = p.rotation - rb->pose_.rotation;
   } else {
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(worldCenter.x, worldCenter.y);
-    def.angle = p.rot * Mathf::Deg2Rad;
-    def.userData.pointer = 0;
-    c->body_ = world_->CreateBody(&def);
-    c->ownBody_ = true;
-    c->key_[0] = worldCenter.x;
-    c->key_[1] = worldCenter.y;
-    c->key_[2] = p.rot;
+    c->ground_ = GroundWithRoom();
+    ++grounds_[c->ground_].fixtures;
+    c->body_ = grounds_[c->ground_].body;
+    c->onGround_ = true;
+    k.center = worldCenter;  // a ground body sits at the origin: its space is the world's
+    k.angle = p.rotation;
   }
-  Vector2 size = c->ShapeSize();
-  c->key_[3] = p.sx;
-  c->key_[4] = p.sy;
-  c->key_[5] = size.x;
-  c->key_[6] = size.y;
-  c->key_[7] = c->isTrigger ? 1.f : 0.f;
-  c->key_[8] = c->ownBody_ ? 0.f : 1.f;
-  c->cachedLayer_ = ClampLayer(c->gameObject()->layer);
+  k.scale = p.scale;
+  k.offset = c->offset;
+  k.size = ShapeSizeOf(*c);
+  k.trigger = c->isTrigger;
+  k.ridesOwnObject = rb && rb->gameObject() == c->gameObject();
+  k.layer = c->gameObject()->layer;
+  k.lineageStamp = stamps.lineage;
+  k.transform.Take(t, pass);
   c->attached_ = rb;
 
   b2FixtureDef fd;
-  fd.shape = &c->BuildShape(localCenter, localAngle, {p.sx, p.sy});
+  fd.shape = &c->BuildShape(k.center, k.angle, p.scale);
   fd.isSensor = c->isTrigger;
   fd.density = 1;
   fd.friction = 0;  // characters slide along walls
@@ -271,7 +288,7 @@ void PhysicsWorld::Attach(Collider2D* c) {
   fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
   c->fixture_ = c->body_->CreateFixture(&fd);
   if (rb && !c->isTrigger) rb->hasSolid_ = true;
-  UpdateQuick(c);
+  ++fixtureChanges_;
 }
 
 void PhysicsWorld::Detach(Collider2D* c) {
@@ -280,18 +297,17 @@ void PhysicsWorld::Detach(Collider2D* c) {
   b2Fixture* f = c->fixture_;
   c->fixture_ = nullptr;
   c->body_ = nullptr;
-  if (c->ownBody_) {
-    world_->DestroyBody(body);
-  } else {
-    body->DestroyFixture(f);
-    if (Rigidbody2D* rb = c->attached_) {
-      rb->hasSolid_ = false;
-      for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext())
-        if (!g->IsSensor()) rb->hasSolid_ = true;
-    }
+  body->DestroyFixture(f);
+  if (c->onGround_) {
+    --grounds_[c->ground_].fixtures;
+  } else if (Rigidbody2D* rb = c->attached_) {
+    rb->hasSolid_ = false;
+    for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext())
+      if (!g->IsSensor()) rb->hasSolid_ = true;
   }
-  c->ownBody_ = false;
+  c->onGround_ = false;
   c->attached_ = nullptr;
+  ++fixtureChanges_;
 }
 
 void PhysicsWorld::Rebuild(Collider2D* c) {
@@ -303,121 +319,108 @@ void PhysicsWorld::Rebuild(Collider2D* c) {
 
 // ---------------------------------------------------------------- per-step update
 
-void PhysicsWorld::SyncBody(Rigidbody2D* rb) {
-  Pose p = WorldPose(rb->transform());
-  if (!Finite(p)) return;
-  float* q = rb->pose_;
-  if (p.x != q[0] || p.y != q[1] || p.rot != q[2]) {
-    rb->body_->SetTransform({p.x, p.y}, p.rot * Mathf::Deg2Rad);
+void PhysicsWorld::SyncBody(Rigidbody2D* rb, uint64_t pass) {
+  Rigidbody2D::Pose& q = rb->pose_;
+  const Transform& t = rb->gameObject()->transform();
+  if (!q.transform.Same(t, pass)) {
+    Pose p = WorldPose(t);
+    if (Finite(p)) {
+      if (!SameBits(p.position, q.position) || !SameBits(p.rotation, q.rotation))
+        rb->body_->SetTransform({p.position.x, p.position.y}, p.rotation * Mathf::Deg2Rad);
+      q.position = p.position;
+      q.rotation = p.rotation;
+      q.scale = p.scale;
+      q.transform.Take(t, pass);
+    }
   }
-  q[0] = p.x;
-  q[1] = p.y;
-  q[2] = p.rot;
-  q[3] = p.sx;
-  q[4] = p.sy;
   if (rb->body_->GetType() != b2_staticBody) {
     const b2Vec2& v = rb->body_->GetLinearVelocity();
-    if (v.x != rb->velocity.x || v.y != rb->velocity.y) rb->body_->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
-    if (rb->freezeRotation && rb->body_->GetAngularVelocity() != 0) rb->body_->SetAngularVelocity(0);
+    if (!SameBits(Vector2{v.x, v.y}, rb->velocity)) rb->body_->SetLinearVelocity({rb->velocity.x, rb->velocity.y});
   }
 }
 
-void PhysicsWorld::UpdateQuick(Collider2D* c) {
-  if (c->world_ != this || c->index_ >= quick_.size() || !c->fixture_) return;
-  const Transform& t = c->transform();
-  Quick& q = quick_[c->index_];
-  q.t = &t;
-  q.go = c->gameObject();
-  q.c = c;
-  q.local[0] = t.localPosition.x;
-  q.local[1] = t.localPosition.y;
-  q.local[2] = t.localRotation;
-  q.local[3] = t.localScale.x;
-  q.local[4] = t.localScale.y;
-  Vector2 size = c->ShapeSize();
-  q.size[0] = size.x;
-  q.size[1] = size.y;
-  q.layer = c->cachedLayer_;
-  q.trigger = &c->isTrigger;
-  q.wasTrigger = c->isTrigger;
-  q.shape = c->shapeFields_;
-  q.shapeCount = c->shapeFieldCount_;
-  q.riding = !c->ownBody_ && c->attached_ && c->attached_->gameObject() == c->gameObject();
-  q.eligible = t.parent() == nullptr && (c->ownBody_ || q.riding);
+// Nothing the fixture was built from has changed: the per-step cost of a resting collider.
+inline bool PhysicsWorld::Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const {
+  const GameObject& go = *k.go;
+  // The collider's own fields, compared as words under one branch.
+  const uint64_t diff = (WordOf(c.offset) ^ WordOf(k.offset)) | (WordOf(ShapeSizeOf(c)) ^ WordOf(k.size)) |
+                        (LayerAndTrigger(go.layer, c.isTrigger) ^ LayerAndTrigger(k.layer, k.trigger));
+  if (diff) return false;
+  // A part of the rigidbody on its own object moves with the body; only a new scale changes it.
+  if (k.ridesOwnObject) return SameBits(c.attached_->pose_.scale, k.scale);
+  return k.transform.Same(go.transform(), pass);
 }
 
-void PhysicsWorld::SyncCollider(Collider2D* c, bool reattach) {
+void PhysicsWorld::SyncCollider(Collider2D* c, uint64_t pass, bool reattach) {
   Transform& t = c->transform();
-  if (reattach || c->cachedParent_ != t.parent()) {
-    c->cachedParent_ = t.parent();
+  const Transform::Stamps stamps = t.ChangeStamps(pass);
+  Placement& k = placed_[c->index_];
+  if (reattach || stamps.lineage != k.lineageStamp) {
     if (FindRigidbodyFor(c) != c->attached_) {
       Rebuild(c);
       return;
     }
+    k.lineageStamp = stamps.lineage;
   }
-  int layer = ClampLayer(c->gameObject()->layer);
-  if (layer != c->cachedLayer_) {
-    c->cachedLayer_ = layer;
-    UpdateQuick(c);
+  if (const int layer = c->gameObject()->layer; layer != k.layer) {
+    k.layer = layer;
     c->fixture_->Refilter();
     // Re-placing the body asks Box2D to look for new pairs before this step, not after it.
     c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
   }
   Pose p = WorldPose(t);
   if (!Finite(p)) return;
-  UpdateQuick(c);
-  Vector2 size = c->ShapeSize();
-  const float* k = c->key_;
-  if (p.sx != k[3] || p.sy != k[4] || size.x != k[5] || size.y != k[6] || (c->isTrigger ? 1.f : 0.f) != k[7]) {
+  if (!(p.scale == k.scale) || !(ShapeSizeOf(*c) == k.size) || c->isTrigger != k.trigger) {
     Rebuild(c);
     return;
   }
-  Vector2 worldCenter = Vector2{p.x, p.y} + Rotate({c->offset.x * p.sx, c->offset.y * p.sy}, p.rot);
-  if (c->ownBody_) {
-    if (worldCenter.x != k[0] || worldCenter.y != k[1] || p.rot != k[2]) {
-      c->body_->SetTransform({worldCenter.x, worldCenter.y}, p.rot * Mathf::Deg2Rad);
-      c->key_[0] = worldCenter.x;
-      c->key_[1] = worldCenter.y;
-      c->key_[2] = p.rot;
+  Vector2 worldCenter = WorldCenter(p, c->offset);
+  if (c->onGround_) {
+    // Placed in world space on a shared body: moving it is building it again.
+    if (!(worldCenter == k.center) || p.rotation != k.angle) {
+      Rebuild(c);
+      return;
     }
-    return;
+  } else {
+    // A part of a rigidbody: rebuilt when it moved on the body (not when the body moved).
+    const Rigidbody2D::Pose& body = c->attached_->pose_;
+    Vector2 local = Rotate(worldCenter - body.position, -body.rotation);
+    float angle = p.rotation - body.rotation;
+    constexpr float eps = 1e-4f;
+    if (std::fabs(local.x - k.center.x) > eps || std::fabs(local.y - k.center.y) > eps ||
+        std::fabs(angle - k.angle) > 1e-3f) {
+      Rebuild(c);
+      return;
+    }
   }
-  Rigidbody2D* rb = c->attached_;
-  if (rb->gameObject() == c->gameObject() && c->key_[2] == 0 && p.rot == rb->pose_[2]) return;  // moves with its body
-  Vector2 local = Rotate(worldCenter - Vector2{rb->pose_[0], rb->pose_[1]}, -rb->pose_[2]);
-  float angle = p.rot - rb->pose_[2];
-  constexpr float eps = 1e-4f;
-  if (std::fabs(local.x - k[0]) > eps || std::fabs(local.y - k[1]) > eps || std::fabs(angle - k[2]) > 1e-3f) Rebuild(c);
+  k.offset = c->offset;
+  k.transform.Take(t, pass);
 }
 
 void PhysicsWorld::HoldSync(bool hold) {
-  if (hold && syncHold_ == 0) {
-    SyncTransforms();
-    syncHold_ = 1;
-  } else if (hold) {
-    ++syncHold_;
-  } else if (!hold && syncHold_ > 0) {
-    --syncHold_;
+  if (!hold) {
+    if (syncHold_ > 0) --syncHold_;
+    return;
   }
+  if (syncHold_ == 0) SyncTransforms();
+  ++syncHold_;
 }
 
 void PhysicsWorld::SyncTransforms() {
   if (syncHold_ > 0) return;
-  for (Rigidbody2D* rb : bodies_) SyncBody(rb);
-  bool reattach = attachDirty_;
+  const uint64_t pass = Transform::NewPass();
+  for (Rigidbody2D* rb : bodies_) SyncBody(rb, pass);
+  const bool reattach = attachDirty_;
   attachDirty_ = false;
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    const Quick& q = quick_[i];
-    // A collider riding its rigidbody's root object moves with the body: only turning and
-    // scaling change its shape. One on its own body must not have moved at all.
-    if (!reattach && q.eligible && q.t->parent() == nullptr &&
-        (q.riding ? SameTurnAndScale(q.local, *q.t) : SameLocal(q.local, *q.t)) && q.go->layer == q.layer &&
-        *q.trigger == q.wasTrigger && q.shape[0] == q.size[0] && q.shape[q.shapeCount - 1] == q.size[q.shapeCount - 1]) {
-      continue;
-    }
-    SyncCollider(colliders_[i], reattach);
+  // A sync adds and removes no collider.
+  if (reattach) {
+    for (Collider2D* c : colliders_) SyncCollider(c, pass, true);
+  } else {
+    const Placement* k = placed_.data();
+    for (Collider2D* c : colliders_)
+      if (!Unchanged(*c, *k++, pass)) SyncCollider(c, pass, false);
   }
-  FlushImmediate();
+  FlushExits();
 }
 
 void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
@@ -442,21 +445,23 @@ void PhysicsWorld::ResolveOverlaps(Rigidbody2D* rb) {
 
 void PhysicsWorld::WriteBack(Rigidbody2D* rb) {
   b2Body* body = rb->body_;
-  b2Vec2 p = body->GetPosition();
-  float rot = rb->freezeRotation ? rb->pose_[2] : body->GetAngle() * Mathf::Rad2Deg;
-  if (p.x == rb->pose_[0] && p.y == rb->pose_[1] && rot == rb->pose_[2]) return;
+  Rigidbody2D::Pose& q = rb->pose_;
+  const b2Vec2& p = body->GetPosition();
+  const bool moved = !SameBits(Vector2{p.x, p.y}, q.position);
+  if (!moved && (rb->freezeRotation || SameBits(body->GetAngle() * Mathf::Rad2Deg, q.rotation))) return;
   Transform& t = rb->transform();
   t.SetPosition({p.x, p.y, t.position().z});
-  if (!rb->freezeRotation) t.SetRotation(rot);
-  Pose q = WorldPose(t);
-  rb->pose_[0] = q.x;
-  rb->pose_[1] = q.y;
-  rb->pose_[2] = q.rot;
+  if (!rb->freezeRotation) t.SetRotation(body->GetAngle() * Mathf::Rad2Deg);
+  Pose w = WorldPose(t);
+  q.position = w.position;
+  q.rotation = w.rotation;
 }
 
 void PhysicsWorld::PhysicsPhase(float dt) {
+  pairs_.Sweep();
   SyncTransforms();
   if (!(dt > 0)) return;
+  const size_t oldSlots = pairs_.slots();
   inStep_ = true;
   world_->Step(dt, velocityIterations, positionIterations);
   inStep_ = false;
@@ -466,9 +471,10 @@ void PhysicsWorld::PhysicsPhase(float dt) {
     if (rb->hasSolid_) ResolveOverlaps(rb);
     WriteBack(rb);
   }
-  CollectEvents();
-  Dispatch(events_);
-  FlushImmediate();
+  if (anySuspended_) EndSuspendedPairs();
+  Dispatch(oldSlots);
+  FlushExits();
+  pairs_.Sweep();
 }
 
 // ---------------------------------------------------------------- contacts
@@ -477,7 +483,7 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   Collider2D* ca = ColliderOf(a);
   Collider2D* cb = ColliderOf(b);
   if (!ca || !cb) return true;
-  return (Physics2D::CollisionMask(ca->cachedLayer_) >> cb->cachedLayer_) & 1u;
+  return (Physics2D::CollisionMask(ClampLayer(placed_[ca->index_].layer)) >> ClampLayer(placed_[cb->index_].layer)) & 1u;
 }
 
 void PhysicsWorld::BeginContact(b2Contact* contact) {
@@ -487,18 +493,17 @@ void PhysicsWorld::BeginContact(b2Contact* contact) {
   Collider2D* a = ColliderOf(fA);
   Collider2D* b = ColliderOf(fB);
   if (!a || !b) return;
-  uint64_t key = PairKey(a, b);
-  auto it = pairIndex_.find(key);
-  if (it != pairIndex_.end()) {
-    Pair& p = pairs_[it->second];
-    if (p.state == PairState::Suspended) {  // the same contact, carried through a rebuild
-      p.state = PairState::Active;
+  const uint64_t key = PairKey(a, b);
+  const int64_t slot = pairs_.Find(key);
+  if (slot >= 0) {
+    TriggerPairs::Pair& p = pairs_[static_cast<size_t>(slot)];
+    if (p.state == TriggerPairs::State::Suspended) {  // the same contact, carried through a rebuild
+      p.state = TriggerPairs::State::Active;
       p.contact = contact;
     }
     return;
   }
-  pairIndex_.emplace(key, static_cast<uint32_t>(pairs_.size()));
-  pairs_.push_back({a, b, contact, PairState::Pending, false, true});
+  entering_.push_back(pairs_.Add(key, a, b, contact));
 }
 
 void PhysicsWorld::EndContact(b2Contact* contact) {
@@ -508,158 +513,227 @@ void PhysicsWorld::EndContact(b2Contact* contact) {
   Collider2D* a = ColliderOf(fA);
   Collider2D* b = ColliderOf(fB);
   if (!a || !b) return;
-  auto it = pairIndex_.find(PairKey(a, b));
-  if (it == pairIndex_.end()) return;
-  size_t i = it->second;
-  Pair& p = pairs_[i];
+  const int64_t found = pairs_.Find(PairKey(a, b));
+  if (found < 0) return;
+  const size_t slot = static_cast<size_t>(found);
+  TriggerPairs::Pair& p = pairs_[slot];
   if (p.contact != contact) return;
   if (!inStep_ && (a->rebuilding_ || b->rebuilding_)) {
-    p.state = PairState::Suspended;
+    p.state = TriggerPairs::State::Suspended;
     p.contact = nullptr;
+    anySuspended_ = true;
     return;
   }
-  if (p.announced) {
-    Event e{Kind::Exit, p.a, p.b};
-    (inStep_ ? stepExits_ : immediate_).push_back(e);
-  }
-  RemovePairAt(i);
-}
-
-void PhysicsWorld::RemovePairAt(size_t i) {
-  pairIndex_.erase(PairKey(pairs_[i].a, pairs_[i].b));
-  if (i + 1 != pairs_.size()) {
-    pairs_[i] = pairs_.back();
-    pairIndex_[PairKey(pairs_[i].a, pairs_[i].b)] = static_cast<uint32_t>(i);
-  }
-  pairs_.pop_back();
-}
-
-void PhysicsWorld::DropPairsOf(Collider2D* c) {
-  for (size_t i = pairs_.size(); i-- > 0;) {
-    Pair& p = pairs_[i];
-    if (p.a != c && p.b != c) continue;
-    if (p.announced) immediate_.push_back({Kind::Exit, p.a, p.b});
-    RemovePairAt(i);
-  }
-}
-
-void PhysicsWorld::CollectEvents() {
-  events_.clear();
-  bool suspended = false;
-  for (Pair& p : pairs_) {
-    switch (p.state) {
-      case PairState::Pending:
-        p.state = PairState::Active;
-        events_.push_back({Kind::Enter, p.a, p.b});
-        break;
-      case PairState::Active:
-        if (!p.fresh && p.announced) events_.push_back({Kind::Stay, p.a, p.b});
-        break;
-      case PairState::Suspended:
-        suspended = true;
-        break;
-    }
-    p.fresh = false;
-  }
-  if (suspended)
-    for (size_t i = pairs_.size(); i-- > 0;) {
-      if (pairs_[i].state != PairState::Suspended) continue;
-      Pair& p = pairs_[i];
-      if (p.announced) stepExits_.push_back({Kind::Exit, p.a, p.b});
-      RemovePairAt(i);
-    }
-  events_.insert(events_.end(), stepExits_.begin(), stepExits_.end());
-  stepExits_.clear();
-}
-
-void PhysicsWorld::Dispatch(std::vector<Event>& events) {
-  dispatching_.swap(events);
-  const uint64_t removals = removals_;
-  // Until a callback removes a collider every buffered contact is current; after that, only
-  // contacts still in the table are (a collider enabled again is a new one, with a new key).
-  auto current = [this, removals](const Event& e) {
-    return removals_ == removals || pairIndex_.count(PairKey(e.a, e.b)) > 0;
-  };
-  for (const Event& e : dispatching_) {
-    if (e.kind == Kind::Stay) {  // the bulk of a busy step: kept tight
-      if (!current(e)) continue;
-      StayOn(e.a, e.b);
-      if (current(e)) StayOn(e.b, e.a);
-      continue;
-    }
-    if (e.kind == Kind::Enter) {
-      auto it = pairIndex_.find(PairKey(e.a, e.b));
-      if (it == pairIndex_.end()) continue;
-      pairs_[it->second].announced = true;
-    } else if (e.kind == Kind::Stay && !current(e)) {
-      continue;
-    }
-    Deliver(e.kind, e.a, e.b);
-    if (e.kind != Kind::Exit && !current(e)) continue;
-    Deliver(e.kind, e.b, e.a);
-  }
-  dispatching_.clear();
+  EndPair(slot, inStep_ ? stepExits_ : exits_);
 }
 
 namespace {
-// Every component of the object but the collider and its rigidbody, which have no trigger
-// callbacks of their own (skipping them halves the calls of a trigger-heavy step).
-template <class Fn>
-void ForListeners(GameObject* go, const Component* skipA, const Component* skipB, Fn&& fn) {
-  const auto& comps = go->components();
-  for (size_t i = 0; i < comps.size(); ++i) {
-    Component* c = comps[i].get();
-    if (c != skipA && c != skipB) fn(c);
-  }
+GameObject* BodyObjectOf(const Collider2D* c) {
+  const Rigidbody2D* rb = c->attachedRigidbody();
+  return rb && rb->gameObject() != c->gameObject() ? rb->gameObject() : nullptr;
 }
 }  // namespace
 
-inline void PhysicsWorld::StayOn(Collider2D* self, Collider2D* other) {
-  GameObject* go = self->gameObject();
-  const Rigidbody2D* rb = self->attached_;
-  for (;;) {
+void PhysicsWorld::EndPair(size_t slot, std::vector<Exit>& to) {
+  const TriggerPairs::Pair& p = pairs_[slot];
+  if (p.enteredA || p.enteredB) to.push_back({p.a, p.b, p.bodyA, p.bodyB, p.enteredA, p.enteredB});
+  pairs_.Kill(slot);
+}
+
+void PhysicsWorld::EndSuspendedPairs() {
+  anySuspended_ = false;
+  for (size_t i = 0; i < pairs_.slots(); ++i)
+    if (pairs_[i].state == TriggerPairs::State::Suspended) EndPair(i, stepExits_);
+}
+
+void PhysicsWorld::DropPairsOf(Collider2D* c) {
+  for (size_t i = 0; i < pairs_.slots(); ++i) {
+    const TriggerPairs::Pair& p = pairs_[i];
+    if (p.alive() && (p.a == c || p.b == c)) EndPair(i, exits_);
+  }
+}
+
+// ---------------------------------------------------------------- callbacks
+
+void PhysicsWorld::Dispatch(size_t oldSlots) {
+  for (size_t i = 0; i < entering_.size(); ++i) DispatchEnter(entering_[i]);
+  entering_.clear();
+  // Stays, the bulk of a busy step: pairs older than this step, from a list of the calls to make
+  // that holds while nothing changes (no pair, component or fixture came or went).
+  if (Component::setChanges_ != heardSetChanges_ || fixtureChanges_ != heardFixtureChanges_) {
+    pairs_.ForgetHearing();
+    heardSetChanges_ = Component::setChanges_;
+    heardFixtureChanges_ = fixtureChanges_;
+    stayCallsStale_ = true;
+  }
+  if (stayCallsStale_ || pairs_.changes() != stayCallsPairChanges_) ListStayCalls(oldSlots);
+  // Exits that these callbacks cause wait for the end of the stays (a stay of an ended pair is
+  // skipped).
+  ++callbackDepth_;
+  for (size_t i = 0; i < stayCalls_.size(); ++i) {
+    const StayCall& call = stayCalls_[i];
+    // Every listed pair was staying when listed: only a change of the table since (a callback
+    // ended a pair) makes the pair worth a look.
+    if (pairs_.changes() != stayCallsPairChanges_ && !call.pair->staying()) continue;
+    if (!call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
+  }
+  for (size_t i = 0; i < staySides_.size(); ++i) {
+    const StayCall& call = staySides_[i];
+    TriggerPairs::Pair& p = *call.pair;
+    if (p.staying()) {
+      if (call.sideB) StaySide(p.hearB, p.b, p.bodyB.get(), call.other);
+      else StaySide(p.hearA, p.a, p.bodyA.get(), call.other);
+    }
+  }
+  --callbackDepth_;
+  FlushExits();
+  for (size_t i = 0; i < stepExits_.size(); ++i) {
+    const Exit e = stepExits_[i];
+    if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA.get());
+    if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB.get());
+  }
+  stepExits_.clear();
+}
+
+void PhysicsWorld::DispatchEnter(size_t slot) {
+  TriggerPairs::Pair& p = pairs_[slot];
+  if (!p.alive()) return;
+  if (p.state == TriggerPairs::State::Pending) p.state = TriggerPairs::State::Active;
+  Collider2D* a = p.a;
+  Collider2D* b = p.b;
+  // A collider that is being destroyed starts no contact: its side gets no enter, hence no exit.
+  if (!a->IsDestroyPending()) {
+    p.enteredA = true;
+    p.bodyA = BodyObjectOf(a);
+    Deliver(Kind::Enter, a, b, p.bodyA.get());
+  }
+  TriggerPairs::Pair& q = pairs_[slot];
+  if (q.alive() && !b->IsDestroyPending()) {
+    q.enteredB = true;
+    q.bodyB = BodyObjectOf(b);
+    Deliver(Kind::Enter, b, a, q.bodyB.get());
+  }
+}
+
+// Every component of the side that listens to this kind of callback. Components being destroyed
+// get no enter (nor stays, see StayOn); they still get the exit of a contact they entered.
+void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body) {
+  ++callbackDepth_;
+  for (GameObject* go : {self->gameObject(), body}) {
+    if (!go) continue;
     const auto& comps = go->components();
     for (size_t i = 0; i < comps.size(); ++i) {
       Component* c = comps[i].get();
-      if (c != self && c != rb && !c->IsDestroyPending()) c->OnTriggerStay2D(other);
+      if (kind == Kind::Enter) {
+        if (!(c->unheard_ & Component::kUnheardEnter) && !c->IsDestroyPending()) c->OnTriggerEnter2D(other);
+      } else if (!(c->unheard_ & Component::kUnheardExit)) {
+        c->OnTriggerExit2D(other);
+      }
     }
-    if (!rb || rb->gameObject() == go || go != self->gameObject()) return;
-    go = rb->gameObject();
+  }
+  --callbackDepth_;
+  FlushExits();
+}
+
+void PhysicsWorld::ListStayCalls(size_t oldSlots) {
+  using Who = TriggerPairs::Hearing::Who;
+  stayCalls_.clear();
+  staySides_.clear();
+  stayCallsStale_ = false;
+  stayCallsPairChanges_ = pairs_.changes();
+  for (size_t i = 0; i < pairs_.slots(); ++i) {
+    const TriggerPairs::Pair& p = pairs_[i];
+    if (!p.staying()) continue;
+    if (i >= oldSlots) {  // entered in this step: stays from the next one
+      stayCallsStale_ = true;
+      continue;
+    }
+    TriggerPairs::Pair* pair = &pairs_[i];
+    for (const bool sideB : {false, true}) {
+      const TriggerPairs::Hearing& h = sideB ? p.hearB : p.hearA;
+      if (!(sideB ? p.enteredB : p.enteredA) || h.who == Who::Nobody) continue;
+      (h.who == Who::One ? stayCalls_ : staySides_).push_back({h.one, sideB ? p.a : p.b, pair, sideB});
+    }
   }
 }
 
-void PhysicsWorld::Deliver(Kind kind, Collider2D* self, Collider2D* other) {
-  GameObject* first = self->gameObject();
-  Rigidbody2D* rb = self->attached_;
-  GameObject* second = rb && rb->gameObject() != first ? rb->gameObject() : nullptr;
-  for (GameObject* go = first; go; go = go == first ? second : nullptr) {
-    switch (kind) {
-      case Kind::Enter:
-        ForListeners(go, self, rb, [other](Component* c) {
-          if (!c->IsDestroyPending()) c->OnTriggerEnter2D(other);
-        });
-        break;
-      case Kind::Stay:
-        ForListeners(go, self, rb, [other](Component* c) {
-          if (!c->IsDestroyPending()) c->OnTriggerStay2D(other);
-        });
-        break;
-      case Kind::Exit:
-        ForListeners(go, self, rb, [other](Component* c) { c->OnTriggerExit2D(other); });
-        break;
+// Stays for one side through all its components; what it finds out (one listener, several or
+// none) is noted, and the list of stay calls is made again with it at the next step.
+void PhysicsWorld::StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other) {
+  using Who = TriggerPairs::Hearing::Who;
+  int heard = 0;
+  Component* last = nullptr;
+  GameObject* go = self->gameObject();
+  StayOn(go, other, heard, last);
+  if (body) StayOn(body, other, heard, last);
+  const Who who = heard == 0 ? Who::Nobody : heard == 1 ? Who::One : Who::Several;
+  if (who != h.who) stayCallsStale_ = true;
+  h.who = who;
+  h.one = heard == 1 ? last : nullptr;
+}
+
+void PhysicsWorld::StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last) {
+  const auto& comps = go->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    Component* c = comps[i].get();
+    if ((c->unheard_ & Component::kUnheardStay) || c->IsDestroyPending()) continue;
+    c->OnTriggerStay2D(other);
+    if (!(c->unheard_ & Component::kUnheardStay)) {
+      ++heard;
+      last = c;
     }
   }
 }
 
-void PhysicsWorld::FlushImmediate() {
-  if (flushDepth_ > 0 || immediate_.empty()) return;
-  ++flushDepth_;
-  while (immediateAt_ < immediate_.size()) {
-    Event e = immediate_[immediateAt_++];
-    Deliver(Kind::Exit, e.a, e.b);
-    Deliver(Kind::Exit, e.b, e.a);
+void PhysicsWorld::FlushExits() {
+  if (callbackDepth_ > 0 || flushing_ || exits_.empty()) return;
+  flushing_ = true;
+  while (exitsAt_ < exits_.size()) {
+    const Exit e = exits_[exitsAt_++];
+    if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA.get());
+    if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB.get());
   }
-  immediate_.clear();
-  immediateAt_ = 0;
-  --flushDepth_;
+  exits_.clear();
+  exitsAt_ = 0;
+  flushing_ = false;
+}
+
+// ---------------------------------------------------------------- validation
+
+bool PhysicsWorld::CheckTables(std::string& why) const {
+  if (!pairs_.Check(why)) return false;
+  std::unordered_set<const Collider2D*> known;
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    const Collider2D* c = colliders_[i];
+    if (c->world_ != this || c->index_ != i || !c->fixture_ || placed_[i].go != c->gameObject()) {
+      why = "collider in slot " + std::to_string(i) + " does not hold that slot of this world";
+      return false;
+    }
+    known.insert(c);
+  }
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    const Rigidbody2D* rb = bodies_[i];
+    if (rb->world_ != this || rb->index_ != i || !rb->body_) {
+      why = "rigidbody in slot " + std::to_string(i) + " does not hold that slot of this world";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < pairs_.slots(); ++i) {
+    const TriggerPairs::Pair& p = pairs_[i];
+    if (!p.alive()) continue;
+    // Membership first: a pair naming a collider that left the world must not be read through.
+    if (!known.count(p.a) || !known.count(p.b)) {
+      why = "trigger pair in slot " + std::to_string(i) + " names a collider that is not in the world";
+      return false;
+    }
+    if (p.key != PairKey(p.a, p.b)) {
+      why = "trigger pair in slot " + std::to_string(i) + " is filed under another pair's key";
+      return false;
+    }
+  }
+  if (!entering_.empty() || !stepExits_.empty() || !exits_.empty()) {
+    why = "trigger callbacks were left undelivered after the physics phase";
+    return false;
+  }
+  return true;
 }

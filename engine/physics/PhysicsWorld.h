@@ -5,22 +5,36 @@
 //
 // One physics phase (PhysicsPhase(dt), dt the frame's scaled step; nothing moves when dt is 0):
 //   1. bodies are placed where their transforms are; changed shapes and layers are rebuilt
+//      (a collider whose transform, shape fields and layer are unchanged costs a few compares;
+//      colliders without a rigidbody are fixtures of a few shared static bodies)
 //   2. Box2D steps; contacts that begin or end are recorded, never acted on inside the step
 //   3. dynamic bodies still overlapping static or kinematic solids are pushed out; their
 //      positions are written back to their transforms
 //   4. trigger callbacks: enters, then stays of contacts older than this step, then exits
-// Exits caused by disabling or destroying a collider are raised at once, outside any Box2D call.
+//
+// Trigger callbacks go to each side of a pair: the components of the collider's object and of
+// its rigidbody's object. A side whose collider is already being destroyed when the contact's
+// enter is dispatched gets no enter, and so no stays and no exit: a side gets an exit only after
+// its enter, and the objects that heard the enter hear the stays and the exit. Exits caused by
+// disabling or destroying a collider are raised at once, outside any Box2D call; inside a trigger
+// callback, once that side's callbacks are done (for stays, once all the step's stays are):
+// callbacks never nest.
 #include <box2d/b2_world.h>
 #include <box2d/b2_world_callbacks.h>
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
+#include "engine/physics/TransformNote.h"
+#include "engine/physics/TriggerPairs.h"
+#include "engine/scene/Math.h"
 #include "engine/scene/Engine.h"
 
 class Collider2D;
+class Component;
+class GameObject;
 class Rigidbody2D;
 
 class PhysicsWorld final : public EngineModule, private b2ContactListener, private b2ContactFilter {
@@ -34,6 +48,8 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   static PhysicsWorld* Find();
 
   void PhysicsPhase(float dt) override;
+  /// The collider and body lists and the trigger-pair table agree with each other.
+  bool CheckTables(std::string& why) const override;
   /// Places bodies where their transforms are (queries call it before answering).
   void SyncTransforms();
   /// While held (nestable), SyncTransforms does nothing; it runs once when the first hold starts.
@@ -44,7 +60,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   int positionIterations = 3;
 
   /// Trigger contacts currently known (tests and dumps).
-  size_t TriggerPairCount() const { return pairs_.size(); }
+  size_t TriggerPairCount() const { return pairs_.live(); }
   size_t ColliderCount() const { return colliders_.size(); }
 
   // ---- used by the components ----
@@ -56,76 +72,102 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void RefilterAll();
 
  private:
-  enum class Kind : uint8_t { Enter, Stay, Exit };
-  enum class PairState : uint8_t { Pending, Active, Suspended };
-  struct Pair {
-    Collider2D* a;
-    Collider2D* b;
-    b2Contact* contact;
-    PairState state;
-    bool announced;  // its enter callbacks have run
-    bool fresh;      // began in this step
+  friend struct PhysicsWorldTestPeer;  // tests break the tables on purpose
+  // What a collider's fixture was last built or placed from; a difference sends the collider
+  // through the full update (moved, refiltered or rebuilt). Kept beside colliders_ (same slot),
+  // so that checking a resting collider reads this list in order, the collider's own fields and
+  // its object's transform, and nothing else.
+  struct Placement {
+    const GameObject* go;
+    Vector2 offset;          // the offset field
+    Vector2 size;            // box size, or radius and 0
+    int layer;               // the object's layer as filtered
+    bool trigger;
+    bool ridesOwnObject;     // part of the rigidbody on its own object: moves with it
+    TransformNote transform;    // the transform as last placed
+    Vector2 center;          // shape centre: body-local on a rigidbody, else world
+    float angle;             // degrees, in the same frame
+    Vector2 scale;           // lossy scale of the transform
+    uint64_t lineageStamp;   // the transform's, for finding its rigidbody again
   };
-  struct Event {
-    Kind kind;
+
+  enum class Kind : uint8_t { Enter, Exit };  // stays go through Stay
+  // An exit to deliver, to the sides that entered (the others get none), with the rigidbody
+  // objects that heard the enter (TriggerPairs::Pair::bodyA).
+  struct Exit {
     Collider2D* a;
     Collider2D* b;
+    Ref<GameObject> bodyA;
+    Ref<GameObject> bodyB;
+    bool toA, toB;
   };
 
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 
-  void SyncCollider(Collider2D* c, bool reattach);
-  void SyncBody(Rigidbody2D* rb);
+  void SyncBody(Rigidbody2D* rb, uint64_t pass);
+  void SyncCollider(Collider2D* c, uint64_t pass, bool reattach);
   Rigidbody2D* FindRigidbodyFor(Collider2D* c) const;
-  void Attach(Collider2D* c);       // creates the fixture (and own body)
-  void Detach(Collider2D* c);       // destroys fixture and own body; contacts end
+  void Attach(Collider2D* c);       // creates the fixture
+  void Detach(Collider2D* c);       // destroys the fixture; its contacts end
   void Rebuild(Collider2D* c);      // detach + attach, keeping its contacts alive
   void ResolveOverlaps(Rigidbody2D* rb);
   void WriteBack(Rigidbody2D* rb);
-  void RemovePairAt(size_t i);
-  void CollectEvents();
+  void EndPair(size_t slot, std::vector<Exit>& to);
+  void EndSuspendedPairs();
   void DropPairsOf(Collider2D* c);  // remaining pairs end with exits
-  void Dispatch(std::vector<Event>& events);
-  void Deliver(Kind kind, Collider2D* self, Collider2D* other);
-  void StayOn(Collider2D* self, Collider2D* other);
-  void FlushImmediate();
+  void Dispatch(size_t oldSlots);
+  void DispatchEnter(size_t slot);
+  void Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body);
+  void ListStayCalls(size_t oldSlots);
+  void StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other);
+  static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
+  static Vector2 ShapeSizeOf(const Collider2D& c);
+  bool Unchanged(const Collider2D& c, const Placement& k, uint64_t pass) const;
+  void FlushExits();
   static uint64_t PairKey(const Collider2D* a, const Collider2D* b);
+  uint32_t GroundWithRoom();
 
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
-  // What the per-step check reads, packed beside colliders_ (same index) so that an unmoved
-  // collider costs one look at its transform and nothing more.
-  struct Quick {
-    const Transform* t;
-    const GameObject* go;
-    const Collider2D* c;
-    float local[5];
-    float size[2];
-    const float* shape;  // the component's size fields, read in place
-    const bool* trigger;
-    int shapeCount;
-    int layer;
-    bool wasTrigger;
-    bool riding;    // part of the body of its own object's rigidbody
-    bool eligible;  // root transform, on its own body or riding
-  };
-  std::vector<Quick> quick_;
-  void UpdateQuick(Collider2D* c);
+  std::vector<Placement> placed_;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Pair> pairs_;
-  std::unordered_map<uint64_t, uint32_t> pairIndex_;
-  std::vector<Event> events_;
-  std::vector<Event> stepExits_;
-  std::vector<Event> dispatching_;
-  std::vector<Event> immediate_;
-  size_t immediateAt_ = 0;
-  int flushDepth_ = 0;
+  // Colliders without a rigidbody share a few static bodies, as Box2D advises for the ground: a
+  // step walks every body several times, so a map's walls and items are better off as fixtures
+  // of few bodies. A body takes a bounded number of them, as removing one walks its body's lists.
+  struct Ground {
+    b2Body* body;
+    int fixtures;
+  };
+  std::vector<Ground> grounds_;
+  size_t groundWithRoom_ = 0;
+  TriggerPairs pairs_;
+  std::vector<size_t> entering_;  // slots of the pairs that began in this step
+  std::vector<Exit> stepExits_;   // pairs that ended in this step
+  std::vector<Exit> exits_;       // ended outside a step, delivered by FlushExits
+  size_t exitsAt_ = 0;
+  int callbackDepth_ = 0;         // trigger callbacks under way; exits wait for them
+  bool flushing_ = false;
   bool inStep_ = false;
+  bool anySuspended_ = false;
+  uint64_t fixtureChanges_ = 0;   // fixtures made or destroyed; with Component::setChanges_,
+  uint64_t heardSetChanges_ = 0;  // the counts the pairs' hearing notes were taken at
+  uint64_t heardFixtureChanges_ = 0;
+  // One stay to deliver each step: to the side's only listener (stayCalls_), or through all of
+  // the side's components (staySides_). The lists are made again whenever the table changes, so
+  // `pair` holds.
+  struct StayCall {
+    Component* listener;
+    Collider2D* other;
+    TriggerPairs::Pair* pair;
+    bool sideB;
+  };
+  std::vector<StayCall> stayCalls_;
+  std::vector<StayCall> staySides_;
+  bool stayCallsStale_ = true;
+  uint64_t stayCallsPairChanges_ = 0;
   int syncHold_ = 0;
   bool attachDirty_ = false;
-  bool refilter_ = false;
   uint32_t nextId_ = 0;
-  uint64_t removals_ = 0;
 };

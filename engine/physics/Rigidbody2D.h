@@ -3,6 +3,7 @@
 // each step the body is placed where the transform says; after it, a dynamic body's resolved
 // position (pushed out of the solid colliders it overlaps) is written back to the transform.
 // A kinematic body follows its transform and is never pushed.
+#include "engine/physics/TransformNote.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -34,7 +35,14 @@ class Rigidbody2D final : public Component {
   friend class PhysicsWorld;
   PhysicsWorld* world_ = nullptr;
   b2Body* body_ = nullptr;
-  bool hasSolid_ = false;
-  float pose_[5] = {};  // x, y, rotation, scale x, scale y as last synced
-  size_t index_ = 0;
+  bool hasSolid_ = false;  // some fixture of the body is not a trigger
+  // The object's world pose as the body last took it.
+  struct Pose {
+    Vector2 position;
+    float rotation = 0;  // degrees
+    Vector2 scale{1, 1};
+    TransformNote transform;  // what it was taken from
+  };
+  Pose pose_;
+  size_t index_ = 0;  // slot in the world's body list
 };

@@ -6,20 +6,51 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/platform/FileFaults.h"
 #include "engine/platform/Log.h"
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> Files::Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+namespace {
+struct Faults {
+  bool failBeforeRename = false;
+  std::string unreadable;  // normalised path
+};
+Faults& TheFaults() {
+  static Faults f;
+  return f;
+}
+std::string Normal(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+}  // namespace
+
+void FileFaults::FailBeforeRename(bool on) { TheFaults().failBeforeRename = on; }
+void FileFaults::MakeUnreadable(const std::string& path) { TheFaults().unreadable = path.empty() ? "" : Normal(path); }
+void FileFaults::Reset() { TheFaults() = Faults(); }
+
+std::optional<std::string> Files::Read(const std::string& path, std::string* why) {
+  auto fail = [&](int err) -> std::optional<std::string> {
+    if (why) *why = std::strerror(err);
+    return std::nullopt;
+  };
+  if (!TheFaults().unreadable.empty() && Normal(path) == TheFaults().unreadable) return fail(EACCES);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  std::string out;
+  char buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int err = errno;
+      ::close(fd);
+      return fail(err);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
 }
 
 bool Files::Exists(const std::string& path) {
@@ -78,14 +109,21 @@ bool Files::WriteAtomic(const std::string& path, const std::string& content, con
     fs::remove(tmp, ec);
     return false;
   }
-  if (failBeforeRename) return false;
+  if (TheFaults().failBeforeRename) return false;
   if (!backup.empty() && Exists(path)) {
+    // A file that cannot be read has no copy anywhere: replacing it would lose it.
+    std::string why;
+    auto old = Read(path, &why);
+    if (!old) {
+      LogError("files: '" + path + "' exists but cannot be read (" + why + "); it is not replaced");
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
     // The backup goes through its own temporary file, so a crash here leaves both files whole.
-    if (auto old = Read(path)) {
-      const std::string btmp = backup + ".tmp";
-      if (WriteAndSync(btmp, *old)) {
-        if (::rename(btmp.c_str(), backup.c_str()) != 0) LogWarning("files: cannot keep backup '" + backup + "'");
-      }
+    const std::string btmp = backup + ".tmp";
+    if (WriteAndSync(btmp, *old)) {
+      if (::rename(btmp.c_str(), backup.c_str()) != 0) LogWarning("files: cannot keep backup '" + backup + "'");
     }
   }
   if (::rename(tmp.c_str(), path.c_str()) != 0) {

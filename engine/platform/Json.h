@@ -10,7 +10,13 @@ using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
 namespace JsonUtil {
-/// Parses `text`; on failure returns nothing and puts the reason into `error` (when given).
+/// Deepest nesting Parse accepts: printing or comparing a value recurses once per level, so a
+/// hostile file nested a million deep would overflow the stack long after it parsed.
+constexpr size_t kMaxDepth = 256;
+/// True when arrays and objects in `text` nest deeper than `maxDepth` (strings are skipped).
+bool TooDeep(std::string_view text, size_t maxDepth = kMaxDepth);
+/// Parses `text`; on failure (also when nested deeper than kMaxDepth) returns nothing and puts the
+/// reason into `error` (when given).
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 std::optional<OrderedJson> ParseOrdered(std::string_view text, std::string* error = nullptr);
 /// Reads and parses a file; the error names the file.

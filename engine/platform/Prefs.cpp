@@ -1,5 +1,8 @@
 #include "engine/platform/Prefs.h"
 
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/platform/Files.h"
@@ -9,6 +12,16 @@
 
 PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Join(dir_, "prefs.json")) {
   if (Files::Exists(path_)) {
+    std::string why;
+    if (!Files::Read(path_, &why)) {
+      unreadable_ = why;
+      unreadablePath_ = path_;
+      LogError("prefs: '" + path_ + "' exists but cannot be read (" + why +
+               "); nothing is saved over it until it can be read or is moved away");
+      if (LoadFrom(backupPath(), false)) Log("prefs: running on the backup '" + backupPath() + "'");
+      else LogError("prefs: no readable backup either; running on an empty store");
+      return;
+    }
     if (LoadFrom(path_, true)) return;
     if (LoadFrom(backupPath(), false)) {
       Log("prefs: started from the backup '" + backupPath() + "'");
@@ -18,7 +31,16 @@ PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Joi
     LogError("prefs: no readable backup; starting empty");
     return;
   }
-  // A crash between keeping the backup and renaming the new file can leave only the backup.
+  // A crash between keeping the backup and renaming the new file can leave only the backup, and
+  // then it may be the only copy: the second save would replace it.
+  std::string why;
+  if (Files::Exists(backupPath()) && !Files::Read(backupPath(), &why)) {
+    unreadable_ = why;
+    unreadablePath_ = backupPath();
+    LogError("prefs: no '" + path_ + "' and the backup '" + backupPath() + "' cannot be read (" + why +
+             "); nothing is saved until it can be read or is moved away");
+    return;
+  }
   if (Files::Exists(backupPath()) && LoadFrom(backupPath(), false)) {
     Log("prefs: no '" + path_ + "'; started from the backup");
     dirty_ = true;
@@ -29,13 +51,11 @@ bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
   auto text = Files::Read(file);
   if (!text) return false;
   std::string why;
-  nlohmann::json j = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    JsonUtil::Parse(*text, &why);  // only for the reason
-  } else if (!j.is_object()) {
+  auto j = JsonUtil::Parse(*text, &why);
+  if (j && !j->is_object()) {
     why = "the top level is not an object";
-  } else {
-    values_ = std::move(j);
+  } else if (j) {
+    values_ = std::move(*j);
     return true;
   }
   if (isMain) {
@@ -52,13 +72,20 @@ bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
 int PrefsStore::GetInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number_integer()) return fallback;
+  // A stored number beyond int (an edited or corrupt file) would be truncated into another value.
+  if (it->is_number_unsigned() ? it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                               : it->get<long long>() > INT_MAX || it->get<long long>() < INT_MIN)
+    return fallback;
   return it->get<int>();
 }
 
 float PrefsStore::GetFloat(const std::string& key, float fallback) const {
   auto it = values_.find(key);
   if (it == values_.end() || !it->is_number_float()) return fallback;
-  return it->get<float>();
+  const double v = it->get<double>();
+  // Beyond float the conversion is undefined.
+  if (!(std::fabs(v) <= FLT_MAX)) return fallback;
+  return static_cast<float>(v);
 }
 
 std::string PrefsStore::GetString(const std::string& key, const std::string& fallback) const {
@@ -82,6 +109,16 @@ void PrefsStore::SetString(const std::string& key, const std::string& value) {
   dirty_ = true;
 }
 
+nlohmann::json PrefsStore::GetValue(const std::string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nlohmann::json() : *it;
+}
+
+void PrefsStore::SetValue(const std::string& key, nlohmann::json value) {
+  values_[key] = std::move(value);
+  dirty_ = true;
+}
+
 bool PrefsStore::HasKey(const std::string& key) const { return values_.contains(key); }
 
 void PrefsStore::DeleteKey(const std::string& key) {
@@ -93,8 +130,37 @@ void PrefsStore::DeleteAll() {
   dirty_ = true;
 }
 
+// While the file cannot be read, what it holds exists nowhere else: writing is refused. Once it is
+// gone or readable again, writing resumes; a readable one is first renamed aside, since this run
+// never loaded it.
+bool PrefsStore::MayWrite() {
+  if (unreadable_.empty()) return true;
+  const std::string& file = unreadablePath_;
+  std::string why;
+  if (!Files::Exists(file)) {
+    Log("prefs: '" + file + "' has been moved away; saving again");
+  } else if (Files::Read(file, &why)) {
+    const std::string aside = file + ".unread-" + std::to_string(Clock::UtcNowTicks());
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+      LogError("prefs: '" + file + "' can be read again but cannot be moved aside; nothing saved");
+      return false;
+    }
+    setAside_ = aside;
+    LogWarning("prefs: '" + file + "' can be read again; it is kept aside as '" + aside +
+               "' (this run started without it) and saving resumes");
+  } else {
+    if (!refusalLogged_)
+      LogError("prefs: '" + file + "' still cannot be read (" + why + "); nothing saved, the values stay in memory");
+    refusalLogged_ = true;
+    return false;
+  }
+  unreadable_.clear();
+  return true;
+}
+
 bool PrefsStore::Save() {
   if (path_.empty() || !dirty_) return true;
+  if (!MayWrite()) return false;
   if (!Files::EnsureDir(dir_)) {
     LogError("prefs: cannot create the save folder '" + dir_ + "'");
     return false;

@@ -10,7 +10,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 
-Component::~Component() = default;
+Component::~Component() { ++setChanges_; }
 
 std::string Component::TypeName() const {
   const char* mangled = typeid(*this).name();

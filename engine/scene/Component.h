@@ -9,7 +9,8 @@
 //   OnDestroy         at the end of the frame in which Destroy was called; only after Awake (a
 //                     component that never woke, or whose object was destroyed first, gets none)
 //   OnTrigger*2D      after the physics step (enter once, stay every step, exit); the collider
-//                     passed is valid during the call only: do not store it (keep a Ref)
+//                     passed is valid during the call only: do not store it (keep a Ref). See
+//                     the private section below for how they are declared.
 //   OnApplication*    pause and focus broadcasts
 //
 // Delayed calls are keyed by the member function they call (Invoke(&Hud::Blink, 2)); routines are
@@ -28,7 +29,7 @@ class Collider2D;
 
 class Component : public Object {
  public:
-  Component() = default;
+  Component() { ++setChanges_; }
   ~Component() override;
 
   virtual void Awake() {}
@@ -38,9 +39,6 @@ class Component : public Object {
   virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
-  virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
-  virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
-  virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   /// Adds what this component wants a state dump to show (fields of its own choosing).
@@ -112,4 +110,18 @@ class Component : public Object {
   RoutineTask* routines_ = nullptr;  // head of this component's running routines
   size_t registryIndex_ = 0;
   size_t pendingStartIndex_ = 0;
+
+  // Trigger callbacks, called by the physics world only; override them (public or not) to listen.
+  // A class that does not override one runs its default once, which marks it unheard, and the
+  // world skips it from then on: a busy step makes no empty calls. Being private here, the
+  // defaults cannot be called from an override, which would silence it.
+  friend class PhysicsWorld;
+  enum Unheard : uint8_t { kUnheardEnter = 1, kUnheardStay = 2, kUnheardExit = 4 };
+  virtual void OnTriggerEnter2D(Collider2D* /*other*/) { unheard_ |= kUnheardEnter; }
+  virtual void OnTriggerStay2D(Collider2D* /*other*/) { unheard_ |= kUnheardStay; }
+  virtual void OnTriggerExit2D(Collider2D* /*other*/) { unheard_ |= kUnheardExit; }
+  uint8_t unheard_ = 0;
+  // Counts components made and destroyed, anywhere: the physics world's notes of who listens on
+  // each side of its contacts hold until it moves.
+  static inline uint64_t setChanges_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -38,19 +39,46 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 w) const {
-  // Undo the chain from the root down to this transform.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    float x = w.x - t->localPosition.x, y = w.y - t->localPosition.y, z = w.z - t->localPosition.z;
-    float rad = -t->localRotation * Mathf::Deg2Rad;
-    float c = std::cos(rad), s = std::sin(rad);
-    float rx = x * c - y * s, ry = x * s + y * c;
-    auto inv = [](float v, float sc) { return std::fabs(sc) > 1e-9f ? v / sc : 0.f; };
-    w = {inv(rx, t->localScale.x), inv(ry, t->localScale.y), inv(z, t->localScale.z)};
+  // Undo the chain from the root down to this transform (recursion: no list to allocate).
+  if (parent_) w = parent_->InverseTransformPoint(w);
+  float x = w.x - localPosition.x, y = w.y - localPosition.y, z = w.z - localPosition.z;
+  float rad = -localRotation * Mathf::Deg2Rad;
+  float c = std::cos(rad), s = std::sin(rad);
+  float rx = x * c - y * s, ry = x * s + y * c;
+  auto inv = [](float v, float sc) { return std::fabs(sc) > 1e-9f ? v / sc : 0.f; };
+  return {inv(rx, localScale.x), inv(ry, localScale.y), inv(z, localScale.z)};
+}
+
+namespace {
+// Bit-for-bit: a NaN that stays put is no change (and a sign flip of zero is a harmless one).
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+}  // namespace
+
+const Transform::Stamps& Transform::Look(uint64_t pass) const {
+  seenPass_ = pass;
+  uint64_t upPose = 0, upLineage = 0;
+  if (parent_) {
+    const Stamps& up = parent_->ChangeStamps(pass);
+    upPose = up.pose;
+    upLineage = up.lineage;
   }
-  return w;
+  Seen& s = seen_;
+  if (s.parent != parent_ || s.parentLineage != upLineage) {
+    s.parent = parent_;
+    s.parentLineage = upLineage;
+    stamps_.lineage = NewStamp();
+    s.parentPose = ~upPose;  // a new line of parents is a new pose too
+  }
+  if (s.parentPose != upPose || !SameBits(s.position, localPosition) || !SameBits(s.scale, localScale) ||
+      !SameBits(s.rotation, localRotation)) {
+    s.parentPose = upPose;
+    s.position = localPosition;
+    s.scale = localScale;
+    s.rotation = localRotation;
+    stamps_.pose = NewStamp();
+  }
+  return stamps_;
 }
 
 Vector3 Transform::position() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Position, scale and z-rotation of a GameObject relative to its parent, plus the hierarchy.
 // Local values are plain fields (write them freely); world values are derived on demand.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ class Transform {
   Vector3 localScale{1, 1, 1};
   float localRotation = 0;            ///< degrees about z, counter-clockwise
 
-  explicit Transform(GameObject* owner) : owner_(owner) {}
+  explicit Transform(GameObject* owner) : owner_(owner), stamps_{NewStamp(), NewStamp()} {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -45,6 +46,20 @@ class Transform {
   Vector3 InverseTransformPoint(Vector3 world) const;   ///< world → this transform's local space
   Vector3 TransformVector(Vector3 local) const;         ///< rotation and scale only
 
+  /// Change stamps, for caches of world poses. `pose` changes whenever the world position,
+  /// rotation or scale may have changed (local values of this transform or of a parent, or a new
+  /// parent anywhere up the line); `lineage` whenever a new parent came anywhere up the line.
+  /// Stamps are never reused, not even by other transforms.
+  struct Stamps {
+    uint64_t pose;
+    uint64_t lineage;
+  };
+  /// Local values are plain fields, so the stamps come from comparing them with what the last
+  /// look saw. Within one `pass` (a number from NewPass) each transform compares itself once, however
+  /// many children ask: a pass is for a sweep over many transforms during which none is written.
+  const Stamps& ChangeStamps(uint64_t pass) const { return seenPass_ == pass ? stamps_ : Look(pass); }
+  static uint64_t NewPass() { return NewStamp(); }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -52,4 +67,18 @@ class Transform {
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+
+  // What the last look at the stamps saw.
+  struct Seen {
+    Vector3 position, scale;
+    float rotation = 0;
+    const Transform* parent = nullptr;
+    uint64_t parentPose = 0, parentLineage = 0;
+  };
+  const Stamps& Look(uint64_t pass) const;
+  static uint64_t NewStamp() { return ++clock_; }
+  static inline uint64_t clock_ = 0;  // source of passes and stamps (main thread only)
+  mutable Stamps stamps_;
+  mutable Seen seen_{{0, 0, 0}, {1, 1, 1}};
+  mutable uint64_t seenPass_ = 0;
 };

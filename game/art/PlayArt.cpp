@@ -110,6 +110,29 @@ const std::vector<std::pair<const char*, Def>>& Recipes() {
          // The hands' glow while carrying: a warm soft disc.
          for (int i = 0; i < 6; ++i) p.Circle({64, 64}, 60 - i * 9.f, Paint::Flat(Color(1, 0.85f, 0.3f, 0.08f)));
        }}},
+      {"carry_beam", {32, 128, 128, [](Painter& p, int, int) {
+         // A soft vertical beam of light, brightest in the middle.
+         p.RoundedRect(4, 2, 24, 124, 12, Paint::Flat(Color(1, 0.9f, 0.4f, 0.35f)));
+         p.RoundedRect(11, 6, 10, 116, 5, Paint::Flat(Color(1, 1, 0.8f, 0.75f)));
+       }}},
+      {"receiver_tray", {192, 112, 128, [](Painter& p, int, int) {
+         // The dark slab inside the receiver where sold loot lands.
+         p.RoundedRect(6, 6, 180, 100, 22, Paint::Flat(Color(0.05f, 0.2f, 0.1f, 0.45f)));
+         p.RoundedRect(6, 6, 180, 100, 22, Paint::Flat(Color(0, 0, 0, 0)), 4, H(0xffe27a, 0.7f));
+       }}},
+      {"hide_occupied", {128, 128, 128, [](Painter& p, int, int) {
+         // The hiding box, lid ajar, with a pair of eyes in the dark gap.
+         p.Ellipse({64, 120}, 56, 7, Paint::Flat(Color(0, 0, 0, 0.25f)));
+         p.RoundedRect(8, 40, 112, 78, 8, V(0xc98b4c, 0x8c5a2b, 40, 118), 5, H(0x4a2c10));
+         p.RoundedRect(14, 30, 100, 20, 6, F(0x1a0f06));
+         p.Polygon({{4, 30}, {120, 14}, {124, 28}, {8, 44}}, V(0xd9a066, 0xa8703c, 14, 44), 5, H(0x4a2c10));
+         p.Circle({48, 40}, 7, F(0xffffff));
+         p.Circle({78, 38}, 7, F(0xffffff));
+         p.Circle({46, 41}, 3.5f, F(0x111111));
+         p.Circle({76, 39}, 3.5f, F(0x111111));
+         p.Line({16, 52}, {112, 110}, 8, H(0x8c5a2b));
+         p.Line({112, 52}, {16, 110}, 8, H(0x8c5a2b));
+       }}},
       {"spark", {64, 64, 128, [](Painter& p, int, int) {
          std::vector<Vector2> star;
          for (int i = 0; i < 8; ++i) {

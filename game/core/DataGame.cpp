@@ -1,8 +1,11 @@
 #include "game/core/DataGame.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 
@@ -37,67 +40,109 @@ std::string DataGame::ToJson(const DataPlayer& p) {
     e["nameMap"] = m.nameMap;
     e["islock"] = m.islock;
     e["isWinMap"] = m.isWinMap;
+    if (m.extra.is_object())
+      for (auto it = m.extra.begin(); it != m.extra.end(); ++it) e[it.key()] = it.value();
     maps.push_back(std::move(e));
   }
   j["listMap"] = std::move(maps);
+  // Keys a later version (or a person) wrote are the player's: written back after the known ones.
+  if (p.extra.is_object())
+    for (auto it = p.extra.begin(); it != p.extra.end(); ++it) j[it.key()] = it.value();
   // A name typed with broken UTF-8 must not make the save fail.
   return j.dump(-1, ' ', false, OJson::error_handler_t::replace);
 }
 
 std::optional<DataGame::DataPlayer> DataGame::FromJson(const std::string& text, std::vector<std::string>* notes) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  auto j = JsonUtil::Parse(text);
+  if (!j) return std::nullopt;
+  return FromValue(*j, notes);
+}
+
+namespace {
+// The keys of `from` that are not `known`, to be written back with the record.
+OJson Unknown(const nlohmann::json& from, std::initializer_list<const char*> known) {
+  OJson extra = OJson::object();
+  for (auto it = from.begin(); it != from.end(); ++it) {
+    bool ok = false;
+    for (const char* k : known) ok |= it.key() == k;
+    if (!ok) extra[it.key()] = OJson::parse(it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  }
+  return extra;
+}
+}  // namespace
+
+std::optional<DataGame::DataPlayer> DataGame::FromValue(const nlohmann::json& j, std::vector<std::string>* notes) {
+  if (!j.is_object()) return std::nullopt;
   auto note = [&](const std::string& s) {
     if (notes) notes->push_back(s);
   };
+  const std::string fresh = "; the new-player value is used";
   DataPlayer p = NewPlayer();
   p.listSkin.clear();
   auto str = [&](const char* key, std::string& out) {
     auto it = j.find(key);
-    if (it == j.end()) note(std::string("missing '") + key + "'");
-    else if (!it->is_string()) note(std::string("'") + key + "' is not a string");
+    if (it == j.end()) note(std::string("missing '") + key + "'" + fresh);
+    else if (!it->is_string()) note(std::string("'") + key + "' is not a string" + fresh);
     else out = it->get<std::string>();
   };
   str("namePlayer", p.namePlayer);
   if (auto it = j.find("coin"); it == j.end()) {
-    note("missing 'coin'");
+    note("missing 'coin'" + fresh);
+  } else if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) {
+    p.coin = INT_MAX;
+    note("'coin' out of range; clamped to " + std::to_string(p.coin));
   } else if (it->is_number_integer()) {
     long long c = it->get<long long>();
-    if (c > INT_MAX || c < INT_MIN) note("'coin' out of range; clamped");
     p.coin = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, c)));
+    if (c != p.coin) note("'coin' out of range; clamped to " + std::to_string(p.coin));
   } else if (it->is_number()) {
-    p.coin = static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, it->get<double>())));
-    note("'coin' is not an integer; truncated");
+    double c = it->get<double>();
+    // Clamped before the cast, which is undefined beyond int (and for NaN).
+    p.coin = std::isnan(c) ? 0 : static_cast<int>(std::clamp(c, -2147483648.0, 2147483647.0));
+    note("'coin' is not a whole number; " + std::to_string(p.coin) + " is used");
   } else {
-    note("'coin' is not a number");
+    note("'coin' is not a number" + fresh);
   }
-  if (auto it = j.find("tutorialComplete"); it == j.end()) note("missing 'tutorialComplete'");
-  else if (!it->is_boolean()) note("'tutorialComplete' is not true or false");
+  if (auto it = j.find("tutorialComplete"); it == j.end()) note("missing 'tutorialComplete'" + fresh);
+  else if (!it->is_boolean()) note("'tutorialComplete' is not true or false" + fresh);
   else p.tutorialComplete = it->get<bool>();
   if (auto it = j.find("listSkin"); it != j.end() && it->is_array()) {
-    for (auto& s : *it)
+    for (size_t i = 0; i < it->size(); ++i) {
+      const auto& s = (*it)[i];
       if (s.is_string()) p.listSkin.push_back(s.get<std::string>());
+      else note("'listSkin' element " + std::to_string(i) + " is not a string; it is dropped");
+    }
   } else {
-    note("missing 'listSkin'");
+    note(std::string(it == j.end() ? "missing 'listSkin'" : "'listSkin' is not a list") + fresh);
   }
   if (p.listSkin.empty()) p.listSkin = {kDefaultSkin};
   str("CurrentSkin", p.CurrentSkin);
   if (auto it = j.find("listMap"); it != j.end() && it->is_array()) {
-    for (auto& e : *it) {
-      if (!e.is_object() || !e.contains("idMap") || !e["idMap"].is_number_integer()) {
+    for (const auto& e : *it) {
+      auto id = e.is_object() ? e.find("idMap") : e.end();
+      if (!e.is_object() || id == e.end() || !id->is_number_integer()) {
         note("a 'listMap' entry without an integer idMap was skipped");
         continue;
       }
+      // A number beyond int would be truncated into some other map's id.
+      const bool big = id->is_number_unsigned() ? id->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)
+                                                : id->get<long long>() > INT_MAX || id->get<long long>() < INT_MIN;
+      if (big) {
+        note("a 'listMap' entry with idMap " + id->dump() + " (beyond any map id) was skipped");
+        continue;
+      }
       ListMap m;
-      m.idMap = e["idMap"].get<int>();
-      if (e.contains("nameMap") && e["nameMap"].is_string()) m.nameMap = e["nameMap"].get<std::string>();
-      if (e.contains("islock") && e["islock"].is_boolean()) m.islock = e["islock"].get<bool>();
-      if (e.contains("isWinMap") && e["isWinMap"].is_boolean()) m.isWinMap = e["isWinMap"].get<bool>();
+      m.idMap = static_cast<int>(id->get<long long>());
+      if (auto f = e.find("nameMap"); f != e.end() && f->is_string()) m.nameMap = f->get<std::string>();
+      if (auto f = e.find("islock"); f != e.end() && f->is_boolean()) m.islock = f->get<bool>();
+      if (auto f = e.find("isWinMap"); f != e.end() && f->is_boolean()) m.isWinMap = f->get<bool>();
+      m.extra = Unknown(e, {"idMap", "nameMap", "islock", "isWinMap"});
       p.listMap.push_back(std::move(m));
     }
   } else {
-    note("missing 'listMap'");
+    note(std::string(it == j.end() ? "missing 'listMap'" : "'listMap' is not a list") + "; the map list is rebuilt");
   }
+  p.extra = Unknown(j, {"namePlayer", "coin", "tutorialComplete", "listSkin", "CurrentSkin", "listMap"});
   return p;
 }
 
@@ -140,24 +185,36 @@ void DataGame::StartStore() {
 }
 
 void DataGame::LoadData() {
-  std::string text = Prefs::GetString(kKey);
-  Log(text);
+  const nlohmann::json raw = Prefs::GetValue(kKey);
+  Log(raw.is_string() ? raw.get<std::string>() : raw.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   std::vector<std::string> notes;
-  auto p = FromJson(text, &notes);
+  std::optional<DataPlayer> p;
+  if (raw.is_string()) {
+    p = FromJson(raw.get<std::string>(), &notes);
+  } else if (raw.is_object()) {
+    p = FromValue(raw, &notes);
+    if (p) LogWarning("DataGame: the record under \"Data\" is stored as an object, not as text; it is read as the record");
+  }
   listMapRebuild_ = false;
   if (!p) {
-    // Kept, not lost: a later version (or a person) may still recover it.
-    Prefs::SetString(kUnreadableKey, text);
-    LogError("DataGame: the stored record under \"Data\" cannot be read; it is kept under \"" +
-             std::string(kUnreadableKey) + "\" and a new record starts");
-    DataPlayer fresh = NewPlayer();
-    dataPlayer = std::move(fresh);
+    KeepUnreadable(raw);
+    dataPlayer = NewPlayer();
     listMapRebuild_ = true;
     return;
   }
-  for (const std::string& n : notes) LogWarning("DataGame: stored record: " + n + "; the new-player value is used");
+  for (const std::string& n : notes) LogWarning("DataGame: stored record: " + n);
   dataPlayer = std::move(*p);
   listMapRebuild_ = dataPlayer.listMap.empty();
+}
+
+// Kept, not lost: a later version (or a person) may still recover it. Every unreadable value gets
+// its own key, so a second one never replaces the first.
+void DataGame::KeepUnreadable(const nlohmann::json& value) {
+  std::string key = kUnreadableKey;
+  for (int n = 2; Prefs::HasKey(key); ++n) key = std::string(kUnreadableKey) + std::to_string(n);
+  Prefs::SetValue(key, value);
+  LogError("DataGame: the stored record under \"Data\" cannot be read; it is kept under \"" + key +
+           "\" and a new record starts");
 }
 
 void DataGame::SaveData() {

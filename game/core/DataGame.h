@@ -3,9 +3,12 @@
 // flags) kept as one compact JSON text under the preferences key "Data", written back after every
 // change, plus the map catalogue. It loads or creates the record when it is created.
 //
-// A stored text that cannot be read is never thrown away: it is kept under "DataUnreadable", logged,
-// and a new record starts. Missing or mistyped keys take the new-player values, and an empty map
-// list is rebuilt as on a first launch.
+// A stored value that cannot be read is never thrown away: it is kept as it is under
+// "DataUnreadable" (a later one under "DataUnreadable2", "DataUnreadable3", ...), logged, and a new
+// record starts; a record stored as a JSON object rather than as text is read as the record.
+// Missing or mistyped keys take the new-player values (each repair is logged), an empty map list is
+// rebuilt as on a first launch, and keys this version does not know are kept and written back.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ class DataGame : public Component {
     std::string nameMap;
     bool islock = false;
     bool isWinMap = false;
+    nlohmann::ordered_json extra = nlohmann::ordered_json::object();  ///< stored keys this version does not know
   };
   struct DataPlayer {
     std::string namePlayer;
@@ -28,6 +32,7 @@ class DataGame : public Component {
     std::vector<std::string> listSkin;
     std::string CurrentSkin;
     std::vector<ListMap> listMap;
+    nlohmann::ordered_json extra = nlohmann::ordered_json::object();  ///< stored keys this version does not know
   };
 
   static constexpr const char* kKey = "Data";
@@ -55,11 +60,13 @@ class DataGame : public Component {
   void SaveData();
   void LoadData();
 
-  /// Compact JSON of a record, keys in declaration order.
+  /// Compact JSON of a record, keys in declaration order, then the kept unknown ones.
   static std::string ToJson(const DataPlayer& p);
   /// Reads a stored text; nothing when it is not a JSON object. Keys that are missing or of the
   /// wrong type take the new-player values; each such repair is described in `notes`.
   static std::optional<DataPlayer> FromJson(const std::string& text, std::vector<std::string>* notes = nullptr);
+  /// The same, from a parsed value.
+  static std::optional<DataPlayer> FromValue(const nlohmann::json& j, std::vector<std::string>* notes = nullptr);
   static DataPlayer NewPlayer();
 
   void DumpState(nlohmann::json& out) const override;
@@ -68,6 +75,7 @@ class DataGame : public Component {
   void StartStore();
   void FirstLaunchMaps(DataPlayer& p);
   ListMap* Entry(int mapId);
+  void KeepUnreadable(const nlohmann::json& value);
 
   DataMap* dataDefaultMap = nullptr;
   bool isNewMap = false;

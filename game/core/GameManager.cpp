@@ -56,9 +56,13 @@ void GameManager::DespawnMap() {
     player.reset();
     return;
   }
-  Destroy(mapActive->gameObject());
+  // Out of play at once: switching it off takes its colliders out of the physics world (with exit
+  // events) now, so a map spawned before the deferred destruction scans a grid free of its walls.
+  Ref<GameObject> old = mapActive->gameObject();
   mapActive.reset();
   player.reset();
+  old->SetActive(false);
+  if (old) Destroy(old.get());
 }
 
 void GameManager::LogAction(const std::string& eventName) {

@@ -1,6 +1,9 @@
 #include "game/data/ContentLoader.h"
 
+#include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/platform/Files.h"
@@ -21,17 +24,28 @@ const char* ItemKindName(ItemKind k) {
 
 // ---------------------------------------------------------------- walk grid
 
+namespace {
+// Every float that becomes a cell index is clamped first: a cast of a value beyond int is undefined.
+int CellOf(float v, int lo, int hi) {
+  if (!(v >= static_cast<float>(lo))) return lo;  // also NaN
+  if (v >= static_cast<float>(hi)) return hi;
+  return static_cast<int>(v);
+}
+constexpr int kMaxCellIndex = 1 << 20;
+}  // namespace
+
 WalkGrid::WalkGrid(const MapFile& m, float clearance) {
-  const float cell = m.cellSize;
+  const float cell = m.cellSize > 0 ? m.cellSize : 0.5f;
   graph_.nodeSize = cell;
-  graph_.Resize(std::max(1, static_cast<int>(std::ceil(m.size.x / cell))), std::max(1, static_cast<int>(std::ceil(m.size.y / cell))));
+  graph_.Resize(CellOf(std::ceil(m.size.x / cell), 1, kMaxCellIndex), CellOf(std::ceil(m.size.y / cell), 1, kMaxCellIndex));
+  const int w = graph_.width(), d = graph_.depth();
   for (const WallData& wall : m.walls) {
     const RectData& r = wall.rect;
     // Only the cells whose centres the grown rectangle can cover.
-    int x0 = std::max(0, static_cast<int>(std::floor((r.x - clearance) / cell)));
-    int y0 = std::max(0, static_cast<int>(std::floor((r.y - clearance) / cell)));
-    int x1 = std::min(graph_.width() - 1, static_cast<int>(std::ceil((r.x + r.w + clearance) / cell)));
-    int y1 = std::min(graph_.depth() - 1, static_cast<int>(std::ceil((r.y + r.h + clearance) / cell)));
+    int x0 = CellOf(std::floor((r.x - clearance) / cell), 0, w - 1);
+    int y0 = CellOf(std::floor((r.y - clearance) / cell), 0, d - 1);
+    int x1 = CellOf(std::ceil((r.x + r.w + clearance) / cell), 0, w - 1);
+    int y1 = CellOf(std::ceil((r.y + r.h + clearance) / cell), 0, d - 1);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         Vector2 c{(x + 0.5f) * cell, (y + 0.5f) * cell};
@@ -56,17 +70,115 @@ bool WalkGrid::Reached(Vector2 p) const {
   return area_ >= 0 && graph_.WorldToCell(p, c) && graph_.Area(c.x, c.y) == area_;
 }
 
+long long ContentLoader::CellCount(Vector2 size, float cellSize) {
+  if (!(cellSize > 0) || !(size.x > 0) || !(size.y > 0)) return 0;
+  double w = std::ceil(static_cast<double>(size.x) / cellSize), d = std::ceil(static_cast<double>(size.y) / cellSize);
+  double n = w * d;
+  return n >= 9e18 ? static_cast<long long>(9e18) : static_cast<long long>(n);
+}
+
+// ---------------------------------------------------------------- strict JSON
+
+namespace {
+// Walks a document once, without building it, and reports every key given twice in one object
+// with the path where it stands. (The parser's own callbacks rescan each container as it closes,
+// which is quadratic in a long list.)
+class DuplicateKeys final : public nlohmann::json_sax<Json> {
+ public:
+  DuplicateKeys(const std::string& file, std::vector<ContentError>& out) : file_(file), out_(out) {}
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    Level& top = stack_.back();
+    top.key = k;
+    if (!top.keys.insert(k).second) out_.push_back({file_, Join(top.path, k), "duplicate key (only one value may be given)"});
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  struct Level {
+    bool array = false;
+    std::string path;
+    std::string key;   // the current key of an object
+    size_t count = 0;  // elements seen in an array
+    std::set<std::string> keys;
+  };
+  static std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
+  // The path of the value that starts now.
+  std::string Here() {
+    if (stack_.empty()) return "";
+    Level& top = stack_.back();
+    if (top.array) return top.path + "[" + std::to_string(top.count++) + "]";
+    return Join(top.path, top.key);
+  }
+  bool Value() {
+    if (!stack_.empty() && stack_.back().array) ++stack_.back().count;
+    return true;
+  }
+  bool Open(bool array) {
+    Level l;
+    l.path = Here();
+    l.array = array;
+    stack_.push_back(std::move(l));
+    return true;
+  }
+  bool Close() {
+    stack_.pop_back();
+    return true;
+  }
+  const std::string& file_;
+  std::vector<ContentError>& out_;
+  std::vector<Level> stack_;
+};
+}  // namespace
+
+std::optional<Json> ContentLoader::ParseStrict(const std::string& text, const std::string& file,
+                                               std::vector<ContentError>& errors) {
+  std::string why;
+  auto j = JsonUtil::Parse(text, &why);
+  if (!j) {
+    errors.push_back({file, "(file)", "not valid JSON: " + why});
+    return std::nullopt;
+  }
+  // The parser keeps the last of two equal keys; in a data file that is a mistake to report.
+  DuplicateKeys dups(file, errors);
+  Json::sax_parse(text, &dups);
+  return j;
+}
+
 // ---------------------------------------------------------------- field reader
 
 namespace {
 
+std::string Print(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// Coordinates are floats: a number beyond that range is reported as written while it is still a
+// double (a cast would be undefined). Smaller ones are checked against the map itself.
+constexpr double kCoordLimit = 1e38;
+
 class Reader {
  public:
-  Reader(const Json& j, std::string path, const std::string& file, std::vector<ContentError>& errs)
-      : j_(j), path_(std::move(path)), file_(file), errs_(errs) {}
+  Reader(const Json& j, std::string path, const std::string& file, std::vector<ContentError>& errs, bool mute = false)
+      : j_(j), path_(std::move(path)), file_(file), errs_(errs), mute_(mute) {}
 
   std::string Field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-  void Fail(const std::string& key, const std::string& why) const { errs_.push_back({file_, Field(key), why}); }
+  void Fail(const std::string& key, const std::string& why) const {
+    if (!mute_) errs_.push_back({file_, Field(key), why});
+  }
   bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
   const Json& Raw(const char* key) const { return j_.at(key); }
 
@@ -80,12 +192,12 @@ class Reader {
       Fail(key, "must be a number");
       return fallback;
     }
-    float f = v.get<float>();
+    double f = v.get<double>();
     if (!std::isfinite(f) || f < lo || f > hi) {
       Fail(key, "must be between " + Short(lo) + " and " + Short(hi));
       return fallback;
     }
-    return f;
+    return static_cast<float>(f);
   }
   int Int(const char* key, int fallback, bool required = false, int lo = -1000000000, int hi = 1000000000) const {
     if (!Has(key)) {
@@ -97,7 +209,9 @@ class Reader {
       Fail(key, "must be a whole number");
       return fallback;
     }
-    long long n = v.get<long long>();
+    // An unsigned value beyond the signed range would wrap if read as signed.
+    const bool huge = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
+    const long long n = huge ? LLONG_MAX : v.get<long long>();
     if (n < lo || n > hi) {
       Fail(key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
       return fallback;
@@ -123,10 +237,17 @@ class Reader {
     }
     return j_.at(key).get<std::string>();
   }
-  static bool IsVec(const Json& v, size_t n) {
+  /// `n` numbers, each finite and within ±kCoordLimit; otherwise false, with a reason for a bad number.
+  static bool Numbers(const Json& v, size_t n, double out[], std::string& why) {
     if (!v.is_array() || v.size() != n) return false;
-    for (auto& e : v)
-      if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+    for (size_t i = 0; i < n; ++i) {
+      if (!v[i].is_number()) return false;
+      out[i] = v[i].get<double>();
+      if (!std::isfinite(out[i]) || std::fabs(out[i]) > kCoordLimit) {
+        why = Print(out[i]) + " is too large for a coordinate";
+        return false;
+      }
+    }
     return true;
   }
   Vector2 Vec(const char* key, Vector2 fallback, bool required = false) const {
@@ -137,11 +258,13 @@ class Reader {
     return VecOf(j_.at(key), key, fallback);
   }
   Vector2 VecOf(const Json& v, const std::string& key, Vector2 fallback) const {
-    if (!IsVec(v, 2)) {
-      Fail(key, "must be [x, y]");
+    double n[2];
+    std::string why;
+    if (!Numbers(v, 2, n, why)) {
+      Fail(key, why.empty() ? "must be [x, y]" : "must be [x, y]: " + why);
       return fallback;
     }
-    return {v[0].get<float>(), v[1].get<float>()};
+    return {static_cast<float>(n[0]), static_cast<float>(n[1])};
   }
   RectData Rect(const char* key, bool required = true) const {
     RectData r;
@@ -149,27 +272,40 @@ class Reader {
       if (required) Fail(key, "missing");
       return r;
     }
-    const Json& v = j_.at(key);
-    if (!IsVec(v, 4)) {
-      Fail(key, "must be [x, y, width, height]");
+    double n[4];
+    std::string why;
+    if (!Numbers(j_.at(key), 4, n, why)) {
+      Fail(key, why.empty() ? "must be [x, y, width, height]" : "must be [x, y, width, height]: " + why);
       return r;
     }
-    r = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
-    if (r.w <= 0 || r.h <= 0) Fail(key, "width and height must be positive");
+    r = {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]), static_cast<float>(n[3])};
+    if (!(r.w > 0) || !(r.h > 0)) Fail(key, "width and height must be positive");
     return r;
   }
-  const Json* Array(const char* key, bool required) const {
+  /// The list under `key`, or none (with a reason) when it is missing, not a list or longer than `most`.
+  const Json* Array(const char* key, bool required, size_t most) const {
     if (!Has(key)) {
       if (required) Fail(key, "missing");
       return nullptr;
     }
-    if (!j_.at(key).is_array()) {
+    const Json& v = j_.at(key);
+    if (!v.is_array()) {
       Fail(key, "must be a list");
       return nullptr;
     }
-    return &j_.at(key);
+    if (v.size() > most) {
+      Fail(key, "has " + std::to_string(v.size()) + " entries; at most " + std::to_string(most) + " are allowed");
+      return nullptr;
+    }
+    return &v;
   }
-  Reader Child(const Json& v, const std::string& sub) const { return Reader(v, Field(sub), file_, errs_); }
+  /// A reader of the object `v` under `sub`; when `v` is not an object that is the one error
+  /// reported for it (its fields would otherwise each be "missing").
+  Reader Child(const Json& v, const std::string& sub) const {
+    bool object = v.is_object();
+    if (!object) Fail(sub, "must be an object");
+    return Reader(v, Field(sub), file_, errs_, mute_ || !object);
+  }
   /// Reports keys this reader does not know (a misspelt key would otherwise be silently ignored).
   void OnlyKeys(std::initializer_list<const char*> known) const {
     if (!j_.is_object()) return;
@@ -191,6 +327,7 @@ class Reader {
   std::string path_;
   const std::string& file_;
   std::vector<ContentError>& errs_;
+  bool mute_ = false;
 };
 
 std::string At(Vector2 p) {
@@ -214,6 +351,36 @@ TypeBoss ParseTypeBoss(const Reader& r, const std::string& s) {
   return TypeBoss::FROG;
 }
 
+// Reads "item N", "hide N" (N-th hiding spot), "boss N", "point N" or "receiver"; whether N names
+// something is checked with the whole map.
+void ParseTarget(const Reader& e, TutorialTarget& tt) {
+  const std::string& t = tt.target;
+  if (t == "receiver") {
+    tt.kind = TargetKind::Receiver;
+    return;
+  }
+  static const std::pair<const char*, TargetKind> kinds[] = {
+      {"item ", TargetKind::Item}, {"hide ", TargetKind::Hide}, {"boss ", TargetKind::Boss}, {"point ", TargetKind::Point}};
+  for (auto& [prefix, kind] : kinds) {
+    size_t len = std::strlen(prefix);
+    if (t.rfind(prefix, 0) != 0 || t.size() <= len) continue;
+    const char* first = t.data() + len;
+    const char* last = t.data() + t.size();
+    if (!std::all_of(first, last, [](char c) { return c >= '0' && c <= '9'; })) break;
+    size_t n = 0;
+    auto [ptr, ec] = std::from_chars(first, last, n);
+    if (ec == std::errc::result_out_of_range) {
+      e.Fail("target", "'" + t + "': the number is too large to name anything on a map");
+      return;
+    }
+    if (ec != std::errc() || ptr != last) break;
+    tt.kind = kind;
+    tt.index = n;
+    return;
+  }
+  e.Fail("target", "'" + t + "' names nothing on this map (item N, hide N, boss N, point N or receiver)");
+}
+
 void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
   Reader r(root, "", m.file, errs);
   if (!root.is_object()) {
@@ -226,10 +393,13 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
   m.size = r.Vec("size", m.size, true);
   if (m.size.x < 2 || m.size.y < 2 || m.size.x > 200 || m.size.y > 200) r.Fail("size", "must be between 2 and 200 on each side");
   m.cellSize = r.Num("cellSize", m.cellSize, false, 0.1f, 2.f);
+  if (long long cells = ContentLoader::CellCount(m.size, m.cellSize); cells > ContentLoader::kMaxCells)
+    r.Fail("cellSize", "the map would have " + std::to_string(cells) + " path-finding cells; at most " +
+                           std::to_string(ContentLoader::kMaxCells) + " (a larger cell or a smaller map)");
   m.dark = r.Bool("dark", false);
   m.floor = r.Str("floor", m.floor);
   m.player = r.Vec("player", m.player, true);
-  if (const Json* walls = r.Array("walls", true)) {
+  if (const Json* walls = r.Array("walls", true, ContentLoader::kMaxWalls)) {
     for (size_t i = 0; i < walls->size(); ++i) {
       Reader w = r.Child((*walls)[i], "walls[" + std::to_string(i) + "]");
       w.OnlyKeys({"rect", "sprite"});
@@ -247,7 +417,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
   } else {
     r.Fail("receiver", "missing");
   }
-  if (const Json* items = r.Array("items", true)) {
+  if (const Json* items = r.Array("items", true, ContentLoader::kMaxItems)) {
     for (size_t i = 0; i < items->size(); ++i) {
       Reader it = r.Child((*items)[i], "items[" + std::to_string(i) + "]");
       it.OnlyKeys({"kind", "type", "pos", "coin", "durability", "damage", "slots", "sprite"});
@@ -267,7 +437,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       m.items.push_back(d);
     }
   }
-  if (const Json* bosses = r.Array("bosses", false)) {
+  if (const Json* bosses = r.Array("bosses", false, ContentLoader::kMaxBosses)) {
     for (size_t i = 0; i < bosses->size(); ++i) {
       Reader b = r.Child((*bosses)[i], "bosses[" + std::to_string(i) + "]");
       b.OnlyKeys({"kind", "pos", "patrol", "health", "speedPatrol", "speedChase", "damage", "coinDie", "timeIdle",
@@ -276,7 +446,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       BossData d;
       d.kind = ParseTypeBoss(b, b.Str("kind", "frog", true));
       d.pos = b.Vec("pos", d.pos, true);
-      if (const Json* pts = b.Array("patrol", true)) {
+      if (const Json* pts = b.Array("patrol", true, ContentLoader::kMaxPatrolPoints)) {
         for (size_t k = 0; k < pts->size(); ++k) d.patrol.push_back(b.VecOf((*pts)[k], "patrol[" + std::to_string(k) + "]", d.pos));
         if (pts->empty()) b.Fail("patrol", "needs at least one point");
       }
@@ -306,15 +476,16 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
     Reader t = r.Child(r.Raw("tutorial"), "tutorial");
     t.OnlyKeys({"arrow", "points", "targets"});
     m.tutorialArrow = t.Vec("arrow", m.player);
-    if (const Json* pts = t.Array("points", false))
+    if (const Json* pts = t.Array("points", false, ContentLoader::kMaxTutorialPoints))
       for (size_t k = 0; k < pts->size(); ++k) m.tutorialPoints.push_back(t.VecOf((*pts)[k], "points[" + std::to_string(k) + "]", m.player));
-    if (const Json* ts = t.Array("targets", true)) {
+    if (const Json* ts = t.Array("targets", true, ContentLoader::kMaxTutorialTargets)) {
       for (size_t k = 0; k < ts->size(); ++k) {
         Reader e = t.Child((*ts)[k], "targets[" + std::to_string(k) + "]");
         e.OnlyKeys({"step", "target", "offset"});
         TutorialTarget tt;
         tt.step = e.Int("step", 0, true, 0, 1000);
         tt.target = e.Str("target", "", true);
+        if (e.Has("target") && e.Raw("target").is_string()) ParseTarget(e, tt);
         tt.offset = e.Num("offset", 1, false, 0.05f, 20);
         m.tutorialTargets.push_back(tt);
       }
@@ -322,27 +493,36 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
   }
 }
 
-// Resolves "item N", "hide N" (N-th hiding spot), "receiver", "boss N", "point N".
-bool TargetExists(const MapFile& m, const std::string& t) {
-  if (t == "receiver") return true;
-  auto num = [&](const char* prefix, size_t& n) {
-    size_t len = std::strlen(prefix);
-    if (t.rfind(prefix, 0) != 0 || t.size() <= len) return false;
-    for (size_t i = len; i < t.size(); ++i)
-      if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-    n = std::stoul(t.substr(len));
-    return true;
-  };
-  size_t n = 0;
-  if (num("item ", n)) return n < m.items.size();
-  if (num("boss ", n)) return n < m.bosses.size();
-  if (num("point ", n)) return n < m.tutorialPoints.size();
-  if (num("hide ", n)) {
-    size_t hides = 0;
-    for (auto& it : m.items) hides += it.kind == ItemKind::Hide;
-    return n < hides;
+size_t TargetCount(const MapFile& m, TargetKind kind) {
+  switch (kind) {
+    case TargetKind::Receiver: return 1;
+    case TargetKind::Item: return m.items.size();
+    case TargetKind::Boss: return m.bosses.size();
+    case TargetKind::Point: return m.tutorialPoints.size();
+    case TargetKind::Hide:
+      return static_cast<size_t>(std::count_if(m.items.begin(), m.items.end(), [](const ItemData& i) { return i.kind == ItemKind::Hide; }));
   }
-  return false;
+  return 0;
+}
+
+std::string RectText(const RectData& r) {
+  return "[" + Print(r.x) + ", " + Print(r.y) + ", " + Print(r.w) + ", " + Print(r.h) + "]";
+}
+
+// Walls and the receiver lie wholly on the floor; a rectangle larger than the map is named as such.
+bool RectOnMap(const MapFile& m, const RectData& r, const std::string& field, std::vector<ContentError>& errs) {
+  const float eps = 1e-4f;
+  const std::string map = Print(m.size.x) + " x " + Print(m.size.y);
+  if (r.w > m.size.x + eps || r.h > m.size.y + eps) {
+    errs.push_back({m.file, field, RectText(r) + " is larger than the map (" + map + ")"});
+    return false;
+  }
+  if (r.x < -eps || r.y < -eps || r.x + r.w > m.size.x + eps || r.y + r.h > m.size.y + eps) {
+    errs.push_back({m.file, field, RectText(r) + " is off the map (it must lie within 0..." + Print(m.size.x) + " by 0..." +
+                                       Print(m.size.y) + ")"});
+    return false;
+  }
+  return true;
 }
 
 void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
@@ -355,6 +535,11 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
   for (size_t i = 0; i < m.walls.size(); ++i) sprite("walls[" + std::to_string(i) + "].sprite", m.walls[i].sprite);
   for (size_t i = 0; i < m.items.size(); ++i) sprite("items[" + std::to_string(i) + "].sprite", m.items[i].sprite);
   RectData bounds{0, 0, m.size.x, m.size.y};
+  // Geometry first: the grids below are laid from it, and a wall far off the map would make a
+  // physics body no world can hold.
+  bool onMap = RectOnMap(m, m.receiver, "receiver.rect", errs);
+  for (size_t i = 0; i < m.walls.size(); ++i) onMap &= RectOnMap(m, m.walls[i].rect, "walls[" + std::to_string(i) + "].rect", errs);
+  if (!onMap) return;
   // The edge of the map is walled in by the loader, so no layout can let a character walk off it.
   const float t = 0.5f;
   m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, "wall", true});
@@ -381,8 +566,8 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
     if (!inside(p)) fail(f, "outside the map " + At(p));
     else if (!loose.Reached(p)) fail(f, "cannot be reached from the player's start " + At(p));
   }
-  if (!m.receiver.w) return;
-  if (!inside(m.receiver.Center())) fail("receiver.rect", "outside the map");
+  if (!inside(m.fireworks)) fail("fireworks", "outside the map " + At(m.fireworks));
+  if (m.hasTutorial && !inside(m.tutorialArrow)) fail("tutorial.arrow", "outside the map " + At(m.tutorialArrow));
   if (!m.receiver.Contains(m.receiverDrop)) fail("receiver.drop", "must lie inside the receiver's rect " + At(m.receiverDrop));
   {
     // Some cell touching the receiver must be reachable, or nothing can ever be sold.
@@ -412,7 +597,7 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
   for (size_t k = 0; k < m.tutorialTargets.size(); ++k) {
     const TutorialTarget& tt = m.tutorialTargets[k];
     std::string f = "tutorial.targets[" + std::to_string(k) + "]";
-    if (!TargetExists(m, tt.target)) fail(f + ".target", "'" + tt.target + "' names nothing on this map");
+    if (tt.index >= TargetCount(m, tt.kind)) fail(f + ".target", "'" + tt.target + "' names nothing on this map");
     if (!steps.insert(tt.step).second) fail(f + ".step", "step " + std::to_string(tt.step) + " has a target already");
   }
 }
@@ -421,13 +606,9 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
 
 std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const std::string& file,
                                                std::vector<ContentError>& errors) {
-  std::string why;
-  auto j = JsonUtil::Parse(text, &why);
-  if (!j) {
-    errors.push_back({file, "(file)", "not valid JSON: " + why});
-    return std::nullopt;
-  }
   size_t before = errors.size();
+  auto j = ParseStrict(text, file, errors);
+  if (!j) return std::nullopt;
   MapFile m;
   m.file = file;
   ParseInto(*j, m, errors);
@@ -437,32 +618,30 @@ std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const st
 }
 
 std::optional<MapFile> ContentLoader::LoadMap(const std::string& path, std::vector<ContentError>& errors) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    errors.push_back({path, "(file)", "cannot be read"});
+    errors.push_back({path, "(file)", "cannot be read (" + why + ")"});
     return std::nullopt;
   }
   return ParseMap(*text, path, errors);
 }
 
 void ContentLoader::CheckCatalogue(const GameContent& c, const std::string& file, std::vector<ContentError>& errors) {
-  std::set<int> ids;
+  // The record unlocks maps by position and the home screen looks them up by 0..n-1, so entry i
+  // must be map i: any other order leaves a map that can never be opened.
   for (size_t i = 0; i < c.catalogue.size(); ++i) {
     const CatalogueEntry& e = c.catalogue[i];
     std::string f = "maps[" + std::to_string(i) + "]";
-    if (!ids.insert(e.idMap).second) errors.push_back({file, f + ".idMap", "id " + std::to_string(e.idMap) + " appears twice"});
+    if (e.idMap != static_cast<int>(i))
+      errors.push_back({file, f + ".idMap", "is " + std::to_string(e.idMap) + "; entry " + std::to_string(i) + " must be map " +
+                                                std::to_string(i) + " (the catalogue lists maps in id order from 0, without gaps)"});
     if (!e.mapComingSoon && !c.maps.count(e.templ))
       errors.push_back({file, f + ".template", "no map file for template '" + e.templ + "'"});
     if (!e.mapComingSoon && e.coinNeed <= 0) errors.push_back({file, f + ".coinNeed", "a playable map needs a coin target above 0"});
   }
-  for (int i = 0; i < static_cast<int>(c.catalogue.size()); ++i)
-    if (!ids.count(i)) {
-      errors.push_back({file, "maps", "ids must run from 0 to " + std::to_string(c.catalogue.size() - 1) + " without gaps; " +
-                                          std::to_string(i) + " is missing"});
-      break;
-    }
-  for (const CatalogueEntry& e : c.catalogue)
-    if (e.idMap == 0 && e.mapComingSoon) errors.push_back({file, "maps", "map 0 is the first map and cannot be coming soon"});
+  if (!c.catalogue.empty() && c.catalogue[0].mapComingSoon)
+    errors.push_back({file, "maps", "map 0 is the first map and cannot be coming soon"});
   if (c.catalogue.empty()) errors.push_back({file, "maps", "the catalogue is empty"});
   // The coin target must be reachable with what the map holds.
   for (size_t i = 0; i < c.catalogue.size(); ++i) {
@@ -478,52 +657,61 @@ void ContentLoader::CheckCatalogue(const GameContent& c, const std::string& file
   }
 }
 
+namespace {
+void LoadGameValues(const std::string& gameFile, GameContent& c, std::vector<ContentError>& errors) {
+  std::string why;
+  auto text = Files::Read(gameFile, &why);
+  if (!text) {
+    errors.push_back({gameFile, "(file)", "cannot be read (" + why + ")"});
+    return;
+  }
+  auto j = ContentLoader::ParseStrict(*text, gameFile, errors);
+  if (!j) return;
+  if (!j->is_object()) {
+    errors.push_back({gameFile, "(top level)", "must be an object"});
+    return;
+  }
+  Reader r(*j, "", gameFile, errors);
+  r.OnlyKeys({"countRevive", "light", "boosters"});
+  c.countRevive = r.Int("countRevive", c.countRevive, false, 0, 10);
+  if (r.Has("light")) {
+    Reader l = r.Child(r.Raw("light"), "light");
+    l.OnlyKeys({"minRadiusLightIn", "minRadiusLightOut", "minintensity"});
+    c.light.minRadiusLightIn = l.Num("minRadiusLightIn", c.light.minRadiusLightIn, true, 0, 50);
+    c.light.minRadiusLightOut = l.Num("minRadiusLightOut", c.light.minRadiusLightOut, true, 0, 50);
+    c.light.minintensity = l.Num("minintensity", c.light.minintensity, true, 0, 10);
+    if (c.light.minRadiusLightOut < c.light.minRadiusLightIn) l.Fail("minRadiusLightOut", "must not be smaller than minRadiusLightIn");
+  }
+  if (r.Has("boosters")) {
+    Reader b = r.Child(r.Raw("boosters"), "boosters");
+    b.OnlyKeys({"priceSpeed", "priceShield"});
+    c.boosters.priceSpeed = b.Int("priceSpeed", c.boosters.priceSpeed, false, 0, 1000000);
+    c.boosters.priceShield = b.Int("priceShield", c.boosters.priceShield, false, 0, 1000000);
+  }
+}
+}  // namespace
+
 std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::vector<ContentError>& errors) {
   GameContent c;
   size_t before = errors.size();
-  const std::string gameFile = Files::Join(dataDir, "game.json");
-  if (auto text = Files::Read(gameFile)) {
-    std::string why;
-    if (auto j = JsonUtil::Parse(*text, &why)) {
-      Reader r(*j, "", gameFile, errors);
-      r.OnlyKeys({"countRevive", "light", "boosters"});
-      c.countRevive = r.Int("countRevive", c.countRevive, false, 0, 10);
-      if (r.Has("light")) {
-        Reader l = r.Child(r.Raw("light"), "light");
-        l.OnlyKeys({"minRadiusLightIn", "minRadiusLightOut", "minintensity"});
-        c.light.minRadiusLightIn = l.Num("minRadiusLightIn", c.light.minRadiusLightIn, true, 0, 50);
-        c.light.minRadiusLightOut = l.Num("minRadiusLightOut", c.light.minRadiusLightOut, true, 0, 50);
-        c.light.minintensity = l.Num("minintensity", c.light.minintensity, true, 0, 10);
-        if (c.light.minRadiusLightOut < c.light.minRadiusLightIn)
-          l.Fail("minRadiusLightOut", "must not be smaller than minRadiusLightIn");
-      }
-      if (r.Has("boosters")) {
-        Reader b = r.Child(r.Raw("boosters"), "boosters");
-        b.OnlyKeys({"priceSpeed", "priceShield"});
-        c.boosters.priceSpeed = b.Int("priceSpeed", c.boosters.priceSpeed, false, 0, 1000000);
-        c.boosters.priceShield = b.Int("priceShield", c.boosters.priceShield, false, 0, 1000000);
-      }
-    } else {
-      errors.push_back({gameFile, "(file)", "not valid JSON: " + why});
-    }
-  } else {
-    errors.push_back({gameFile, "(file)", "cannot be read"});
-  }
+  LoadGameValues(Files::Join(dataDir, "game.json"), c, errors);
   const std::string catFile = Files::Join(dataDir, "maps.json");
-  auto text = Files::Read(catFile);
+  std::string why;
+  auto text = Files::Read(catFile, &why);
   if (!text) {
-    errors.push_back({catFile, "(file)", "cannot be read"});
+    errors.push_back({catFile, "(file)", "cannot be read (" + why + ")"});
     return std::nullopt;
   }
-  std::string why;
-  auto j = JsonUtil::Parse(*text, &why);
-  if (!j) {
-    errors.push_back({catFile, "(file)", "not valid JSON: " + why});
+  auto j = ParseStrict(*text, catFile, errors);
+  if (!j) return std::nullopt;
+  if (!j->is_object()) {
+    errors.push_back({catFile, "(top level)", "must be an object"});
     return std::nullopt;
   }
   Reader top(*j, "", catFile, errors);
+  top.OnlyKeys({"maps"});
   std::set<std::string> broken;
-  if (const Json* maps = top.Array("maps", true)) {
+  if (const Json* maps = top.Array("maps", true, kMaxMaps)) {
     for (size_t i = 0; i < maps->size(); ++i) {
       Reader e = top.Child((*maps)[i], "maps[" + std::to_string(i) + "]");
       e.OnlyKeys({"idMap", "nameMap", "img", "template", "coinNeed", "mapComingSoon"});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pathfinding/GridGraph.h"
+#include "engine/platform/Json.h"
 #include "game/data/MapFile.h"
 
 struct ContentError {
@@ -42,6 +43,22 @@ std::optional<MapFile> LoadMap(const std::string& path, std::vector<ContentError
 std::optional<MapFile> ParseMap(const std::string& text, const std::string& file, std::vector<ContentError>& errors);
 /// Checks a catalogue against its maps (ids 0..n-1, map 0 playable, templates present).
 void CheckCatalogue(const GameContent& c, const std::string& file, std::vector<ContentError>& errors);
+/// Parses a data file's text; two equal keys in one object are errors (the parser would keep the
+/// last silently). Nothing, with the reason, when the text is not JSON.
+std::optional<Json> ParseStrict(const std::string& text, const std::string& file, std::vector<ContentError>& errors);
+/// Path-finding cells of a map of this size, saturating instead of overflowing.
+long long CellCount(Vector2 size, float cellSize);
 /// The radius of a character, for the reachability checks.
 constexpr float kClearance = 0.3f;
+
+// Limits, each about ten times what the largest shipped map holds, so that no file can ask a phone
+// for a level it cannot build (docs/DATA.md lists them).
+constexpr size_t kMaxMaps = 100;
+constexpr size_t kMaxWalls = 400;
+constexpr size_t kMaxItems = 250;
+constexpr size_t kMaxBosses = 50;
+constexpr size_t kMaxPatrolPoints = 50;  ///< per boss
+constexpr size_t kMaxTutorialPoints = 50;
+constexpr size_t kMaxTutorialTargets = 100;
+constexpr long long kMaxCells = 40000;  ///< path-finding cells of one map
 }  // namespace ContentLoader

@@ -47,9 +47,13 @@ struct BossData : BossTuning {
   float attackCountdown = 0.2f;
 };
 
+enum class TargetKind { Receiver, Item, Hide, Boss, Point };
+
 struct TutorialTarget {
   int step = 0;
-  std::string target;  ///< "item N", "hide N", "receiver", "boss N" or "point N"
+  std::string target;  ///< "item N", "hide N", "receiver", "boss N" or "point N", as written
+  TargetKind kind = TargetKind::Receiver;  ///< the target read by the loader...
+  size_t index = 0;                        ///< ...and its N, checked against the map
   float offset = 1;
 };
 
@@ -84,8 +88,8 @@ struct CatalogueEntry {
 
 struct LightSettings {
   float minRadiusLightIn = 1.2f;
-  float minRadiusLightOut = 3.5f;
-  float minintensity = 0.9f;
+  float minRadiusLightOut = 3.6f;
+  float minintensity = 0.95f;
 };
 
 /// Prices of the boosters offered before a run, in coins.

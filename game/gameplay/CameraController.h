@@ -2,9 +2,9 @@
 // Follows the map's player after the frame's updates, a share of the remaining distance each frame,
 // while a map is being played. The view stays inside the map's floor where the floor is larger
 // than the view (centred on it where it is not).
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
-class Camera;
 class PlayerManager;
 
 class CameraController : public Component {
@@ -12,7 +12,7 @@ class CameraController : public Component {
   Ref<Camera> mainCam;
   Vector3 offset{0, 0, -10};
   float smoothSpeed = 0.1f;  ///< share of the remaining distance covered per frame, 0..1
-  float viewHeight = 12;     ///< world units the view shows from bottom to top while playing
+  float viewHeight = 8.5f;    ///< world units the view shows from bottom to top while playing
 
   /// Takes the main camera and follows `playerManager` (each player calls it when it starts).
   void SetCamera(PlayerManager* playerManager);

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/Collider2D.h"
+#include "engine/tween/Tween.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/WorldText.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/UiPlay.h"
 
 const char* EStateItemName(EStateItem s) {
   switch (s) {
@@ -30,13 +35,64 @@ const char* EStateClickName(EStateClick s) {
   return "Pick";
 }
 
+void ItemInGame::Start() {
+  if (itemBorder) {
+    localScale = itemBorder->transform().localScale;
+    BorderLineClose();
+  }
+  if (txtCoin) {
+    Tweens::Kill(txtCoin.get());
+    txtCoin->SetAlpha(0);
+  }
+  if (durability > 0) durabilityBase = durability;
+}
+
+void ItemInGame::BorderLineOpen() {
+  if (itemBorder && !isTargetFirst) {
+    isTargetFirst = true;
+    Transform& t = itemBorder->transform();
+    t.localScale = {0, 0, 1};
+    Tweens::Scale(t, localScale, 0.5f).SetEase(Ease::Linear);
+  }
+  if (txtCoin) {
+    Tweens::Fade(txtCoin.get(), 1, 0.5f).SetEase(Ease::Linear);
+    // Built whole and moved in: GCC 12 at -O3 misreads a short literal assigned here as an overlapping copy.
+    std::string label = damageWeapon != 0 ? std::string("Weapon") : std::string("$").append(std::to_string(coinItem));
+    txtCoin->text = std::move(label);
+  }
+}
+
+void ItemInGame::BorderLineClose() {
+  if (txtCoin) Tweens::Fade(txtCoin.get(), 0, 0.5f).SetEase(Ease::Linear);
+  if (itemBorder) Tweens::Scale(itemBorder->transform(), Vector3{0, 0, 1}, 0.5f).SetEase(Ease::Linear);
+}
+
+void ItemInGame::PickUpWeapon() {
+  if (durability <= 0) return;
+  GameManager* gm = GameManager::ins();
+  if (gm && gm->ui && gm->ui->play) gm->ui->play->SetDurability(durability, durabilityBase, indexItem);
+}
+
+void ItemInGame::SetItemHide(bool value) {
+  if (objAnim) objAnim->SetActive(value);
+  if (objImage) objImage->SetActive(!value);
+}
+
+void ItemInGame::SetCollider(bool on) {
+  if (collider2d) collider2d->SetEnabled(on);
+}
+
 void ItemInGame::DumpState(nlohmann::json& out) const {
   out["kind"] = EStateItemName(eStateItem);
   out["indexItem"] = indexItem;
   out["coinItem"] = coinItem;
   out["isSell"] = isSell;
   out["isPickItem"] = isPickItem;
+  out["isPickAnim"] = isPickAnim;
   PlayerManager* p = GameManager::ins() ? GameManager::ins()->Player() : nullptr;
   out["isCarried"] = p && p->Carries(this);
   out["durability"] = durability;
+  out["label"] = txtCoin ? txtCoin->text : "";
+  out["labelAlpha"] = txtCoin ? txtCoin->color.a : 0.f;
+  out["outlineShown"] = itemBorder && itemBorder->transform().localScale.x > 0.01f;
 }

@@ -10,8 +10,8 @@ class LightController : public Singleton<LightController> {
   Ref<Light2D> light2DGloble;
   Ref<Light2D> light2DSpotLight;
   float minRadiusLightIn = 1.2f;
-  float minRadiusLightOut = 3.5f;
-  float minintensity = 0.9f;
+  float minRadiusLightOut = 3.6f;
+  float minintensity = 0.95f;
 
   /// Keeps the point light on the active map's player.
   void LateUpdate() override;

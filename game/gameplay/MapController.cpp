@@ -1,5 +1,6 @@
 #include "game/gameplay/MapController.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -28,8 +29,10 @@ void RescanPathGraphs(Vector2 origin, Vector2 size, float cellSize) {
   path.obstacleMask = LayerMask::GetMask("wall", "wallA*");
   path.origin = origin;
   path.nodeSize = cellSize;
-  path.width = std::max(1, static_cast<int>(std::ceil(size.x / cellSize)));
-  path.depth = std::max(1, static_cast<int>(std::ceil(size.y / cellSize)));
+  // Clamped before the cast (undefined beyond int); the grid refuses a size it cannot hold.
+  auto cells = [&](float extent) { return static_cast<int>(std::clamp(std::ceil(extent / cellSize), 1.f, 1e8f)); };
+  path.width = cells(size.x);
+  path.depth = cells(size.y);
   path.Scan();
 }
 

@@ -87,31 +87,39 @@ void UiManager::SwitchScene(EStateScene eStateGame) {
 }
 
 void UiManager::OpenSetting() {
+  Log("UiManager: OpenSetting");
   if (settngAndPause) settngAndPause->Init(EStateScene::PopUpSetting);
 }
 void UiManager::OpenPause() {
+  Log("UiManager: OpenPause");
   if (settngAndPause) settngAndPause->Init(EStateScene::PopUpPause);
 }
 void UiManager::OpenRating() {
+  Log("UiManager: OpenRating");
   if (rating) rating->Init();
 }
 void UiManager::OpenBooster() {
+  Log("UiManager: OpenBooster");
   if (booster) booster->Init();
 }
 void UiManager::OpenBreakTIme() {
+  Log("UiManager: OpenBreakTIme");
   if (breakTime) breakTime->Init();
 }
 void UiManager::OpenskinShop() {
+  Log("UiManager: OpenskinShop");
   // The skin shop is not in the game yet.
   OpenComingSoon();
 }
 void UiManager::OpenComingSoon() {
+  Log("UiManager: OpenComingSoon");
   if (!comingSoon) return;
   comingSoon->gameObject()->SetActive(true);
   ScreenAds::ShowMRec();
   comingSoon->Open();
 }
 void UiManager::OpenDoor() {
+  Log("UiManager: OpenDoor");
   if (door) door->gameObject()->SetActive(true);
 }
 
@@ -146,6 +154,7 @@ void UiManager::DelayOpenUIWin() {
 }
 
 void UiManager::OpenLose() {
+  Log("UiManager: OpenLose");
   if (GameManager* gm = GameManager::ins()) gm->ChangeStatePlay(EStateGamePlay::Pause);
   if (door) door->SetDoor(false);
   Invoke(&UiManager::DelayOpenUILose, 1.5f);
@@ -160,6 +169,7 @@ void UiManager::DelayOpenUILose() {
 }
 
 void UiManager::OpenRevive() {
+  Log("UiManager: OpenRevive");
   if (GameManager* gm = GameManager::ins()) gm->ChangeStatePlay(EStateGamePlay::Pause);
   if (revive) revive->Init();
 }

@@ -97,10 +97,12 @@ UiPlay* UiPlay::Build(Transform* canvas) {
   }
   // ---- top centre: coins sold / target
   {
+    // A light panel: the target's green reads on it as well as the dark count.
     GameObject* panel = Node("Coins", r, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 96});
-    Picture(panel, "ui_rounded", Color::Hex(0x000000, 0.35f), true)->raycastTarget = false;
+    Picture(panel, "ui_rounded", Color::Hex(0xfff3d6, 0.92f), true)->raycastTarget = false;
     Picture(Node("CoinIcon", &panel->transform(), {0, 0.5f}, {0.5f, 0.5f}, {56, 0}, {72, 72}), "icon_coin")->raycastTarget = false;
     hud->txtCoinPlayer = Label("TxtCoin", &panel->transform(), {0, 0.5f}, {0, 0.5f}, {104, 0}, {300, 80}, 52, TextAnchor::MiddleLeft);
+    hud->txtCoinPlayer->color = Color::Hex(0x3a2a10);
   }
   // ---- top right: pause
   {
@@ -167,6 +169,10 @@ void UiPlay::Start() {
 }
 
 void UiPlay::Update() {
+  if (imgSliceEnergy && energyElapsed_ < kEnergyBarSeconds) {
+    energyElapsed_ = std::min(kEnergyBarSeconds, energyElapsed_ + Time::deltaTime);
+    imgSliceEnergy->fillAmount = energyFrom_ + (energyTo_ - energyFrom_) * (energyElapsed_ / kEnergyBarSeconds);
+  }
   GameManager* gm = GameManager::ins();
   if (!gm || gm->eStateScene != EStateScene::ScenePlay || gm->eStateGamePlay == EStateGamePlay::Pause || !isShowAdsBreak)
     return;
@@ -200,11 +206,12 @@ void UiPlay::Init() {
   winMap_.reset();
   UpdateCoinPlay();
   UiManager::TweenTextNumbers(txtHealth, 100, HealthBase(), 0, 1, false);
-  UiManager::TweenTextNumbers(txtEngery, 50, 50, 0, 1, false);
-  if (txtEngery) txtEngery->text = "50/50";
+  // The energy text is the sprint button's: refilled above, it reads 50/50.
   if (borderUse) borderUse->SetActive(false);
   if (imgSliceHealth) imgSliceHealth->fillAmount = 1;
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
+  energyTo_ = 1;
+  energyElapsed_ = kEnergyBarSeconds;
   itemSell.clear();
 }
 
@@ -213,6 +220,8 @@ void UiPlay::InitRevive() {
   if (btnSpeed) btnSpeed->Init();
   if (imgSliceHealth) imgSliceHealth->fillAmount = 1;
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
+  energyTo_ = 1;
+  energyElapsed_ = kEnergyBarSeconds;
   UiManager::TweenTextNumbers(txtHealth, 100, HealthBase(), 0, 1, false);
   // What the player still carries decides the button, the weapon panel and the drop button.
   GameManager* gm = GameManager::ins();
@@ -286,10 +295,13 @@ void UiPlay::ChangeSliceHealth(float heath) {
 }
 
 void UiPlay::ChangeSliceEngery(float currentEnergy) {
-  if (!imgSliceEnergy) return;
-  Image* img = imgSliceEnergy;
   float target = std::clamp(std::isfinite(currentEnergy) ? currentEnergy / static_cast<float>(valueEngeryMax) : 0.f, 0.f, 1.f);
-  Tweens::To([img] { return img->fillAmount; }, [img](float v) { img->fillAmount = v; }, target, 0.25f, img).SetEase(Ease::Linear);
+  if (!imgSliceEnergy || target == energyTo_) return;
+  // A linear 0.25 s run to the new value, advanced in Update: the sprint retargets it every frame,
+  // and a tween object per frame would cost an allocation each time.
+  energyFrom_ = imgSliceEnergy->fillAmount;
+  energyTo_ = target;
+  energyElapsed_ = 0;
 }
 
 void UiPlay::OnClickDrop() {

@@ -107,4 +107,6 @@ class UiPlay : public Component {
   int excess_ = 0;
   bool excessPaid_ = false;
   Ref<MapController> winMap_;  // the map whose target was met
+  static constexpr float kEnergyBarSeconds = 0.25f;
+  float energyFrom_ = 1, energyTo_ = 1, energyElapsed_ = kEnergyBarSeconds;  // the energy bar's run
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/App.h"
+#include "engine/platform/FileFaults.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
 
 #include <fstream>
@@ -19,7 +22,10 @@ struct FlagCase {
   const char* label;
   std::vector<std::string> args;
   int exitCode;
+  const char* reason = nullptr;  // a bad flag's one line on standard error; none for a good run
 };
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.label; }
 
 class Flags : public ::testing::TestWithParam<FlagCase> {};
 
@@ -28,7 +34,17 @@ TEST_P(Flags, ExitCodes) {
   std::vector<std::string> args = GetParam().args;
   args.push_back("--save-dir");
   args.push_back(save.string());
-  EXPECT_EQ(RunLootrun(args), GetParam().exitCode);
+  ::testing::internal::CaptureStderr();
+  const int code = RunLootrun(args);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, GetParam().exitCode);
+  if (GetParam().reason) {
+    EXPECT_EQ(err.rfind("lootrun: ", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one line: " << err;
+    EXPECT_NE(err.find(GetParam().reason), std::string::npos) << err;
+  } else {
+    EXPECT_EQ(err, "");
+  }
   std::filesystem::remove_all(save);
 }
 
@@ -36,17 +52,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Flags,
     ::testing::Values(FlagCase{"empty_scene_ticks", {"--headless", "--frames", "30", "--seed", "3"}, 0},
                       FlagCase{"seconds", {"--headless", "--seconds", "0.5", "--dt", "0.05"}, 0},
-                      FlagCase{"unknown_flag", {"--headless", "--nope"}, 2},
-                      FlagCase{"bad_number", {"--headless", "--frames", "many"}, 2},
-                      FlagCase{"negative_frames", {"--headless", "--frames", "-1"}, 2},
-                      FlagCase{"zero_dt", {"--headless", "--dt", "0"}, 2},
-                      FlagCase{"both_limits", {"--headless", "--frames", "1", "--seconds", "1"}, 2},
-                      FlagCase{"unknown_scene", {"--headless", "--scene", "Nowhere"}, 2},
-                      FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2},
+                      FlagCase{"unknown_flag", {"--headless", "--nope"}, 2, "not expected: --nope"},
+                      FlagCase{"bad_number", {"--headless", "--frames", "many"}, 2, "--frames = many"},
+                      FlagCase{"negative_frames", {"--headless", "--frames", "-1"}, 2, "--frames must be 0 or more"},
+                      FlagCase{"zero_dt", {"--headless", "--dt", "0"}, 2, "--dt must be more than 0"},
+                      FlagCase{"endless_seconds", {"--headless", "--seconds", "1e300"}, 2, "--seconds must be between 0 and"},
+                      FlagCase{"both_limits", {"--headless", "--frames", "1", "--seconds", "1"}, 2, "give --frames or --seconds, not both"},
+                      FlagCase{"unknown_scene", {"--headless", "--scene", "Nowhere"}, 2, "no scene named 'Nowhere'"},
+                      FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2,
+                               "cannot open the log file '/nonexistent/dir/x.log'"},
                       FlagCase{"straight_into_a_locked_map", {"--headless", "--frames", "10", "--map", "4"}, 0},
-                      FlagCase{"coming_soon_map", {"--headless", "--frames", "1", "--map", "7"}, 2},
-                      FlagCase{"unknown_map", {"--headless", "--frames", "1", "--map", "70"}, 2},
-                      FlagCase{"missing_data", {"--headless", "--frames", "1", "--data-dir", "/nonexistent"}, 2},
+                      FlagCase{"coming_soon_map", {"--headless", "--frames", "1", "--map", "7"}, 2, "--map 7: map 7 is coming soon"},
+                      FlagCase{"unknown_map", {"--headless", "--frames", "1", "--map", "70"}, 2, "--map 70: no map 70 in the catalogue"},
+                      FlagCase{"empty_map", {"--headless", "--frames", "1", "--map", ""}, 2, "--map: needs a value"},
+                      FlagCase{"missing_data", {"--headless", "--frames", "1", "--data-dir", "/nonexistent"}, 2,
+                               "bad data: /nonexistent/"},
                       FlagCase{"engine_only_scene", {"--headless", "--frames", "3", "--scene", "Empty"}, 0}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -101,6 +121,23 @@ TEST(Save, CorruptRecordDoesNotStopTheGameAndIsKept) {
   PrefsStore after(save.string());
   EXPECT_EQ(after.GetString("DataUnreadable"), R"({"namePlayer":"Ann","coin":)");
   EXPECT_NE(after.GetString("Data").find(R"("namePlayer":"You")"), std::string::npos);
+  std::filesystem::remove_all(save);
+}
+
+// A save file the game cannot read holds the only copy of the player's progress: a whole run that
+// saves (the record is written at start and at exit) leaves it as it was. Root can read any file,
+// so the denied read is acted out rather than made with chmod.
+TEST(Save, UnreadablePrefsFileIsNeverSavedOver) {
+  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-unreadable-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(save);
+  std::filesystem::create_directories(save);
+  const std::string prefs = R"({"Data": "{\"namePlayer\":\"Ann\",\"coin\":123}"})";
+  std::ofstream(save / "prefs.json") << prefs;
+  FileFaults::MakeUnreadable((save / "prefs.json").string());
+  EXPECT_EQ(RunLootrun({"--headless", "--frames", "5", "--map", "1", "--save-dir", save.string()}), 1) << "the save failed";
+  FileFaults::Reset();
+  EXPECT_EQ(Files::Read((save / "prefs.json").string()), prefs);
+  EXPECT_FALSE(std::filesystem::exists(save / "prefs.json.bak"));
   std::filesystem::remove_all(save);
 }
 

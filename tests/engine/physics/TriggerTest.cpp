@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Engine.h"
+
+// Reaches into the world's tables to break them on purpose.
+struct PhysicsWorldTestPeer {
+  static TriggerPairs& Pairs(PhysicsWorld& w) { return w.pairs_; }
+  static std::vector<Collider2D*>& Colliders(PhysicsWorld& w) { return w.colliders_; }
+};
 
 namespace {
 
@@ -84,6 +91,8 @@ TEST_P(TriggerSequence, EnterStaysThenExit) {
   e.Tick(1 / 60.f);
   e.Tick(1 / 60.f);
   EXPECT_EQ(s.Joined(), c.afterTicks) << c.name;
+  std::string why;
+  EXPECT_TRUE(PhysicsWorld::Get().CheckTables(why)) << c.name << ": " << why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -106,13 +115,261 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"player flipped", [](Scene2& s) { s.player->transform().localScale = {-1, 1, 1}; }, "", "S:item S:item"},
         SequenceCase{"item resized", [](Scene2& s) { s.itemCollider->size = {0.6f, 0.6f}; }, "", "S:item S:item"},
         SequenceCase{"item moved under player", [](Scene2& s) { s.item->transform().SetParent(&s.player->transform()); }, "",
-                     "X:item"}),
+                     "X:item"},
+        // The world sees these through the collider's fields and its parents' transforms.
+        SequenceCase{"item offset moved away", [](Scene2& s) { s.itemCollider->offset = {5, 0}; }, "", "X:item"},
+        SequenceCase{"item's new parent moved away",
+                     [](Scene2& s) {
+                       auto* holder = GameObject::Create("holder");
+                       s.item->transform().SetParent(&holder->transform());
+                       holder->transform().localPosition = {5, 0};
+                     },
+                     "", "X:item"}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;
     });
+
+// A side's enter handler that disturbs the contact. Both sides log "<object>.E" and "<object>.X";
+// whichever side hears the enter first runs the action, and the expectations name the sides "1"
+// (the first) and "2". A side gets an exit only after its own enter.
+struct EnterCase {
+  const char* name;
+  std::function<void(Scene2&, Collider2D* self, Collider2D* other)> act;
+  const char* sameTick;  // after the tick of the enter
+  const char* later;     // added by two more ticks
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class TriggerEnterHandler : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(TriggerEnterHandler, ExitOnlyAfterEnter) {
+  const EnterCase& c = GetParam();
+  Engine e;
+  Scene2 s({5, 0});  // apart until the first tick
+  struct Shared {
+    std::vector<std::string> log;
+    std::string first, second;
+    std::function<void(Collider2D*, Collider2D*)> act;
+  };
+  auto shared = std::make_shared<Shared>();
+  struct Side : Component {
+    std::shared_ptr<Shared> sh;
+    void OnTriggerEnter2D(Collider2D* other) override {
+      sh->log.push_back(name() + ".E");
+      if (!sh->first.empty()) return;
+      sh->first = name();
+      sh->second = other->name();
+      sh->act(GetComponent<Collider2D>(), other);
+    }
+    void OnTriggerExit2D(Collider2D*) override { sh->log.push_back(name() + ".X"); }
+  };
+  for (GameObject* g : {s.range, s.item}) g->AddComponent<Side>()->sh = shared;
+  shared->act = [&s, &c](Collider2D* self, Collider2D* other) { c.act(s, self, other); };
+  e.Tick(1 / 60.f);
+  s.item->transform().localPosition = {0.5f, 0};
+  auto joined = [&](size_t from) {
+    std::string out;
+    for (size_t i = from; i < shared->log.size(); ++i) {
+      std::string t = shared->log[i];
+      if (t.rfind(shared->first + ".", 0) == 0) t = "1" + t.substr(shared->first.size());
+      else if (t.rfind(shared->second + ".", 0) == 0) t = "2" + t.substr(shared->second.size());
+      out += (out.empty() ? "" : " ") + t;
+    }
+    return out;
+  };
+  e.Tick(1 / 60.f);
+  ASSERT_FALSE(shared->first.empty()) << c.name;
+  EXPECT_EQ(joined(0), c.sameTick) << c.name;
+  const size_t seen = shared->log.size();
+  e.Tick(1 / 60.f);
+  e.Tick(1 / 60.f);
+  EXPECT_EQ(joined(seen), c.later) << c.name;
+  if (PhysicsWorld* w = PhysicsWorld::Find()) {
+    std::string why;
+    EXPECT_TRUE(w->CheckTables(why)) << c.name << ": " << why;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerEnterHandler,
+    ::testing::Values(
+        EnterCase{"disables own collider", [](Scene2&, Collider2D* self, Collider2D*) { self->SetEnabled(false); }, "1.E 1.X", ""},
+        EnterCase{"deactivates own object", [](Scene2&, Collider2D* self, Collider2D*) { self->gameObject()->SetActive(false); },
+                  "1.E 1.X", ""},
+        EnterCase{"disables the other collider", [](Scene2&, Collider2D*, Collider2D* other) { other->SetEnabled(false); },
+                  "1.E 1.X", ""},
+        // Destruction waits for the frame's end; the doomed side hears nothing of the contact.
+        EnterCase{"destroys the other object", [](Scene2&, Collider2D*, Collider2D* other) { Destroy(other->gameObject()); },
+                  "1.E 1.X", ""},
+        EnterCase{"destroys own object", [](Scene2&, Collider2D* self, Collider2D*) { Destroy(self->gameObject()); },
+                  "1.E 2.E 1.X 2.X", ""},
+        EnterCase{"moves the other under an inactive object",
+                  [](Scene2&, Collider2D*, Collider2D* other) {
+                    auto* shelf = GameObject::Create("shelf");
+                    shelf->SetActive(false);
+                    other->transform().SetParent(&shelf->transform());
+                  },
+                  "1.E 1.X", ""},
+        EnterCase{"moves the other far away",
+                  [](Scene2&, Collider2D*, Collider2D* other) {
+                    auto* far = GameObject::Create("far");
+                    far->transform().localPosition = {50, 0};
+                    other->transform().SetParent(&far->transform(), false);
+                  },
+                  "1.E 2.E", "1.X 2.X"},
+        EnterCase{"disables the rigidbody",
+                  [](Scene2& s, Collider2D*, Collider2D*) { s.player->GetComponent<Rigidbody2D>()->SetEnabled(false); },
+                  "1.E 2.E", "1.X 2.X"},
+        EnterCase{"adds a collider to its object",
+                  [](Scene2&, Collider2D* self, Collider2D*) {
+                    auto* more = self->gameObject()->AddComponent<BoxCollider2D>();
+                    more->isTrigger = true;
+                    more->size = {2, 2};
+                  },
+                  "1.E 2.E", "1.E 2.E"}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+struct BrokenTable {
+  const char* name;
+  std::function<void(PhysicsWorld&, Collider2D* stranger)> breakIt;
+  const char* reason;  // part of the message
+};
+
+TEST(Physics, CheckTablesReportsABrokenTable) {
+  const BrokenTable cases[] = {
+      {"pair filed under a wrong key", [](PhysicsWorld& w, Collider2D*) { PhysicsWorldTestPeer::Pairs(w)[0].key ^= 1; },
+       "not indexed under its key"},
+      {"pair ended behind the table's back",
+       [](PhysicsWorld& w, Collider2D*) { PhysicsWorldTestPeer::Pairs(w)[0].state = TriggerPairs::State::Dead; }, "dead slots"},
+      {"pair naming a collider outside the world",
+       [](PhysicsWorld& w, Collider2D* stranger) { PhysicsWorldTestPeer::Pairs(w)[0].b = stranger; },
+       "not in the world"},
+      {"colliders in each other's slots",
+       [](PhysicsWorld& w, Collider2D*) {
+         auto& list = PhysicsWorldTestPeer::Colliders(w);
+         std::swap(list[0], list[1]);
+       },
+       "does not hold that slot"},
+  };
+  for (const BrokenTable& c : cases) {
+    Engine e;
+    Scene2 s;
+    e.Tick(1 / 60.f);
+    PhysicsWorld& w = PhysicsWorld::Get();
+    std::string why;
+    ASSERT_TRUE(w.CheckTables(why)) << why;
+    ASSERT_EQ(w.TriggerPairCount(), 1u);
+    auto* strangerObj = GameObject::Create("stranger");
+    strangerObj->SetActive(false);
+    auto* stranger = strangerObj->AddComponent<BoxCollider2D>();
+    TriggerPairs saved = PhysicsWorldTestPeer::Pairs(w);
+    std::vector<Collider2D*> savedColliders = PhysicsWorldTestPeer::Colliders(w);
+    c.breakIt(w, stranger);
+    EXPECT_FALSE(w.CheckTables(why)) << c.name;
+    EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    PhysicsWorldTestPeer::Pairs(w) = saved;  // mended, so the teardown sees a sound world
+    PhysicsWorldTestPeer::Colliders(w) = savedColliders;
+    EXPECT_TRUE(w.CheckTables(why)) << c.name << ": " << why;
+  }
+}
+
+// Stay and exit handlers that change the scene in the middle of a dispatch. Whatever they do, each
+// object hears each contact as one enter, stays, one exit, and the world's tables stay sound.
+TEST(Physics, HandlersThatChangeTheSceneKeepEveryContactInOrder) {
+  using Act = std::function<void(Scene2&, Collider2D* other)>;
+  struct Case {
+    const char* name;
+    Act act;
+  };
+  const Case cases[] = {
+      {"disables the other collider", [](Scene2&, Collider2D* o) { o->SetEnabled(false); }},
+      {"destroys the other object", [](Scene2&, Collider2D* o) { Destroy(o->gameObject()); }},
+      {"moves the other under the player", [](Scene2& s, Collider2D* o) { o->transform().SetParent(&s.player->transform()); }},
+      {"disables the rigidbody", [](Scene2& s, Collider2D*) { s.player->GetComponent<Rigidbody2D>()->SetEnabled(false); }},
+      {"adds a collider", [](Scene2& s, Collider2D*) { s.range->AddComponent<CircleCollider2D>()->isTrigger = true; }},
+      {"destroys its own object", [](Scene2& s, Collider2D*) { Destroy(s.range); }},
+      {"deactivates the player", [](Scene2& s, Collider2D*) { s.player->SetActive(false); }},
+      {"adds a listener", [](Scene2& s, Collider2D*) { s.range->AddComponent<Spy>()->log = s.log; }},
+  };
+  // Per listening object and other collider, contacts under way: an enter opens one, an exit
+  // closes one (an object with two colliders hears a contact of each).
+  struct Ledger {
+    std::map<std::pair<const GameObject*, const Collider2D*>, int> open;
+    std::map<const GameObject*, std::string> names;  // read after the objects are gone
+    std::vector<std::string> faults;
+    void Hear(const GameObject* self, const Collider2D* other, char kind) {
+      names[self] = self->name;
+      int& n = open[{self, other}];
+      n += kind == 'E' ? 1 : kind == 'X' ? -1 : 0;
+      if (n < 0 || (kind == 'S' && n == 0)) faults.push_back(self->name + " heard " + kind + " of " + other->name() + " outside it");
+    }
+  };
+  struct Ear : Component {
+    Ledger* ledger = nullptr;
+    void OnTriggerEnter2D(Collider2D* o) override { ledger->Hear(gameObject(), o, 'E'); }
+    void OnTriggerStay2D(Collider2D* o) override { ledger->Hear(gameObject(), o, 'S'); }
+    void OnTriggerExit2D(Collider2D* o) override { ledger->Hear(gameObject(), o, 'X'); }
+  };
+  for (const bool inExit : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(c.name) + (inExit ? " (in an exit)" : " (in a stay)");
+      Ledger ledger;
+      bool ran = false;
+      {
+        Engine e;
+        Scene2 s;
+        auto* second = GameObject::Create("second");
+        second->transform().localPosition = {-0.5f, 0};
+        auto* sc = second->AddComponent<BoxCollider2D>();
+        sc->isTrigger = true;
+        sc->size = {0.5f, 0.5f};
+        for (GameObject* g : {s.player, s.range, s.item, second}) g->AddComponent<Ear>()->ledger = &ledger;
+        struct Meddler : Component {
+          std::function<void(Collider2D*)> act;
+          bool* ran = nullptr;
+          bool inExit = false;
+          void OnTriggerStay2D(Collider2D* o) override {
+            if (!inExit) Once(o);
+          }
+          void OnTriggerExit2D(Collider2D* o) override {
+            if (inExit) Once(o);
+          }
+          void Once(Collider2D* o) {
+            if (!act) return;
+            auto run = std::move(act);
+            act = nullptr;
+            *ran = true;
+            run(o);
+          }
+        };
+        auto* m = s.range->AddComponent<Meddler>();
+        m->ran = &ran;
+        m->inExit = inExit;
+        m->act = [&s, &c](Collider2D* o) { c.act(s, o); };
+        e.Tick(1 / 60.f);
+        e.Tick(1 / 60.f);
+        if (inExit) s.item->transform().localPosition = {5, 0};  // its exit sets the handler off
+        std::string why;
+        for (int i = 0; i < 4; ++i) {
+          e.Tick(1 / 60.f);
+          ASSERT_TRUE(PhysicsWorld::Get().CheckTables(why)) << name << ": " << why;
+        }
+        EXPECT_TRUE(ran) << name << ": the handler never ran";
+      }  // the engine's teardown ends every contact left
+      for (const std::string& f : ledger.faults) ADD_FAILURE() << name << ": " << f;
+      for (const auto& [who, n] : ledger.open) EXPECT_EQ(n, 0) << name << ": " << ledger.names[who.first] << " missed exits";
+    }
+  }
+}
 
 TEST(Physics, DestroyedObjectRaisesExitBeforeItGoes) {
   Engine e;

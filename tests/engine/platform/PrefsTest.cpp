@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/platform/FileFaults.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -19,7 +20,7 @@ class PrefsFiles : public ::testing::Test {
     fs::remove_all(dir);
   }
   void TearDown() override {
-    Files::failBeforeRename = false;
+    FileFaults::Reset();
     fs::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& text) {
@@ -48,15 +49,23 @@ TEST_F(PrefsFiles, RoundTripOfEveryType) {
   EXPECT_EQ(p.GetInt("name", 3), 3) << "a key of another type reads as the fallback";
 }
 
+TEST_F(PrefsFiles, NumbersBeyondTheirTypeReadAsTheFallback) {
+  Write("prefs.json", R"({"big": 9999999999, "huge": 18446744073709551615, "far": 1e300})");
+  PrefsStore p(dir.string());
+  EXPECT_EQ(p.GetInt("big", 5), 5) << "not truncated into another number";
+  EXPECT_EQ(p.GetInt("huge", 5), 5);
+  EXPECT_EQ(p.GetFloat("far", 0.5f), 0.5f);
+}
+
 TEST_F(PrefsFiles, SaveInterruptedBeforeRenameKeepsPreviousRecord) {
   {
     PrefsStore p(dir.string());
     p.SetInt("level", 1);
     ASSERT_TRUE(p.Save());
     p.SetInt("level", 2);
-    Files::failBeforeRename = true;
+    FileFaults::FailBeforeRename(true);
     EXPECT_FALSE(p.Save());
-    Files::failBeforeRename = false;
+    FileFaults::FailBeforeRename(false);
   }
   EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp")) << "the half-done write is left where a crash leaves it";
   PrefsStore again(dir.string());
@@ -80,6 +89,9 @@ struct CorruptCase {
   const char* backup;  // null: no backup file
   int expected;        // value of "n" after loading
 };
+
+// Parses, but printing it back would recurse once per level and overflow the stack.
+const std::string kTooDeep = "{\"x\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
 
 class CorruptPrefs : public PrefsFiles, public ::testing::WithParamInterface<CorruptCase> {};
 
@@ -105,8 +117,62 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefs,
                          ::testing::Values(CorruptCase{"truncated_with_backup", "{\"n\": 5", "{\"n\": 4}", 4},
                                            CorruptCase{"garbage_no_backup", "\x01\x02 not json", nullptr, -1},
                                            CorruptCase{"array_not_object", "[1,2]", "{\"n\": 3}", 3},
-                                           CorruptCase{"both_bad", "{", "{", -1}),
+                                           CorruptCase{"both_bad", "{", "{", -1},
+                                           CorruptCase{"nested_too_deep", kTooDeep.c_str(), "{\"n\": 2}", 2}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+struct UnreadableCase {
+  const char* label;
+  const char* main;    // null: no main file
+  const char* backup;  // null: no backup file
+  const char* unreadable;
+  int expected;        // value of "n" while running
+};
+
+class UnreadablePrefs : public PrefsFiles, public ::testing::WithParamInterface<UnreadableCase> {};
+
+// A file that exists but cannot be read (no permission) holds the only copy of what it holds.
+TEST_P(UnreadablePrefs, NeverSavedOverAndSetAsideOnceReadable) {
+  const UnreadableCase& k = GetParam();
+  if (k.main) Write("prefs.json", k.main);
+  if (k.backup) Write("prefs.json.bak", k.backup);
+  const std::string locked = (dir / k.unreadable).string();
+  const std::string kept = *Files::Read(locked);
+  FileFaults::MakeUnreadable(locked);
+  LogCapture log;
+  PrefsStore p(dir.string());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+  EXPECT_TRUE(p.saveRefused());
+  EXPECT_EQ(p.GetInt("n", -1), k.expected);
+  p.SetInt("n", 7);
+  EXPECT_FALSE(p.Save());
+  EXPECT_FALSE(p.Save());
+  EXPECT_EQ(log.Count("still cannot be read"), 1u) << "one line, not one per save";
+  FileFaults::Reset();
+  EXPECT_EQ(Files::Read((dir / "prefs.json").string()), k.main ? std::optional<std::string>(k.main) : std::nullopt);
+  EXPECT_EQ(Files::Read((dir / "prefs.json.bak").string()), k.backup ? std::optional<std::string>(k.backup) : std::nullopt);
+  // Readable again: it goes aside whole before anything is written.
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(Files::Read(p.setAsidePath()), kept);
+  EXPECT_EQ(PrefsStore(dir.string()).GetInt("n"), 7);
+}
+
+const char* kRecord = R"({"Data": "{\"coin\":123}", "n": 1})";
+INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePrefs,
+                         ::testing::Values(UnreadableCase{"no_backup", kRecord, nullptr, "prefs.json", -1},
+                                           UnreadableCase{"with_backup", kRecord, "{\"n\": 4}", "prefs.json", 4},
+                                           UnreadableCase{"only_a_backup", nullptr, kRecord, "prefs.json.bak", -1}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(PrefsFiles, AtomicWriteNeverReplacesAFileItCannotBackUp) {
+  Write("f.json", "old");
+  const std::string path = (dir / "f.json").string();
+  FileFaults::MakeUnreadable(path);
+  EXPECT_FALSE(Files::WriteAtomic(path, "new", path + ".bak"));
+  FileFaults::Reset();
+  EXPECT_EQ(Files::Read(path), "old");
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
 
 TEST_F(PrefsFiles, OnlyBackupLeftIsUsed) {
   Write("prefs.json.bak", "{\"n\": 9}");

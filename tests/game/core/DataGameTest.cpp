@@ -151,6 +151,7 @@ struct BadRecordCase {
   int coin;
   size_t maps;       // listMap length afterwards
   bool keptAside;
+  const char* warning = nullptr;  // a repair line that must be logged
 };
 
 class BadRecord : public Store, public ::testing::WithParamInterface<BadRecordCase> {};
@@ -171,6 +172,9 @@ TEST_P(BadRecord, NeverCrashesNorLosesWhatCanBeRead) {
   } else {
     EXPECT_FALSE(Prefs::HasKey("DataUnreadable"));
   }
+  if (k.warning) {
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, k.warning)) << k.warning;
+  }
   // What is stored now reads back cleanly.
   EXPECT_TRUE(DataGame::FromJson(Prefs::GetString("Data")).has_value());
 }
@@ -186,7 +190,56 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecordCase{"orphan_entry_kept",
                       "{\"namePlayer\":\"Ann\",\"coin\":1,\"listMap\":[{\"idMap\":0,\"nameMap\":\"a\",\"islock\":false,\"isWinMap\":true},"
                       "{\"idMap\":42,\"nameMap\":\"gone\",\"islock\":true,\"isWinMap\":false}]}",
-                      "Ann", 1, 3, false}),
+                      "Ann", 1, 3, false},
+        BadRecordCase{"coin_not_whole", "{\"namePlayer\":\"Ann\",\"coin\":12.7}", "Ann", 12, 2, false,
+                      "'coin' is not a whole number; 12 is used"},
+        // Truncated, 9999999999 would become map 1410065407.
+        BadRecordCase{"map_id_beyond_int",
+                      "{\"coin\":1,\"listMap\":[{\"idMap\":0,\"islock\":false},{\"idMap\":9999999999,\"islock\":false}]}",
+                      "You", 1, 2, false, "idMap 9999999999"},
+        BadRecordCase{"skin_not_a_string", "{\"coin\":1,\"listSkin\":[\"Skin4\",7]}", "You", 1, 2, false,
+                      "'listSkin' element 1 is not a string"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Whatever the stored value is, an unreadable one stays as it was, and a later one never replaces it.
+TEST_F(Store, EveryUnreadableValueIsKeptUnderItsOwnKey) {
+  Catalogue({{0, false}});
+  const std::vector<nlohmann::json> values{5, "{\"coin\":", true, nlohmann::json::array({1, 2})};
+  for (const auto& v : values) {
+    Prefs::SetValue("Data", v);
+    DataGame* d = Start();
+    EXPECT_EQ(d->dataPlayer.namePlayer, "You");
+  }
+  EXPECT_EQ(Prefs::GetValue("DataUnreadable"), values[0]);
+  EXPECT_EQ(Prefs::GetValue("DataUnreadable2"), values[1]);
+  EXPECT_EQ(Prefs::GetValue("DataUnreadable3"), values[2]);
+  EXPECT_EQ(Prefs::GetValue("DataUnreadable4"), values[3]);
+}
+
+TEST_F(Store, ARecordStoredAsAnObjectIsReadAsTheRecord) {
+  Catalogue({{0, false}, {1, false}});
+  Prefs::SetValue("Data", {{"namePlayer", "Ann"}, {"coin", 123}, {"tutorialComplete", true}, {"listSkin", {"Skin4"}},
+                           {"CurrentSkin", "Skin4"},
+                           {"listMap", {{{"idMap", 0}, {"nameMap", "Map0"}, {"islock", false}, {"isWinMap", true}}}}});
+  DataGame* d = Start();
+  EXPECT_EQ(d->dataPlayer.namePlayer, "Ann");
+  EXPECT_EQ(d->dataPlayer.coin, 123);
+  EXPECT_EQ(Maps(d), (std::vector<M>{{0, false, true}, {1, false, false}}));
+  EXPECT_FALSE(Prefs::HasKey("DataUnreadable"));
+  EXPECT_TRUE(DataGame::FromJson(Prefs::GetString("Data")).has_value()) << "stored as text from now on";
+}
+
+// The record is the player's: keys a later version wrote outlive this version's saves.
+TEST_F(Store, UnknownKeysOfTheRecordSurviveSaves) {
+  Catalogue({{0, false}});
+  Prefs::SetString("Data", R"({"namePlayer":"Ann","coin":4,"stars":{"0":3},)"
+                           R"("listMap":[{"idMap":0,"nameMap":"Map0","islock":false,"isWinMap":false,"bestTime":12.5}]})");
+  DataGame* d = Start();
+  d->UpdateCoin(1, true);
+  const std::string text = Prefs::GetString("Data");
+  EXPECT_NE(text.find(R"("stars":{"0":3})"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"("isWinMap":false,"bestTime":12.5})"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind(R"({"namePlayer":"Ann","coin":5,)", 0), 0u) << "known keys first, in their order";
+}
 
 }  // namespace

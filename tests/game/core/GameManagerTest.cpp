@@ -131,6 +131,35 @@ TEST_F(Game, TutorialMapHasItsTargets) {
 
 namespace {
 
+int BlockedCells() {
+  const GridGraph& g = AstarPath::Find()->graph();
+  int blocked = 0;
+  for (int y = 0; y < g.depth(); ++y)
+    for (int x = 0; x < g.width(); ++x) blocked += g.Walkable(x, y) ? 0 : 1;
+  return blocked;
+}
+
+// The old map's walls leave the physics world before the new map is scanned, whether SpawnMap
+// replaces it or DespawnMap and SpawnMap run in one frame.
+TEST_F(Game, ANewMapIsScannedWithoutTheOldMapsWalls) {
+  gm->SpawnMap(1);
+  engine.Tick(1.f / 60);
+  const int alone = BlockedCells();
+  ASSERT_GT(alone, 0);
+  gm->SpawnMap(6);
+  engine.Tick(1.f / 60);
+  gm->SpawnMap(1);
+  EXPECT_EQ(BlockedCells(), alone) << "spawned over map 6";
+  engine.Tick(1.f / 60);
+  gm->SpawnMap(6);
+  engine.Tick(1.f / 60);
+  gm->DespawnMap();
+  gm->SpawnMap(1);
+  EXPECT_EQ(BlockedCells(), alone) << "despawned and spawned in one frame";
+  engine.Tick(1.f / 60);
+  EXPECT_EQ(BlockedCells(), alone);
+}
+
 TEST_F(Game, SpawnedMapScansTheGridFromItsWallsAndTagsItsParts) {
   std::string why;
   ASSERT_TRUE(StartMapDirect(1, why)) << why;

@@ -45,6 +45,8 @@ struct BadCase {
   const char* reason;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.label; }
+
 class BadMaps : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadMaps, RejectedWithFileFieldAndReason) {
@@ -52,10 +54,23 @@ TEST_P(BadMaps, RejectedWithFileFieldAndReason) {
   EXPECT_FALSE(ContentLoader::ParseMap(GetParam().text, "t.json", errs));
   ASSERT_FALSE(errs.empty());
   bool found = false;
-  for (auto& e : errs) found |= e.field == GetParam().field && e.reason.find(GetParam().reason) != std::string::npos;
+  for (auto& e : errs) {
+    found |= e.field == GetParam().field && e.reason.find(GetParam().reason) != std::string::npos;
+    // Numbers in messages are the file's own, never a float that overflowed on the way.
+    EXPECT_EQ(e.reason.find("inf"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.reason.find("nan"), std::string::npos) << e.Message();
+  }
   EXPECT_TRUE(found) << "first error: " << errs[0].Message();
   EXPECT_EQ(errs[0].file, "t.json");
 }
+
+std::string Repeat(const std::string& item, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += (i ? ", " : "") + item;
+  return s;
+}
+const char* kWalls = R"("walls": [{"rect": [6, 0, 0.5, 5]}])";
+std::string WithTutorial(const std::string& tutorial) { return With(R"("bosses": [)", "\"tutorial\": " + tutorial + R"(, "bosses": [)"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadMaps,
@@ -76,7 +91,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"misspelt_key", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "plyer": 1)"), "plyer", "unknown key"},
         BadCase{"unknown_sprite", With(R"("coin": 40})", R"("coin": 40, "sprite": "gold_bra"})"), "items[0].sprite",
                 "no sprite recipe"},
-        BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"}),
+        BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"},
+        // Numbers no type can hold.
+        BadCase{"target_index_overflows",
+                WithTutorial(R"({"targets": [{"step": 1, "target": "item 99999999999999999999999"}]})"),
+                "tutorial.targets[0].target", "too large"},
+        BadCase{"point_beyond_float", With(R"("player": [1.5, 1.5])", R"("player": [-1e308, 1.5])"), "player", "-1e+308"},
+        // Geometry that leaves the map.
+        BadCase{"wall_larger_than_map", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, 1e30, 5])"), "walls[0].rect",
+                "larger than the map"},
+        BadCase{"wall_far_off_map", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [1e10, 0, 0.5, 5])"), "walls[0].rect",
+                "off the map"},
+        BadCase{"receiver_half_off_map", With(R"("rect": [9, 1, 2, 1])", R"("rect": [11, 1, 2, 1])"), "receiver.rect",
+                "off the map"},
+        BadCase{"fireworks_off_map", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "fireworks": [40, 1])"),
+                "fireworks", "outside the map"},
+        BadCase{"arrow_off_map", WithTutorial(R"({"arrow": [1, 90], "targets": []})"), "tutorial.arrow", "outside the map"},
+        // Sizes a phone can hold.
+        BadCase{"too_many_walls", With(kWalls, "\"walls\": [" + Repeat(R"({"rect": [6, 0, 0.5, 5]})", 401) + "]"), "walls",
+                "at most 400"},
+        BadCase{"too_many_patrol_points", With("[8, 4], [10, 6]", Repeat("[8, 4]", 51)), "bosses[0].patrol", "at most 50"},
+        BadCase{"too_many_cells", With(R"("size": [12, 8])", R"("size": [200, 200], "cellSize": 0.1)"), "cellSize",
+                "at most 40000"},
+        // One value per key, and objects where objects belong.
+        BadCase{"duplicate_key", With(R"("name": "t")", R"("name": "t", "name": "u")"), "name", "duplicate key"},
+        BadCase{"nested_duplicate_key", With(R"("coin": 40})", R"("coin": 40, "coin": 4000})"), "items[0].coin", "duplicate key"},
+        BadCase{"wall_not_an_object", With(kWalls, R"("walls": [7])"), "walls[0]", "must be an object"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class Catalogue : public ::testing::Test {
@@ -107,7 +147,7 @@ TEST_F(Catalogue, Rules) {
   const std::string ok0 = R"({"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40})";
   EXPECT_TRUE(Load(R"({"maps": [)" + ok0 + "]}").empty());
   EXPECT_TRUE(Has(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 2, "nameMap": "B", "template": "t", "coinNeed": 10}]})"),
-                  "without gaps"));
+                  "in id order"));
   EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40, "mapComingSoon": true}]})"),
                   "cannot be coming soon"));
   EXPECT_TRUE(Has(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 1, "nameMap": "B", "template": "nope", "coinNeed": 10}]})"),
@@ -119,6 +159,24 @@ TEST_F(Catalogue, Rules) {
   EXPECT_TRUE(Load(R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40, "img": "jewel"}]})").empty());
   // A coming-soon map needs no level yet.
   EXPECT_TRUE(Load(R"({"maps": [)" + ok0 + R"(, {"idMap": 1, "nameMap": "Soon", "template": "later", "coinNeed": 0, "mapComingSoon": true}]})").empty());
+}
+
+TEST_F(Catalogue, EntriesInIdOrderAndStrictFiles) {
+  const std::string e0 = R"({"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40})";
+  const std::string e1 = R"({"idMap": 1, "nameMap": "B", "template": "t", "coinNeed": 40})";
+  const std::string e2 = R"({"idMap": 2, "nameMap": "C", "template": "t", "coinNeed": 40})";
+  // Unlocking goes by position, so [1, 0, 2] would leave map 1 closed for ever.
+  auto errs = Load(R"({"maps": [)" + e1 + ", " + e0 + ", " + e2 + "]}");
+  ASSERT_TRUE(Has(errs, "in id order"));
+  EXPECT_EQ(errs[0].field, "maps[0].idMap");
+  EXPECT_TRUE(Has(Load(R"({"maps": [)" + e0 + R"(], "map": []})"), "unknown key"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [)" + Repeat(e0, 101) + "]}"), "at most 100"));
+  EXPECT_TRUE(Has(Load(R"({"maps": [{"idMap": 0, "idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40}]})"),
+                  "duplicate key"));
+  std::ofstream(dir / "game.json") << R"([{"countRevive": 2}])";
+  EXPECT_TRUE(Has(Load(R"({"maps": [)" + e0 + "]}"), "must be an object"));
+  std::ofstream(dir / "game.json") << R"({"countRevive": 2, "countRevive": 9})";
+  EXPECT_TRUE(Has(Load(R"({"maps": [)" + e0 + "]}"), "duplicate key"));
 }
 
 TEST(ShippedContent, LoadsCleanlyAndHasTheAdvertisedShape) {

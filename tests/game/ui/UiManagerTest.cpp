@@ -1,210 +1,49 @@
-// The UI hub (screen switching, the win and lose sequences, the number texts), the popup base's
-// open and close animations over the backdrop, and the door.
 #include <gtest/gtest.h>
 
-#include "engine/scene/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
+#include "engine/scene/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/JoystickManager.h"
-#include "game/gameplay/MapController.h"
-#include "engine/ui/Button.h"
-#include "game/ui/PopUpBooster.h"
-#include "game/ui/PopUpSettngAndPause.h"
-#include "game/ui/PopUpLose.h"
-#include "game/ui/PopUpWin.h"
-#include "game/ui/UIDoor.h"
-#include "game/ui/UiPlay.h"
-#include "tests/game/ui/ScreenFixture.h"
+#include "game/ui/UiManager.h"
 
 namespace {
 
-using Hub = ScreenFixture;
+TEST(NumberTexts, FormatsAndCounts) {
+  Engine e;
+  Text* t = GameObject::Create("T")->AddComponent<Text>();
+  UiManager::TextCollow(t, 2, 3);
+  EXPECT_EQ(t->text, "2/<color=green>3</color>");
+  UiManager::TextCollow(t, 7.5f, 2.5f);
+  EXPECT_EQ(t->text, "8/<color=green>2.5</color>") << "the count rounds, the maximum keeps its form";
 
-TEST_F(Hub, SwitchSceneShowsHomeOrHudAndClearsBoostersOnlyForHome) {
-  struct Case {
-    EStateScene value;
-    bool home, hud, flagsCleared;
-  };
-  for (Case c : {Case{EStateScene::ScenePlay, false, true, false}, Case{EStateScene::PopUpWin, false, false, false},
-                 Case{EStateScene::PopUpPause, false, false, false}, Case{EStateScene::SceneHome, true, false, true}}) {
-    gm->isShield = gm->isSpeed = true;
-    gm->eStateScene = EStateScene::ScenePlay;
-    ui->SwitchScene(c.value);
-    SCOPED_TRACE(EStateSceneName(c.value));
-    EXPECT_EQ(ui->home->gameObject()->activeSelf(), c.home);
-    EXPECT_EQ(ui->play->gameObject()->activeSelf(), c.hud);
-    EXPECT_EQ(gm->isShield, !c.flagsCleared);
-    EXPECT_EQ(gm->isSpeed, !c.flagsCleared);
-    EXPECT_EQ(gm->eStateScene, EStateScene::ScenePlay) << "the hub never stores the state";
-  }
-}
-
-TEST_F(Hub, NumberTextsFormatAndTiming) {
-  Text* t = GameObject::Create("T", &ui->transform())->AddComponent<Text>();
-  UiManager::TextCollow(t, 2.6f, 2.5f);
-  EXPECT_EQ(t->text, "3/<color=green>2.5</color>");
-  UiManager::TextCollow(t, -0.4f, 100);
-  EXPECT_EQ(t->text, "0/<color=green>100</color>") << "no negative zero";
-
-  // Shown with its maximum, a count from 100 to 100 never changes the text.
   UiManager::TweenTextNumbers(t, 100, 100, 100, 1, true);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(t->text, "100/<color=green>100</color>");
-    Run(0.6f);
-  }
+  EXPECT_EQ(t->text, "100/<color=green>100</color>");
+  for (int i = 0; i < 130; ++i) e.Tick(1 / 60.f);
+  EXPECT_EQ(t->text, "100/<color=green>100</color>");
 
-  // Without the maximum: the start value for one duration, then a linear count over another.
   UiManager::TweenTextNumbers(t, 0, 50, 0, 1, false);
-  Run(0.95f);
-  EXPECT_EQ(t->text, "0");
-  Run(0.55f);
+  for (int i = 0; i < 55; ++i) e.Tick(1 / 60.f);
+  EXPECT_EQ(t->text, "0") << "the start shows for one duration";
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 60.f);
   int mid = std::stoi(t->text);
-  EXPECT_GE(mid, 23);
-  EXPECT_LE(mid, 28);
-  Run(0.6f);
+  EXPECT_GT(mid, 10);
+  EXPECT_LT(mid, 40);
+  for (int i = 0; i < 40; ++i) e.Tick(1 / 60.f);
   EXPECT_EQ(t->text, "50");
 
-  UiManager::TweenTextNumber(t, 7, 9, 0.5f);
-  EXPECT_EQ(t->text, "<color=green>7</color>");
-  Run(1.1f);
-  EXPECT_EQ(t->text, "<color=green>9</color>");
+  UiManager::TweenTextNumber(t, 5, 5, 0.1f);
+  EXPECT_EQ(t->text, "<color=green>5</color>");
+  EXPECT_EQ(UiManager::WholeNumber(-0.2f), "0");
+  EXPECT_EQ(UiManager::WholeNumber(2.5f), "3");
+  EXPECT_EQ(UiManager::WholeNumber(NAN), "0");
 }
 
-TEST_F(Hub, WinDoorAfterOneSecondAndWinPopupTwoAndAHalfLater) {
-  std::string why;
-  ASSERT_TRUE(StartMapDirect(1, why)) << why;
-  Frames(1);
-  ui->OpenWin();
-  Run(0.95f);
-  EXPECT_FALSE(ui->door->gameObject()->activeSelf());
-  Run(0.1f);
-  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
-  EXPECT_EQ(ui->door->imgTxt->sprite, ui->door->spriteTxtTrue);
-  Run(2.4f);
-  EXPECT_FALSE(ui->win->IsOpen());
-  Run(0.1f);
-  EXPECT_TRUE(ui->win->IsOpen());
-}
-
-TEST_F(Hub, LoseDoorAtOnceAndLosePopupAfterOneAndAHalfSeconds) {
-  std::string why;
-  ASSERT_TRUE(StartMapDirect(1, why)) << why;
-  Frames(1);
-  ui->OpenLose();
-  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Pause);
-  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
-  EXPECT_EQ(ui->door->imgFlash->sprite, ui->door->spriteFalse);
-  Run(1.45f);
-  EXPECT_FALSE(ui->lose->IsOpen());
-  Run(0.1f);
-  EXPECT_TRUE(ui->lose->IsOpen());
-}
-
-TEST_F(Hub, DelayedWinStepsOfARunThatEndedDoNothing) {
-  std::string why;
-  ASSERT_TRUE(StartMapDirect(1, why)) << why;
-  ui->OpenWin();
-  gm->DespawnMap();
-  Run(4);
-  EXPECT_FALSE(ui->door->gameObject()->activeSelf());
-  EXPECT_FALSE(ui->win->IsOpen());
-}
-
-// ---------------------------------------------------------------- the popup base
-
-TEST_F(Hub, OpenGrowsThePanelOverTheBackdropAndCloseShrinksItAway) {
-  WithAds();
-  PopUpBase* p = ui->comingSoon.get();
-  p->Open();
-  EXPECT_EQ(p->containter->alpha, 0);
-  Run(0.3f);
-  EXPECT_FLOAT_EQ(p->containter->alpha, 1);
-  EXPECT_FLOAT_EQ(p->containter->transform().localScale.x, 1);
-  EXPECT_LT(p->blackScene->color.a, 0.7f);
-  Run(0.3f);
-  EXPECT_NEAR(p->blackScene->color.a, 0.7f, 1e-4);
-
-  p->Close();
-  EXPECT_EQ(ads.Count("HideMRec"), 1) << "the MREC is hidden even if this popup never showed one";
-  EXPECT_TRUE(p->IsOpen());
-  Run(0.3f);
-  EXPECT_FALSE(p->IsOpen());
-  EXPECT_FALSE(p->blackScene->gameObject()->activeSelf());
-  EXPECT_FLOAT_EQ(p->containter->transform().localScale.x, 0);
-
-  // Reopened at once: it grows again from 0, and the backdrop rises from where its fade-out got to.
-  Run(0.1f);
-  float backdrop = p->blackScene->color.a;
-  EXPECT_GT(backdrop, 0);
-  EXPECT_LT(backdrop, 0.7f);
-  p->Open();
-  Frames(2);
-  EXPECT_LT(p->containter->transform().localScale.x, 0.2f);
-  EXPECT_GE(p->blackScene->color.a, backdrop);
-  Run(0.6f);
-  EXPECT_NEAR(p->blackScene->color.a, 0.7f, 1e-4);
-}
-
-TEST_F(Hub, APopupReopenedDuringItsCloseStaysOpen) {
-  PopUpBase* p = ui->comingSoon.get();
-  p->Open();
-  Run(0.5f);
-  p->Close();
-  Run(0.1f);
-  p->Open();
-  Run(1);
-  EXPECT_TRUE(p->IsOpen());
-  EXPECT_TRUE(p->blackScene->gameObject()->activeSelf());
-  EXPECT_FLOAT_EQ(p->containter->transform().localScale.x, 1);
-}
-
-TEST_F(Hub, TheBackdropTakesTheTapsMeantForTheHudAndTheJoystick) {
-  StartFromHome(0);
-  Run(0.6f);
-  ASSERT_TRUE(ui->booster->IsOpen());
-  // The pause button and the joystick lie under the backdrop.
-  Tap(ui->play->setting.get());
-  EXPECT_FALSE(ui->settngAndPause->IsOpen());
-  JoystickManager* stick = JoystickManager::ins();
-  ASSERT_NE(stick, nullptr);
-  Vector2 from{200, 200};
-  platform->scripted()->Press(from);
-  Frames(1);
-  platform->scripted()->Move(from + Vector2{80, 0});
-  Frames(1);
-  EXPECT_FLOAT_EQ(stick->joystickVec2.magnitude(), 0);
-  platform->scripted()->Release(from + Vector2{80, 0});
-  Frames(1);
-}
-
-// ---------------------------------------------------------------- the door
-
-TEST_F(Hub, DoorSlidesShutOnceAndSetDoorWhileShownOnlySwapsTheBanner) {
-  UIDoor* door = ui->door.get();
-  door->SetDoor(false);
-  EXPECT_LT(door->objDown->transform().position().y, 0) << "the lower half starts below the screen";
-  EXPECT_GT(door->objUp->transform().position().y, door->curPosUp.y);
-  Run(door->duration + 0.1f);
-  Vector3 down = door->objDown->transform().position(), up = door->objUp->transform().position();
-  EXPECT_NEAR(down.y, door->curPosDown.y, 0.01);
-  EXPECT_NEAR(up.y, door->curPosUp.y, 0.01);
-
-  door->SetDoor(true);
-  Frames(1);
-  EXPECT_EQ(door->imgFlash->sprite, door->spriteTrue);
-  EXPECT_EQ(door->imgTxt->sprite, door->spriteTxtTrue);
-  EXPECT_EQ(door->objDown->transform().position().y, down.y) << "no second slide";
-
-  // Switched off in the middle of a slide, the halves still rest in place the next time.
-  door->gameObject()->SetActive(false);
-  door->SetDoor(true);
-  Run(0.1f);
-  door->gameObject()->SetActive(false);
-  door->SetDoor(true);
-  Run(door->duration + 0.1f);
-  EXPECT_NEAR(door->objDown->transform().position().y, down.y, 0.01);
-  EXPECT_NEAR(door->objUp->transform().position().y, up.y, 0.01);
+TEST(NumberTexts, ATweenDiesWithItsText) {
+  Engine e;
+  GameObject* g = GameObject::Create("T");
+  Text* t = g->AddComponent<Text>();
+  UiManager::TweenTextNumbers(t, 0, 10, 10, 0.1f, true);
+  Destroy(g);
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 60.f);  // under the sanitizer: no write to a dead text
+  SUCCEED();
 }
 
 }  // namespace

@@ -1,0 +1,126 @@
+// The joystick, walking, facing, the animation states, the camera and the guide arrow.
+#include <cmath>
+
+#include "engine/rig/SkeletonAnimation.h"
+#include "tests/game/gameplay/PlayWorld.h"
+
+namespace {
+
+using Movement = PlayWorld;
+
+TEST_F(Movement, TheHandleStaysWithinTheRadiusAndEveryDragWalksAtOneSpeed) {
+  Start();
+  JoystickManager* js = JoystickManager::ins();
+  ASSERT_EQ(js->JoystickRadius(), 70);
+  struct Case {
+    float drag;
+    float handle;
+  } cases[] = {{30, 30}, {200, 70}};
+  for (const Case& c : cases) {
+    player->transform().SetPosition({2, 2});
+    Tick();
+    js->Press({300, 200});
+    js->Drag({300 + c.drag, 200});
+    Vector2 knob = js->joystick->transform().position();
+    EXPECT_NEAR(knob.x - 300, c.handle, 1e-3f) << c.drag;
+    EXPECT_EQ(Vector2(js->joystickBg->transform().position()), (Vector2{300, 200})) << "the ring stays";
+    EXPECT_EQ(js->joystickVec2, (Vector2{1, 0}));
+    Wait(0.5f);
+    js->JoystickBack();
+    EXPECT_NEAR(PlayerPos().x - 2, player->PlayerSpeed() * 0.5f, 0.06f) << c.drag;
+  }
+  EXPECT_EQ(js->joystickVec2, Vector2{});
+  EXPECT_EQ(Vector2(js->joystick->transform().position()), Vector2(js->joystickBase->transform().position()));
+  js->Press({300, 200}, 2);  // a second finger is down
+  js->Drag({400, 200});
+  EXPECT_EQ(js->joystickVec2, Vector2{}) << "ignored";
+}
+
+TEST_F(Movement, FacingFollowsXAndStraightUpShowsTheArtAsDrawn) {
+  Start();
+  struct Case {
+    Vector2 dir;
+    float scaleX;
+  } cases[] = {{{1, 0}, -1}, {{-1, 0}, 1}, {{0, 1}, 1}, {{0.6f, -0.8f}, -1}};
+  for (const Case& c : cases) {
+    Walk(c.dir, 0.1f);
+    EXPECT_EQ(player->playerLocalScale->transform().localScale.x, c.scaleX) << c.dir.x << "," << c.dir.y;
+  }
+}
+
+TEST_F(Movement, AnimationStatesFollowMovementAndCarrying) {
+  map.items = {Loot({2.6f, 2}, 10)};
+  Start();
+  auto anim = [this] { return player->skeleton->state().GetCurrent(0)->AnimationName(); };
+  EXPECT_EQ(anim(), "Idle1");
+  JoystickManager::ins()->joystickVec2 = {0, -1};
+  Tick();
+  EXPECT_EQ(player->eState, EStateAnimPlayer::Run);
+  EXPECT_EQ(anim(), "Run2");
+  JoystickManager::ins()->joystickVec2 = {};
+  Tick();
+  EXPECT_EQ(anim(), "Idle1");
+  player->itemCurrent = {Item(0)};
+  player->PickUp();
+  EXPECT_EQ(anim(), "Idle2");
+  EXPECT_TRUE(player->listLaser[2]->activeSelf());
+  Walk({0, 1}, 0.1f);
+  EXPECT_EQ(player->eState, EStateAnimPlayer::IdlePick);
+  player->CheckAnim();
+  EXPECT_EQ(anim(), "Idle2");
+}
+
+TEST_F(Movement, ReadyAndPauseFreezeThePlayer) {
+  Start();
+  for (EStateGamePlay s : {EStateGamePlay::Ready, EStateGamePlay::Pause}) {
+    gm->eStateGamePlay = s;
+    Vector2 at = PlayerPos();
+    Walk({1, 0}, 0.3f);
+    EXPECT_EQ(PlayerPos(), at);
+    EXPECT_EQ(player->eState, EStateAnimPlayer::Idle);
+  }
+}
+
+TEST_F(Movement, WallsStopThePlayer) {
+  Wall(3, 0, 0.5f, 8);
+  Start();
+  Walk({1, 0}, 1.5f);
+  EXPECT_LT(PlayerPos().x, 3 - 0.25f);
+  EXPECT_GT(PlayerPos().x, 2.4f);
+}
+
+TEST_F(Movement, TheCameraFollowsWithinTheMap) {
+  map.size = {40, 30};
+  map.player = {20, 15};
+  Start();
+  Camera* cam = Camera::main();
+  EXPECT_NEAR(cam->transform().position().x, 20, 1e-3f) << "on the player from the start";
+  player->transform().SetPosition({22, 15});
+  Tick();
+  EXPECT_NEAR(cam->transform().position().x, 20.2f, 1e-3f) << "a tenth of the way each frame";
+  player->transform().SetPosition({0.5f, 0.5f});
+  Wait(2);
+  float halfH = cam->orthographicSize;
+  EXPECT_NEAR(cam->transform().position().y, halfH, 1e-2f) << "the view stops at the map's edge";
+  gm->ChangeStateScene(EStateScene::SceneHome);
+  Vector3 at = cam->transform().position();
+  player->transform().SetPosition({30, 20});
+  Wait(0.5f);
+  EXPECT_EQ(cam->transform().position(), at) << "only while playing";
+}
+
+TEST_F(Movement, TheGuideArrowPointsAtLootOrAtTheReceiver) {
+  map.items = {Loot({5, 2.45f}, 10)};
+  Start();
+  Tick();
+  EXPECT_EQ(player->targetObjInMap.get(), Item(0)->gameObject());
+  EXPECT_NEAR(player->ArrowTarget()->transform().rotation(), -90, 0.5f) << "to the right";
+  player->itemCurrent = {Item(0)};
+  player->PickUp();
+  EXPECT_EQ(player->targetObjInMap.get(), player->posReceiver.get()) << "hands full: to the receiver";
+  player->posReceiver->transform().SetPosition({2, 10});
+  Tick();
+  EXPECT_NEAR(player->ArrowTarget()->transform().rotation(), 0, 0.5f) << "straight above";
+}
+
+}  // namespace
