@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdlib>
 #include <limits>
 
 #include "engine/backend/Platform.h"
@@ -40,8 +41,9 @@
 
 namespace {
 constexpr int kTapFinger = 1, kStickFinger = 2;
-constexpr float kThreat = 2.6f;        // world units: a boss this close is a danger
-constexpr float kSafe = 4.5f;          // and this far away is not any more
+constexpr float kNear = 1.6f;          // world units: a boss this close is a danger
+constexpr float kThreat = 2.6f;        // and this close while it comes nearer
+constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
 constexpr float kReplan = 0.3f;        // seconds between path searches
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
 
@@ -264,16 +266,30 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
     return true;
   }
   if (free.empty()) return false;
+  // Loot a boss stands by waits while other loot is left.
+  auto guarded = [map](const ItemInGame* it) {
+    for (auto& b : map->listBoss)
+      if (b && b->gameObject()->activeInHierarchy() && (b->transform().position() - it->transform().position()).magnitude() < kThreat)
+        return true;
+    return false;
+  };
   // The guide arrow points at the loot nearest to the player; take that one when it does.
   ItemInGame* pick = nullptr;
   if (pl->targetObjInMap)
-    if (auto* t = pl->targetObjInMap->GetComponent<ItemInGame>(); t && std::find(free.begin(), free.end(), t) != free.end()) pick = t;
+    if (auto* t = pl->targetObjInMap->GetComponent<ItemInGame>(); t && !guarded(t) && std::find(free.begin(), free.end(), t) != free.end())
+      pick = t;
   if (!pick) {
     float best = std::numeric_limits<float>::max();
     for (ItemInGame* it : free) {
-      float d = (it->transform().position() - pos).magnitude();
+      float d = (it->transform().position() - pos).magnitude() + (guarded(it) ? 100.f : 0.f);
       if (d < best) best = d, pick = it;
     }
+  }
+  // With loot in the cart and only guarded loot left, sell what is carried first.
+  if (loot > 0 && guarded(pick)) {
+    if (!receiver) return false;
+    goal = receiver->transform().position();
+    return true;
   }
   goal = pick->transform().position();
   pressWhenNear = true;
@@ -348,7 +364,26 @@ void AutoPlay::Run(Platform& p, float dt) {
   Vector3 goal;
   bool press = false;
   ItemInGame* want = nullptr;
-  if (bossDist < kThreat) {
+  // A boss is a danger when very close, or closing in; the bot keeps away until it no longer is
+  // for a moment.
+  const float closing = bossDist < std::numeric_limits<float>::max() && lastBossDist_ < std::numeric_limits<float>::max() && dt > 0
+                            ? (lastBossDist_ - bossDist) / dt
+                            : 0.f;
+  lastBossDist_ = bossDist;
+  closingAvg_ += (closing - closingAvg_) * std::min(1.f, dt * 4);
+  const bool threat = bossDist < kNear || (bossDist < kThreat && closingAvg_ > 0.3f) || (bossDist < kSafe && closingAvg_ > 1.2f);
+  if (threat) {
+    fleeing_ = true;
+    calmFor_ = 0;
+  } else if (fleeing_ && (calmFor_ += dt) > 0.6f) {
+    fleeing_ = false;
+  }
+  if (std::getenv("LOOTRUN_AUTOPLAY_TRACE") && (traceFor_ += dt) > 1.f) {
+    traceFor_ = 0;
+    Log("autoplay: at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " boss " + std::to_string(bossDist) + " carrying " +
+        std::to_string(pl->itemPick.size()) + (pl->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick));
+  }
+  if (fleeing_) {
     // A hiding spot close at hand, nearer to us than to the boss, is the way out; else run.
     ItemInGame* spot = nullptr;
     for (auto& r : map->listItemInMap) {
@@ -389,6 +424,18 @@ void AutoPlay::Run(Platform& p, float dt) {
     return;
   } else {
     Say(press ? (want && want->eStateItem == EStateItem::ItemCart ? "fetching the cart" : "going for loot") : "selling");
+    // A sale happens as the player walks in; one already standing in the receiver steps out and back.
+    if (!press && (Vector2(goal) - Vector2(pos)).magnitude() < 1.1f) {
+      atReceiver_ += dt;
+      if (atReceiver_ > 0.6f) {
+        atReceiver_ = 0;
+        Vector2 out = Vector2(pos) - Vector2(goal);
+        unstickDir_ = out.magnitude() > 0.05f ? out.normalized() : Vector2{-1, 0};
+        unstickFor_ = 0.8f;
+      }
+    } else {
+      atReceiver_ = 0;
+    }
   }
 
   // In reach of what it came for: press the action button.

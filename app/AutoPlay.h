@@ -71,6 +71,10 @@ class AutoPlay {
   float stuckFor_ = 0, unstickFor_ = 0;
   Vector2 unstickDir_;
   float hiddenFor_ = 0;
+  bool fleeing_ = false;
+  float atReceiver_ = 0;
+  float lastBossDist_ = 1e30f, closingAvg_ = 0, calmFor_ = 0;
+  float traceFor_ = 0;
   float adUp_ = 0;
   bool inRun_ = false;
   int runsEnded_ = 0, wins_ = 0;
