@@ -16,7 +16,7 @@ PopUpLose* PopUpLose::Build(Transform* canvas) {
   Picture(Node("Heart", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {300, 300}), "ui_broken_heart")->preserveAspect = true;
   Label("Why", panel, "The loot slipped away this time.\nSneak better and try again!", 44, {0.5f, 0.5f}, {0.5f, 0.5f},
         {0, -140}, {860, 140}, Color::Hex(Palette::kText));
-  p->btnContinue = TextButton("BtnContinue", panel, "CONTINUE", Palette::kBlue, {0.5f, 0}, {0, 130}, {460, 140}, 60, "icon_home");
+  p->btnContinue = TextButton("BtnContinue", panel, "CONTINUE", Palette::kBlue, {0.5f, 0}, {0, 130}, {520, 140}, 58, "icon_home");
   return p;
 }
 

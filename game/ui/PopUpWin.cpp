@@ -19,17 +19,18 @@ PopUpWin* PopUpWin::Build(Transform* canvas) {
   auto* p = NewPopUp<PopUpWin>("PopUpWin", canvas);
   Transform* panel = p->Frame({960, 920}, "VICTORY!", Palette::kGreen);
 
-  GameObject* have = Node("Balance", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {420, 100});
-  Picture(have, "ui_pill", Color::Hex(0x2a1e5c, 0.92f), true);
-  p->posEnd = Picture(Node("CoinIcon", &have->transform(), {0, 0.5f}, {0.5f, 0.5f}, {54, 0}, {86, 86}), "icon_coin");
-  p->txtCoinHave = Label("TxtCoinHave", &have->transform(), "", 56, {0, 0.5f}, {0, 0.5f}, {108, 4}, {300, 90}, Color::white(),
-                         TextAnchor::MiddleLeft);
-
   Picture(Node("Glow", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {560, 560}), "door_flash_win");
   Picture(Node("Chest", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {420, 368}), "ui_chest")->preserveAspect = true;
+
+  // The balance the coins fly to, over the treasure's glow.
+  GameObject* have = Node("Balance", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {420, 100});
+  Picture(have, "ui_pill", Color::Hex(0xfffaf0), true);
+  p->posEnd = Picture(Node("CoinIcon", &have->transform(), {0, 0.5f}, {0.5f, 0.5f}, {54, 0}, {86, 86}), "icon_coin");
+  p->txtCoinHave = Label("TxtCoinHave", &have->transform(), "", 56, {0, 0.5f}, {0, 0.5f}, {108, 4}, {300, 90},
+                         Color::Hex(Palette::kText), TextAnchor::MiddleLeft);
+
   // The burst's centre: the coins are made under it.
   p->pos = Picture(Node("Pos", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {10, 10}), "", Color(0, 0, 0, 0));
-
   Label("Bonus", panel, "BONUS LOOT", 44, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {600, 60}, Color::Hex(Palette::kText));
   GameObject* amount = Node("Excess", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {420, 110});
   Picture(amount, "ui_pill", Color::Hex(0x2a1e5c, 0.92f), true);
@@ -53,6 +54,12 @@ PopUpWin* PopUpWin::Build(Transform* canvas) {
     return c;
   });
   return p;
+}
+
+void PopUpWin::Awake() {
+  GameManager* gm = GameManager::ins();
+  if (txtCoinHave && txtCoinHave->text.empty() && gm && gm->dataGame)
+    txtCoinHave->text = "<color=green>$ " + std::to_string(gm->DataPlayer().coin) + "</color>";
 }
 
 void PopUpWin::Start() {

@@ -37,6 +37,9 @@ class PopUpWin : public PopUpBase {
 
   static PopUpWin* Build(Transform* canvas);
 
+  /// At the first opening the balance line starts from the balance; later openings keep what it
+  /// last showed until the pay-out.
+  void Awake() override;
   void Start() override;
   void OnDisable() override;
   void Init();

@@ -58,6 +58,9 @@ Button* TextButton(const std::string& name, Transform* parent, const std::string
   auto* b = g->AddComponent<Button>();
   Text* t = Label("Caption", &g->transform(), caption, fontSize, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, size - Vector2{24, 0},
                   Color::white(), TextAnchor::MiddleCenter, false);
+  const float iconRoom = icon.empty() ? 0.f : size.y * 0.58f * 1.25f;
+  // A caption too long for the button is set smaller rather than spilling out.
+  if (float w = t->PreferredSize().x, room = size.x - 56 - iconRoom; w > room && w > 0) t->fontSize *= room / w;
   if (!icon.empty()) {
     // Icon and caption side by side, centred together.
     float s = size.y * 0.58f, gap = s * 0.25f;
