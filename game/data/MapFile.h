@@ -94,11 +94,18 @@ struct LightSettings {
   float minintensity = 0.95f;
 };
 
+/// Prices of the boosters offered before a run, in coins.
+struct BoosterPrices {
+  int priceSpeed = 100;
+  int priceShield = 150;
+};
+
 struct GameContent {
   std::vector<CatalogueEntry> catalogue;
   std::map<std::string, MapFile> maps;  ///< by template name
   int countRevive = 1;
   LightSettings light;
+  BoosterPrices boosters;
 };
 
 const char* ItemKindName(ItemKind k);
