@@ -679,7 +679,7 @@ void LoadGameValues(const std::string& gameFile, GameContent& c, std::vector<Con
     return;
   }
   Reader r(*j, "", gameFile, errors);
-  r.OnlyKeys({"countRevive", "light"});
+  r.OnlyKeys({"countRevive", "light", "boosters"});
   c.countRevive = r.Int("countRevive", c.countRevive, false, 0, 10);
   if (r.Has("light")) {
     Reader l = r.Child(r.Raw("light"), "light");
@@ -688,6 +688,12 @@ void LoadGameValues(const std::string& gameFile, GameContent& c, std::vector<Con
     c.light.minRadiusLightOut = l.Num("minRadiusLightOut", c.light.minRadiusLightOut, true, 0, 50);
     c.light.minintensity = l.Num("minintensity", c.light.minintensity, true, 0, 10);
     if (c.light.minRadiusLightOut < c.light.minRadiusLightIn) l.Fail("minRadiusLightOut", "must not be smaller than minRadiusLightIn");
+  }
+  if (r.Has("boosters")) {
+    Reader b = r.Child(r.Raw("boosters"), "boosters");
+    b.OnlyKeys({"priceSpeed", "priceShield"});
+    c.boosters.priceSpeed = b.Int("priceSpeed", c.boosters.priceSpeed, false, 0, 1000000);
+    c.boosters.priceShield = b.Int("priceShield", c.boosters.priceShield, false, 0, 1000000);
   }
 }
 }  // namespace

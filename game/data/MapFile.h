@@ -95,12 +95,19 @@ struct LightSettings {
   float minintensity = 0.95f;
 };
 
+/// Prices of the boosters offered before a run, in coins.
+struct BoosterPrices {
+  int priceSpeed = 100;
+  int priceShield = 150;
+};
+
 struct GameContent {
   std::vector<CatalogueEntry> catalogue;
   std::map<std::string, MapFile> maps;  ///< by template name
   int countRevive = 1;
   LightSettings light;
   TutorialStep tutorial;  ///< the steps of map 0's tutorial (data/tutorial.json); empty without one
+  BoosterPrices boosters;
 };
 
 const char* ItemKindName(ItemKind k);

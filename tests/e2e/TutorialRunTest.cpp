@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "app/App.h"
@@ -47,7 +48,8 @@ std::string TutorialScript(const GameContent& c, const fs::path& shots) {
   const char* tm = "objects[\"Canvas/UiPlay/Tutorial\"].components.TutorialManager";
   const Vector2 stick{200, 200};  // a point in the joystick's area, screen pixels
   Vector2 at = m.player;
-  s << "wait 0.5\nexpect " << tm << ".tutorialActive == true\n";
+  s << "wait 0.5\nexpect objects[\"Canvas/UiHome/Maps/Viewport/Content/Map0\"].active == true\n"
+    << "tap Canvas/UiHome/Maps/Viewport/Content/Map0\nwait 0.5\nexpect " << tm << ".tutorialActive == true\n";
   for (const StepTutorial& st : steps) {
     s << "expect " << tm << ".step == " << st.step << "\nwait 0.2\n";
     switch (st.parameter) {
@@ -94,27 +96,52 @@ class TutorialRun : public ::testing::Test {
     std::string why;
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
   }
-  void TearDown() override { fs::remove_all(dir); }
-  Json Dump() {
+  void TearDown() override {
+    if (HasFailure() || std::getenv("LOOTRUN_E2E_KEEP")) std::cout << "kept " << dir.string() << "\n";
+    else fs::remove_all(dir);
+  }
+  /// A headless run from the empty save folder; a fixed seed keeps the sandbox's app-open ad away.
+  int Run(std::vector<std::string> args) {
+    for (const std::string& a : {std::string("--headless"), std::string("--seed"), std::string("1"), std::string("--save-dir"),
+                                 (dir / "save").string(), std::string("--dump-state"), (dir / "end.json").string(),
+                                 std::string("--log"), (dir / "run.log").string()})
+      args.push_back(a);
+    return RunLootrun(args);
+  }
+  Json Record() {
     auto j = JsonUtil::ParseFile((dir / "end.json").string());
-    return j ? *j : Json();
+    return j ? (*j)["objects"]["DataGame"]["components"]["DataGame"]["record"] : Json();
   }
   fs::path dir;
 };
 
-TEST_F(TutorialRun, AScriptedPlayerFinishesTheTutorialAndWinsMapZero) {
-  std::ofstream(dir / "run.txt") << TutorialScript(GameData::Content(), dir) << "wait 6\n";
-  ASSERT_EQ(RunLootrun({"--headless", "--map", "0", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
-                        "--dump-state", (dir / "end.json").string()}),
-            0);
-  Json end = Dump();
-  const Json& record = end["objects"]["DataGame"]["components"]["DataGame"]["record"];
+TEST_F(TutorialRun, AScriptedPlayerFinishesTheTutorialWinsMapZeroAndFindsMapOneOpen) {
+  std::ofstream(dir / "run.txt") << TutorialScript(GameData::Content(), dir)
+                                 << "wait 9\n"
+                                    "expect game.popups contains PopUpWin\n"
+                                    "tap Canvas/PopUpWin/BtnTapToContinue\n"
+                                    "wait 1.5\n"
+                                    "expect game.eStateScene == \"SceneHome\"\n"
+                                    "expect objects[\"Canvas/UiHome/Maps/Viewport/Content/Map0\"].active == false\n"
+                                    "expect objects[\"Canvas/UiHome/Maps/Viewport/Content/Map1/Lock\"].active == false\n";
+  ASSERT_EQ(Run({"--script", (dir / "run.txt").string()}), 0);
+  Json record = Record();
   EXPECT_EQ(record["tutorialComplete"], true);
-  const Json& hud = end["objects"]["Canvas/UiPlay"]["components"]["UiPlay"];
-  EXPECT_EQ(hud["winLatched"], true);
-  EXPECT_EQ(hud["coinCurrent"], 70);
+  EXPECT_EQ(record["listMap"][0]["isWinMap"], true);
+  EXPECT_EQ(record["listMap"][1]["islock"], false);
+  EXPECT_EQ(record["coin"], 10) << "the 70 sold beyond the target of 60";
   for (const char* shot : {"step_joystick.png", "step_hide.png", "step_sell.png"})
     EXPECT_GT(fs::exists(dir / shot) ? fs::file_size(dir / shot) : 0u, 1000u) << shot;
+}
+
+// The bot knows nothing of the steps: it reads the texts and follows the arrows. Two runs: the
+// tutorial, then map 1.
+TEST_F(TutorialRun, TheBotFollowsTheTutorialThenWinsMapOne) {
+  ASSERT_EQ(Run({"--autoplay", "--autoplay-runs", "2", "--seconds", "1200"}), 0);
+  Json record = Record();
+  EXPECT_EQ(record["tutorialComplete"], true);
+  EXPECT_EQ(record["listMap"][0]["isWinMap"], true);
+  EXPECT_EQ(record["listMap"][1]["isWinMap"], true);
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
-
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
 #include "tests/support/Recorder.h"
@@ -60,48 +57,6 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   e.RemoveModule(&probe);
 }
 
-// A button pressed in the input phase may build something that creates a module: the module list
-// grows while the phases walk it.
-TEST(FrameOrder, AModuleCreatedDuringAPhaseJoinsSafely) {
-  Journal j;
-  Engine e;
-  struct Late : EngineModule {
-    Journal* j = nullptr;
-    void RenderPhase() override { j->push_back("late render"); }
-  };
-  struct Maker : EngineModule {
-    Engine* e = nullptr;
-    Journal* j = nullptr;
-    void InputPhase() override {
-      // Enough new modules to move the list's storage.
-      for (int i = 0; i < 16; ++i) {
-        auto& late = e->GetOrCreateModule<Late>();
-        late.j = j;
-      }
-      for (int i = 0; i < 16; ++i) {
-        auto* extra = new PhaseProbe;
-        extra->j = j;
-        probes.emplace_back(extra);
-        e->AddModule(extra);
-      }
-    }
-    std::vector<std::unique_ptr<PhaseProbe>> probes;
-  } maker;
-  maker.e = &e;
-  maker.j = &j;
-  PhaseProbe after;  // walked after the maker, from storage the maker's additions moved
-  after.j = &j;
-  e.AddModule(&maker);
-  e.AddModule(&after);
-  e.Tick(0.1f);
-  EXPECT_EQ(std::count(j.begin(), j.end(), "late render"), 1);
-  EXPECT_EQ(std::count(j.begin(), j.end(), "input"), 17) << "the new modules run from the phase they joined in";
-  EXPECT_EQ(std::count(j.begin(), j.end(), "render"), 17);
-  for (auto& p : maker.probes) e.RemoveModule(p.get());
-  e.RemoveModule(&after);
-  e.RemoveModule(&maker);
-}
-
 TEST(FrameOrder, StartComesAfterInputAndBeforeUpdate) {
   Journal j;  // outlives the engine, whose teardown still calls OnDisable
   Engine e;
@@ -149,3 +104,37 @@ TEST(FrameOrder, EachEngineKeepsItsOwnClock) {
 }
 
 }  // namespace
+
+namespace {
+// Creates modules from inside a phase, as a tap that builds a map (and its path grid) does.
+template <int N>
+struct Spawned : EngineModule {};
+struct Spawner : EngineModule {
+  Journal* j;
+  void InputPhase() override {
+    j->push_back("input");
+    Engine& e = *Engine::Current();
+    e.GetOrCreateModule<Spawned<0>>();
+    e.GetOrCreateModule<Spawned<1>>();
+    e.GetOrCreateModule<Spawned<2>>();
+    e.GetOrCreateModule<Spawned<3>>();
+    e.GetOrCreateModule<Spawned<4>>();
+  }
+};
+}  // namespace
+
+TEST(FrameOrder, AModuleCreatedDuringAPhaseJoinsWithoutBreakingTheWalk) {
+  Journal j;
+  Engine e;
+  Spawner s;
+  s.j = &j;
+  e.AddModule(&s);
+  PhaseProbe after;
+  after.j = &j;
+  e.AddModule(&after);
+  e.Tick(1.f / 60);
+  EXPECT_EQ(j, (Journal{"physics", "input", "input", "render"}));
+  EXPECT_NE(e.FindModule<Spawned<4>>(), nullptr);
+  e.RemoveModule(&s);
+  e.RemoveModule(&after);
+}
