@@ -13,6 +13,7 @@
 namespace {
 
 const char* const kFileName = "tutorial.json";
+constexpr float kSaleMargin = 0.2f;  // world units between the sale's reach and a receiver step's end
 
 std::string StepLabel(size_t k, const StepTutorial& s) {
   return "steps[" + std::to_string(k) + "] (step " + std::to_string(s.step) + ")";
@@ -195,12 +196,14 @@ void TutorialLoader::Check(const TutorialStep& asset, const MapFile& map, int co
       }
       lastMoveItem = target.kind == Target::Item ? target.item : nullptr;
       if (target.kind == Target::Receiver) {
+        // The player then walks a few frames inside the sale's reach before the step ends.
         float reach = std::min(map.receiver.w, map.receiver.h) / 2 + pickUpRadius;
-        if (!(t->offset < reach))
+        if (!(t->offset <= reach - kSaleMargin))
           errors.push_back({file, at + ".parameter", "the arrival radius " + FormatNumber(t->offset) + " of " + mapName +
-                                                         "'s target for step " + std::to_string(number) +
-                                                         " must be less than the sale's reach " + FormatNumber(reach) +
-                                                         ", so the loot is sold before the step ends"});
+                                                         "'s target for step " + std::to_string(number) + " must be at most " +
+                                                         FormatNumber(reach - kSaleMargin) + " (the sale's reach " +
+                                                         FormatNumber(reach) + " less " + FormatNumber(kSaleMargin) +
+                                                         "), so the loot is sold before the step ends"});
         sold += carried;
         carried = 0;
       }

@@ -20,8 +20,8 @@ std::optional<TutorialStep> Parse(const std::string& text, const std::string& fi
 ///     the Move trigger only on move steps;
 ///   - step 5 stands on a hiding spot when a step hides or leaves one (leaving switches its collider off);
 ///   - a move to a loot, weapon or cart item right before each pick-up step;
-///   - a move to the receiver ends inside the sale's reach (`pickUpRadius` beyond the receiver's
-///     shorter half-side), so the sale comes before the step's end;
+///   - a move to the receiver ends 0.2 inside the sale's reach (`pickUpRadius` beyond the
+///     receiver's shorter half-side), so the sale comes a few frames before the step's end;
 ///   - the loot picked up and then taken to the receiver reaches `coinNeed`.
 void Check(const TutorialStep& steps, const MapFile& map, int coinNeed, float pickUpRadius, const std::string& file,
            std::vector<ContentError>& errors);
