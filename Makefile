@@ -13,8 +13,8 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLOOTRUN_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-# Until the home screen lands, play opens the tutorial map straight away.
-PLAY_ARGS ?= --map 0
+# Opens on the home screen; PLAY_ARGS or ARGS add flags (--map N starts a map straight away).
+PLAY_ARGS ?=
 play: build
 	./$(BUILD)/lootrun $(PLAY_ARGS) $(ARGS)
 
@@ -28,14 +28,15 @@ bench: deps
 	@cmake --build $(BENCH_BUILD) -j$(JOBS)
 	@for b in $(BENCH_BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
 
+# The bot plays map 1 headless from a save where the tutorial is done, and writes screenshots of
+# the home screen, the booster popup, play, the door and the win popup into demo/.
+DEMO_SECONDS ?= 400
 demo: build
-	@mkdir -p demo
-	@for m in 0 1 2 3 4 5 6; do \
-	  ./$(BUILD)/lootrun --headless --seconds 1 --map $$m --save-dir demo/save --log demo/demo.log \
-	    --screenshot demo/map_$$m.png --dump-state demo/map_$$m.json >/dev/null || exit 1; \
-	  echo "demo/map_$$m.png"; \
-	done
-	@./$(BUILD)/lootrun --headless --scene sandbox --seconds 1 --save-dir demo/save --screenshot demo/sandbox.png >/dev/null && echo demo/sandbox.png
+	@rm -rf demo && mkdir -p demo/save && cp tests/data/saves/tutorial_done/prefs.json demo/save/
+	@./$(BUILD)/lootrun --headless --autoplay --autoplay-runs 1 --seconds $(DEMO_SECONDS) --seed 1 --save-dir demo/save \
+	  --shots demo --log demo/demo.log --dump-state demo/end.json >/dev/null || exit 1
+	@grep "autoplay: run" demo/demo.log || true
+	@ls demo/*.png
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)

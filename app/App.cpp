@@ -7,6 +7,7 @@
 #include <map>
 
 #include "app/AppInfo.h"
+#include "app/AutoPlay.h"
 #include "app/RunLoop.h"
 #include "app/Script.h"
 #include "engine/backend/Platform.h"
@@ -67,6 +68,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
   cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
+  cli.add_flag("--autoplay", o.autoplay, "A bot plays: the newest open map, loot to the receiver, away from bosses");
+  cli.add_option("--autoplay-runs", o.autoplayRuns, "With --autoplay: quit after this many runs");
+  cli.add_option("--shots", o.shots, "With --autoplay: write screenshots of the home screen, the booster popup, play, the door and the win popup to this folder");
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
   try {
@@ -93,6 +97,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   if (!(o.dt > 0 && o.dt <= 1)) return bad("--dt must be more than 0 and at most 1 second");
   if (cli.count("--seed") && (seed < 0 || seed > 4294967295LL)) return bad("--seed must be between 0 and 4294967295");
   if (cli.count("--map") && map < 0) return bad("--map must be 0 or more");
+  if (o.autoplayRuns < 0) return bad("--autoplay-runs must be 0 or more");
+  if ((cli.count("--autoplay-runs") || cli.count("--shots")) && !o.autoplay) return bad("--autoplay-runs and --shots go with --autoplay");
+  if (o.autoplay && !o.script.empty()) return bad("give --autoplay or --script, not both");
   if (map >= 0) o.map = map;
   if (frames >= 0) o.frames = frames;
   if (seconds >= 0) o.seconds = seconds;
@@ -159,7 +166,8 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "lootrun: --map %d: %s\n", *o.map, why.c_str());
         rc = 2;
       } else {
-        rc = RunFrames(engine, platform, o, o.script.empty() ? nullptr : &script);
+        AutoPlay bot({o.autoplayRuns, o.shots});
+        rc = RunFrames(engine, platform, o, o.script.empty() ? nullptr : &script, o.autoplay ? &bot : nullptr);
         Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
       }
     } else {

@@ -22,6 +22,9 @@ struct AppOptions {
   std::string screenshot;  ///< --screenshot: the last frame as PNG
   std::string script;      ///< --script: scripted input (docs/SCRIPT.md)
   std::string dumpState;   ///< --dump-state: a JSON snapshot at the end
+  bool autoplay = false;   ///< --autoplay: the bot plays (app/AutoPlay.h)
+  int autoplayRuns = 0;    ///< --autoplay-runs: the bot quits after this many runs (0: plays on)
+  std::string shots;       ///< --shots: the bot's screenshots of the moments worth showing
   std::string settings;    ///< --settings: the settings file (default <data-dir>/settings.json)
   std::string adInventory; ///< --ad-inventory: the sandbox ad networks' inventory (default <data-dir>/sandbox/inventory.json)
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "app/AutoPlay.h"
 #include "app/Script.h"
 #include "engine/backend/Platform.h"
 #include "engine/debug/StateDump.h"
@@ -20,13 +21,14 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   return p;
 }
 
-int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script) {
-  // How long: --frames / --seconds when given; else a script runs to its end; else a headless run
-  // does 60 frames and a window runs until it is closed.
+int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script, AutoPlay* bot) {
+  // How long: --frames / --seconds when given; else a script runs to its end, and the bot with a
+  // number of runs until it has played them; else a headless run does 60 frames and a window runs
+  // until it is closed.
   int64_t limit = -1;
   if (o.frames) limit = *o.frames;
   else if (o.seconds) limit = static_cast<int64_t>(*o.seconds / o.dt + 0.5);
-  else if (!script && o.headless) limit = kDefaultHeadlessFrames;
+  else if (!script && !(bot && o.autoplayRuns > 0) && o.headless) limit = kDefaultHeadlessFrames;
   const bool untilScriptEnds = limit < 0 && script;
   const bool realTime = !o.headless;
 
@@ -41,7 +43,9 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
       if (dt <= 0) dt = o.dt;
     }
     if (script) script->BeforeTick(platform, dt);
+    if (bot) bot->BeforeTick(platform, dt);
     engine.Tick(dt);
+    if (bot) bot->AfterTick(platform);
     if (script) {
       script->AfterTick(platform);
       if (script->failed()) break;

@@ -7,13 +7,15 @@ struct AppOptions;
 class Engine;
 class Platform;
 class ScriptRunner;
+class AutoPlay;
 struct PlatformOptions;
 
 /// Frames of a headless run with neither --frames, --seconds nor a script.
 constexpr int64_t kDefaultHeadlessFrames = 60;
 
 PlatformOptions PlatformOptionsFor(const AppOptions& o);
-int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script);
+/// Runs the frames with the script or the bot (either may be null) driving the input.
+int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script, AutoPlay* bot = nullptr);
 
 /// The engine showcase scene ("sandbox"): sorted sprites, a dark map with a lit circle, every UI widget.
 void BuildSandboxScene();

@@ -52,8 +52,10 @@ void Engine::Tick(float dt) {
   time_.realtimeSinceStartup += dt;
 
   dispatcher_.Drain();                                    // 0
-  for (EngineModule* m : modules_) m->PhysicsPhase(time_.deltaTime);  // 1
-  for (EngineModule* m : modules_) m->InputPhase();       // 2
+  // Phases walk the modules by index: a module created during a phase (a tap that builds a map
+  // and its path grid) joins from the next phase on and cannot invalidate the walk.
+  for (size_t i = 0, n = modules_.size(); i < n && i < modules_.size(); ++i) modules_[i]->PhysicsPhase(time_.deltaTime);  // 1
+  for (size_t i = 0, n = modules_.size(); i < n && i < modules_.size(); ++i) modules_[i]->InputPhase();  // 2
   RunStarts();                                            // 3
   {                                                       // 4
     const size_t n = components_.size();
@@ -91,7 +93,7 @@ void Engine::Tick(float dt) {
   }
   UpdateAsyncLoads(dt);
   Compact();
-  for (EngineModule* m : modules_) m->RenderPhase();      // 9
+  for (size_t i = 0, n = modules_.size(); i < n && i < modules_.size(); ++i) modules_[i]->RenderPhase();  // 9
 
   inFrame_ = false;
 #ifdef LOOTRUN_CHECK_TABLES

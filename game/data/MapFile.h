@@ -7,6 +7,7 @@
 
 #include "engine/scene/Math.h"
 #include "game/enemies/TypeBoss.h"
+#include "game/tutorial/TutorialStep.h"
 
 struct RectData {
   float x = 0, y = 0, w = 0, h = 0;  ///< lower-left corner and size, world units
@@ -45,6 +46,7 @@ struct BossData : BossTuning {
   float workCountdown = 0.2f;
   std::string attackTimer;
   float attackCountdown = 0.2f;
+  float distanceWait = 2;   ///< the duck's: how far from the player it keeps while calm
 };
 
 enum class TargetKind { Receiver, Item, Hide, Boss, Point };
@@ -64,6 +66,7 @@ struct MapFile {
   float cellSize = 0.5f;
   bool dark = false;
   std::string floor = "floor";
+  std::string border = "wall";  ///< sprite of the walls the loader puts round the edge
   Vector2 player{1, 1};
   std::vector<WallData> walls;
   RectData receiver;
@@ -92,11 +95,19 @@ struct LightSettings {
   float minintensity = 0.95f;
 };
 
+/// Prices of the boosters offered before a run, in coins.
+struct BoosterPrices {
+  int priceSpeed = 100;
+  int priceShield = 150;
+};
+
 struct GameContent {
   std::vector<CatalogueEntry> catalogue;
   std::map<std::string, MapFile> maps;  ///< by template name
   int countRevive = 1;
   LightSettings light;
+  TutorialStep tutorial;  ///< the steps of map 0's tutorial (data/tutorial.json); empty without one
+  BoosterPrices boosters;
 };
 
 const char* ItemKindName(ItemKind k);

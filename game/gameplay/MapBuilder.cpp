@@ -11,10 +11,12 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/rig/SkeletonAnimation.h"
+#include "engine/tween/Tween.h"
 #include "game/art/PlayerRig.h"
 #include "game/core/ActionTriggerCollider.h"
 #include "game/core/HealthManager.h"
 #include "game/enemies/BossBase.h"
+#include "game/enemies/BossBuilder.h"
 #include "game/gameplay/DropItem.h"
 #include "game/gameplay/Fireworks.h"
 #include "game/gameplay/ItemInGame.h"
@@ -68,16 +70,6 @@ SpriteRenderer* Picture(GameObject* g, const std::string& recipe, Vector2 size, 
 void Solid(GameObject* g, Vector2 size, const char* layer) {
   g->layer = LayerMask::NameToLayer(layer);
   g->AddComponent<BoxCollider2D>()->size = size;
-}
-
-ActionTriggerCollider* Range(GameObject* owner, const std::string& name, float radius, const std::string& timer,
-                             float countdown, const char* layer) {
-  GameObject* g = Child(name, owner);
-  g->layer = LayerMask::NameToLayer(layer);
-  auto* c = g->AddComponent<CircleCollider2D>();
-  c->radius = radius;
-  c->isTrigger = true;
-  return g->AddComponent<ActionTriggerCollider>(timer, countdown);
 }
 
 const char* ItemSprite(const ItemData& d) {
@@ -228,7 +220,7 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
   range->layer = p->layer;
   {
     auto* c = range->AddComponent<CircleCollider2D>();
-    c->radius = 0.85f;
+    c->radius = MapBuilder::kPickUpRadius;
     c->isTrigger = true;
     pm->actionTrigger = range->AddComponent<ActionTriggerCollider>();
   }
@@ -318,34 +310,8 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
   mc->player = player;
 
   GameObject* bosses = Child("Bosses", root);
-  for (size_t i = 0; i < m.bosses.size(); ++i) {
-    const BossData& d = m.bosses[i];
-    GameObject* points = Child("PatrolPoints_" + std::to_string(i), root);
-    auto* patrol = points->AddComponent<PointPatrolBoss>();
-    for (size_t k = 0; k < d.patrol.size(); ++k)
-      patrol->listPoint.push_back(Child("Point_" + std::to_string(k), points, d.patrol[k]));
-    GameObject* g = Child(std::string("Boss_") + std::to_string(i) + "_" + TypeBossName(d.kind), bosses, d.pos);
-    g->tag = "boss";
-    g->layer = LayerMask::NameToLayer("Boss");
-    {
-      auto* body = g->AddComponent<Rigidbody2D>();
-      body->bodyType = RigidbodyType2D::Kinematic;
-      auto* c = g->AddComponent<CircleCollider2D>();
-      c->radius = 0.4f;
-      c->isTrigger = true;
-      Picture(g, TypeBossName(d.kind), {1.2f, 1.2f}, DepthOrder(d.pos.y));
-      g->AddComponent<HealthManager>(d.health)->Init();
-      Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown, "Boss");
-      Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown, "Boss");
-      ActionTriggerCollider* hit = Range(g, "Hitbox", d.attackRange * 0.8f, "", 0, "Boss");
-      hit->gameObject()->SetActive(false);  // open only during an attack's hit window
-    }
-    auto* boss = g->AddComponent<BossBase>();
-    boss->typeBoss = d.kind;
-    static_cast<BossTuning&>(*boss) = d;
-    boss->pointPatrolBoss = patrol;
-    mc->listBoss.push_back(boss);
-  }
+  for (size_t i = 0; i < m.bosses.size(); ++i)
+    mc->listBoss.push_back(BossBuilder::Build(m.bosses[i], i, &bosses->transform(), &root->transform()));
 
   GameObject* fw = Child("Fireworks", root, m.fireworks);
   fw->SetActive(false);
@@ -354,7 +320,13 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
 
   if (m.hasTutorial) {
     auto* tut = root->AddComponent<MapTutorial>();
-    tut->arrowPosTarget = Child("TutorialArrow", root, m.tutorialArrow);
+    // Stands over a move step's target; its picture bobs above it, pointing down. Shown by the steps.
+    GameObject* mark = Child("TutorialArrow", root, m.tutorialArrow);
+    GameObject* pic = Child("Picture", mark, {0, 1.1f});
+    Picture(pic, "tutorial_arrow", {0.7f, 0.88f}, 0)->sortingLayer = kLabelLayer;
+    Tweens::LocalMove(pic->transform(), {0, 1.4f, 0}, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    mark->SetActive(false);
+    tut->arrowPosTarget = mark;
     std::vector<GameObject*> points;
     for (size_t k = 0; k < m.tutorialPoints.size(); ++k)
       points.push_back(Child("TutorialPoint_" + std::to_string(k), root, m.tutorialPoints[k]));

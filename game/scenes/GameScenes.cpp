@@ -6,14 +6,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/ads/AdsSetup.h"
+#include "game/art/BossArt.h"
 #include "game/art/GameArt.h"
+#include "game/art/MapArt.h"
 #include "game/art/PlayArt.h"
+#include "game/art/TutorialArt.h"
+#include "game/art/UiArt.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/GameLayers.h"
 #include "game/core/GameManager.h"
 #include "game/core/TimeManager.h"
 #include "game/data/ContentLoader.h"
 #include "game/data/GameData.h"
+#include "game/data/Settings.h"
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/LightController.h"
@@ -21,11 +26,17 @@
 #include "game/gameplay/MapController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CameraController.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiPlay.h"
 
 void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
+  RegisterTutorialArt();
+  RegisterBossArt();
+  RegisterMapArt();
+  RegisterUiArt();
   RegisterGameSounds();
 }
 
@@ -56,6 +67,7 @@ void DumpGame(nlohmann::json& out) {
   if (!gm) return;
   gm->DumpState(out);
   if (gm->dataGame) out["coin"] = gm->DataPlayer().coin;
+  if (gm->ui) out["popups"] = gm->ui->OpenPopups();
   MapController* mc = gm->MapControllerActive();
   if (!mc) {
     out["map"] = nullptr;
@@ -128,7 +140,8 @@ void BuildGamePlayScene() {
   // The audio manager outlives the scene; a second game scene keeps the first one's.
   if (!AudioManager::ins()) AudioManager::Create();
   auto* follow = camObj->AddComponent<CameraController>();
-  UiManager* ui = UiManager::Create();
+  UiManager* ui = UiManager::Create(nullptr, Settings::Loaded() ? Settings::Current().storePage : std::string());
+  if (ui->play) TutorialManager::Build(ui->play, content.tutorial);
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->ui = ui;
   gm->cam = follow;

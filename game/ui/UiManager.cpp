@@ -5,13 +5,45 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Format.h"
 #include "game/core/GameManager.h"
+#include "game/data/GameData.h"
+#include "game/ui/ItemHome.h"
+#include "game/ui/PopUpBase.h"
+#include "game/ui/PopUpBooster.h"
+#include "game/ui/PopUpBreakTime.h"
+#include "game/ui/PopUpLose.h"
+#include "game/ui/PopUpRating.h"
+#include "game/ui/PopUpRevive.h"
+#include "game/ui/PopUpSettngAndPause.h"
+#include "game/ui/PopUpWin.h"
+#include "game/ui/ScreenAds.h"
+#include "game/ui/UIDoor.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UiKit.h"
 #include "game/ui/UiPlay.h"
 
-UiManager* UiManager::Create(Transform* parent) {
+namespace {
+// The coming-soon popup: a plain popup with a picture, a line and two ways to close it.
+PopUpBase* BuildComingSoon(Transform* canvas) {
+  using namespace UiKit;
+  auto* p = NewPopUp<PopUpBase>("PopUpComingSoon", canvas);
+  Transform* panel = p->Frame({940, 720}, "COMING SOON", Palette::kPurple);
+  Picture(Node("Hat", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {260, 260}), "ui_hardhat")->preserveAspect = true;
+  Label("Why", panel, "Our crew is still building this one.\nCheck back after the next update!", 44, {0.5f, 0.5f},
+        {0.5f, 0.5f}, {0, -90}, {860, 140}, Color::Hex(Palette::kText));
+  Button* ok = TextButton("BtnOk", panel, "OK", Palette::kGreen, {0.5f, 0}, {0, 120}, {360, 130}, 60);
+  ok->onClick.Add(p, &PopUpBase::Close);
+  p->CloseButton(panel)->onClick.Add(p, &PopUpBase::Close);
+  return p;
+}
+}  // namespace
+
+UiManager* UiManager::Create(Transform* parent, const std::string& storePage) {
   GameObject* canvasObj = GameObject::Create("Canvas", parent);
   auto* canvas = canvasObj->AddComponent<Canvas>();
   // A phone held sideways: the layout is made at 1920x1080 and follows the height, so the HUD's
@@ -19,7 +51,19 @@ UiManager* UiManager::Create(Transform* parent) {
   canvas->referenceResolution = {1920, 1080};
   canvas->matchWidthOrHeight = 1;
   auto* ui = canvasObj->AddComponent<UiManager>();
-  ui->play = UiPlay::Build(&canvasObj->transform());
+  Transform* c = &canvasObj->transform();
+  ui->play = UiPlay::Build(c);
+  ui->door = UIDoor::Build(c);
+  ui->home = UiHome::Build(c);
+  const BoosterPrices prices = GameData::Loaded() ? GameData::Content().boosters : BoosterPrices{};
+  ui->booster = PopUpBooster::Build(c, prices.priceSpeed, prices.priceShield);
+  ui->settngAndPause = PopUpSettngAndPause::Build(c);
+  ui->rating = PopUpRating::Build(c, storePage);
+  ui->breakTime = PopUpBreakTime::Build(c);
+  ui->revive = PopUpRevive::Build(c);
+  ui->lose = PopUpLose::Build(c);
+  ui->win = PopUpWin::Build(c);
+  ui->comingSoon = BuildComingSoon(c);
   return ui;
 }
 
@@ -30,7 +74,7 @@ void UiManager::Start() {
 }
 
 void UiManager::SwitchScene(EStateScene eStateGame) {
-  // The home screen's object is switched here too once it exists (SceneHome shows it).
+  if (home) home->gameObject()->SetActive(eStateGame == EStateScene::SceneHome);
   if (play) play->gameObject()->SetActive(eStateGame == EStateScene::ScenePlay);
   if (eStateGame == EStateScene::ScenePlay) {
     if (play) play->Init();
@@ -42,14 +86,50 @@ void UiManager::SwitchScene(EStateScene eStateGame) {
   }
 }
 
-void UiManager::OpenSetting() { Log("UiManager: OpenSetting: the settings popup is not built yet"); }
-void UiManager::OpenPause() { Log("UiManager: OpenPause: the pause popup is not built yet"); }
-void UiManager::OpenRating() { Log("UiManager: OpenRating: the rating popup is not built yet"); }
-void UiManager::OpenBooster() { Log("UiManager: OpenBooster: the booster popup is not built yet"); }
-void UiManager::OpenBreakTIme() { Log("UiManager: OpenBreakTIme: the break-time popup is not built yet"); }
-void UiManager::OpenskinShop() { Log("UiManager: OpenskinShop: the skin shop is not built yet"); }
-void UiManager::OpenComingSoon() { Log("UiManager: OpenComingSoon: the coming-soon popup is not built yet"); }
-void UiManager::OpenDoor() { Log("UiManager: OpenDoor: the door is not built yet"); }
+void UiManager::OpenSetting() {
+  Log("UiManager: OpenSetting");
+  if (settngAndPause) settngAndPause->Init(EStateScene::PopUpSetting);
+}
+void UiManager::OpenPause() {
+  Log("UiManager: OpenPause");
+  if (settngAndPause) settngAndPause->Init(EStateScene::PopUpPause);
+}
+void UiManager::OpenRating() {
+  Log("UiManager: OpenRating");
+  if (rating) rating->Init();
+}
+void UiManager::OpenBooster() {
+  Log("UiManager: OpenBooster");
+  if (booster) booster->Init();
+}
+void UiManager::OpenBreakTIme() {
+  Log("UiManager: OpenBreakTIme");
+  if (breakTime) breakTime->Init();
+}
+void UiManager::OpenskinShop() {
+  Log("UiManager: OpenskinShop");
+  // The skin shop is not in the game yet.
+  OpenComingSoon();
+}
+void UiManager::OpenComingSoon() {
+  Log("UiManager: OpenComingSoon");
+  if (!comingSoon) return;
+  comingSoon->gameObject()->SetActive(true);
+  ScreenAds::ShowMRec();
+  comingSoon->Open();
+}
+void UiManager::OpenDoor() {
+  Log("UiManager: OpenDoor");
+  if (door) door->gameObject()->SetActive(true);
+}
+
+namespace {
+// True while a run's map stands: the delayed steps of a win or a loss belong to it.
+bool RunStanding() {
+  GameManager* gm = GameManager::ins();
+  return gm && gm->MapControllerActive();
+}
+}  // namespace
 
 void UiManager::OpenWin() {
   Log("UiManager: OpenWin");
@@ -57,23 +137,41 @@ void UiManager::OpenWin() {
 }
 
 void UiManager::DelayDoor() {
-  Log("UiManager: DelayDoor: the door is not built yet");
+  if (!RunStanding()) {
+    Log("UiManager: DelayDoor: the run has ended; no win door");
+    return;
+  }
+  if (door) door->SetDoor(true);
   Invoke(&UiManager::DelayOpenUIWin, 2.5f);
 }
 
-void UiManager::DelayOpenUIWin() { Log("UiManager: DelayOpenUIWin: the win popup is not built yet"); }
+void UiManager::DelayOpenUIWin() {
+  if (!RunStanding()) {
+    Log("UiManager: DelayOpenUIWin: the run has ended; no win popup");
+    return;
+  }
+  if (win) win->Init();
+}
 
 void UiManager::OpenLose() {
-  if (GameManager* gm = GameManager::ins()) gm->ChangeStatePlay(EStateGamePlay::Pause);
   Log("UiManager: OpenLose");
+  if (GameManager* gm = GameManager::ins()) gm->ChangeStatePlay(EStateGamePlay::Pause);
+  if (door) door->SetDoor(false);
   Invoke(&UiManager::DelayOpenUILose, 1.5f);
 }
 
-void UiManager::DelayOpenUILose() { Log("UiManager: DelayOpenUILose: the lose popup is not built yet"); }
+void UiManager::DelayOpenUILose() {
+  if (!RunStanding()) {
+    Log("UiManager: DelayOpenUILose: the run has ended; no lose popup");
+    return;
+  }
+  if (lose) lose->Init();
+}
 
 void UiManager::OpenRevive() {
+  Log("UiManager: OpenRevive");
   if (GameManager* gm = GameManager::ins()) gm->ChangeStatePlay(EStateGamePlay::Pause);
-  Log("UiManager: OpenRevive: the revive popup is not built yet");
+  if (revive) revive->Init();
 }
 
 // ---------------------------------------------------------------- number texts
@@ -128,7 +226,17 @@ Tween UiManager::TweenTextNumber(Text* text, float currentNumber, float score, f
       .SetDelay(duration);
 }
 
+std::vector<std::string> UiManager::OpenPopups() const {
+  std::vector<std::string> out;
+  for (Transform* t : transform().children())
+    if (auto* p = t->gameObject()->GetComponent<PopUpBase>(); p && p->IsOpen()) out.push_back(t->gameObject()->name);
+  return out;
+}
+
 void UiManager::DumpState(nlohmann::json& out) const {
   out["play"] = static_cast<bool>(play);
   out["hudShown"] = play && play->gameObject()->activeSelf();
+  out["homeShown"] = home && home->gameObject()->activeSelf();
+  out["doorShown"] = door && door->gameObject()->activeSelf();
+  out["popups"] = OpenPopups();
 }

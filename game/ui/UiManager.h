@@ -4,9 +4,14 @@
 // needs, runs the door transition before the win and lose popups, and writes counting numbers
 // into texts (the HUD's coins and health, the skin shop's balance, a boss's damage).
 //
-// The popups land with the screens; until then their Open... entry points log and change only
-// the play state the hub itself is said to change.
+// Children of the canvas, bottom to top: the HUD, the door, the home screen (over the door, which
+// stays shut behind the win and lose popups until the next map starts), then the popups.
+//
+//   OpenWin:  1 s later the door shuts on a win (DelayDoor), 2.5 s after that the win popup opens.
+//   OpenLose: play pauses and the door shuts on a loss at once; 1.5 s later the lose popup opens.
+// A delayed step whose run has ended meanwhile (no map standing) only logs.
 #include <string>
+#include <vector>
 
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -41,8 +46,10 @@ class UiManager : public Component {
   Ref<PopUpBase> comingSoon;
   Ref<UIDoor> door;
 
-  /// Builds the hub on a screen-space canvas with the HUD (hidden until a map starts).
-  static UiManager* Create(Transform* parent = nullptr);
+  /// Builds the hub on a screen-space canvas with the HUD, the door, the home screen and every
+  /// popup, all hidden until shown. The booster prices come from the game's content and the
+  /// rating popup's store page from `storePage`.
+  static UiManager* Create(Transform* parent = nullptr, const std::string& storePage = "");
 
   /// Before the first frame: SwitchScene(SceneHome).
   void Start() override;
@@ -56,7 +63,9 @@ class UiManager : public Component {
   void OpenRating();
   void OpenBooster();
   void OpenBreakTIme();
+  /// The skin shop; until it exists, the coming-soon popup.
   void OpenskinShop();
+  /// Switches the coming-soon popup on, asks for the MREC, then opens it.
   void OpenComingSoon();
   /// After 1 s the door closes on a win; 2.5 s later the win popup opens.
   void OpenWin();
@@ -81,6 +90,9 @@ class UiManager : public Component {
   void DelayDoor();
   void DelayOpenUIWin();
   void DelayOpenUILose();
+
+  /// Names of the popups now open, bottom first.
+  std::vector<std::string> OpenPopups() const;
 
   void DumpState(nlohmann::json& out) const override;
 };

@@ -177,7 +177,7 @@ TEST(AdScreens, TheBannerAndTheMrecAreDrawnWhereTheyArePlaced) {
     const Json on = AdSandbox::Current()->OnScreen()["views"];
     ASSERT_EQ(on.size(), 1u) << on.dump();
     EXPECT_EQ(on[0]["format"], "mrec");
-    EXPECT_EQ(on[0]["rect"], Json::array({490.0, 30.0, 300.0, 250.0}));
+    EXPECT_EQ(on[0]["rect"], Json::array({961.0, 236.0, 300.0, 250.0})) << "at the right edge, clear of the popups";
     EXPECT_FALSE(Mng::ins()->isShowBanner);
     EXPECT_TRUE(platform.render().SaveScreenshot((dir / "mrec.png").string()));
     engine.Clear();

@@ -131,7 +131,8 @@ TEST(PlayRun, WalkPickUpAndSellOnMapOne) {
               << "expect objects[\"Canvas/UiPlay\"].components.UiPlay.txtCoinPlayer == \"" << loot.coin << "/<color=green>"
               << entry->coinNeed << "</color>\"\n";
   std::ofstream(dir / "run.txt") << walk.script.str();
-  std::vector<std::string> args{"--headless", "--map", "1", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
+  // A fixed seed: some seeds put an app-open ad over the game in the middle of the walk.
+  std::vector<std::string> args{"--headless", "--map", "1", "--seed", "1", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
                                 "--dump-state", (dir / "end.json").string()};
   std::vector<const char*> argv{"lootrun"};
   for (auto& a : args) argv.push_back(a.c_str());

@@ -104,3 +104,37 @@ TEST(FrameOrder, EachEngineKeepsItsOwnClock) {
 }
 
 }  // namespace
+
+namespace {
+// Creates modules from inside a phase, as a tap that builds a map (and its path grid) does.
+template <int N>
+struct Spawned : EngineModule {};
+struct Spawner : EngineModule {
+  Journal* j;
+  void InputPhase() override {
+    j->push_back("input");
+    Engine& e = *Engine::Current();
+    e.GetOrCreateModule<Spawned<0>>();
+    e.GetOrCreateModule<Spawned<1>>();
+    e.GetOrCreateModule<Spawned<2>>();
+    e.GetOrCreateModule<Spawned<3>>();
+    e.GetOrCreateModule<Spawned<4>>();
+  }
+};
+}  // namespace
+
+TEST(FrameOrder, AModuleCreatedDuringAPhaseJoinsWithoutBreakingTheWalk) {
+  Journal j;
+  Engine e;
+  Spawner s;
+  s.j = &j;
+  e.AddModule(&s);
+  PhaseProbe after;
+  after.j = &j;
+  e.AddModule(&after);
+  e.Tick(1.f / 60);
+  EXPECT_EQ(j, (Journal{"physics", "input", "input", "render"}));
+  EXPECT_NE(e.FindModule<Spawned<4>>(), nullptr);
+  e.RemoveModule(&s);
+  e.RemoveModule(&after);
+}

@@ -1,0 +1,566 @@
+#include "app/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/backend/Platform.h"
+#include "engine/pathfinding/AstarPath.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/enemies/BossBase.h"
+#include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/JoystickManager.h"
+#include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/tutorial/TutorialManager.h"
+#include "game/ui/ItemHome.h"
+#include "game/ui/PopUpBooster.h"
+#include "game/ui/PopUpBreakTime.h"
+#include "game/ui/PopUpLose.h"
+#include "game/ui/PopUpRating.h"
+#include "game/ui/PopUpRevive.h"
+#include "game/ui/PopUpSettngAndPause.h"
+#include "game/ui/PopUpWin.h"
+#include "game/ui/UIDoor.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/UiPlay.h"
+
+namespace {
+constexpr int kTapFinger = 1, kStickFinger = 2;
+constexpr float kNear = 1.6f;          // world units: a boss this close is a danger
+constexpr float kThreat = 2.6f;        // and this close while it comes nearer
+constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
+constexpr float kReplan = 0.3f;        // seconds between path searches
+constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
+constexpr float kRead = 0.4f;          // seconds a tutorial text stands still before the bot acts on it
+
+GameManager* Gm() { return GameManager::ins(); }
+UiManager* Ui() { return Gm() ? Gm()->ui.get() : nullptr; }
+
+Vector2 CenterOf(const Object* o) {
+  const auto* c = dynamic_cast<const Component*>(o);
+  if (!c) return {};
+  Canvas::ForceUpdateCanvases();
+  return RectOf(c->gameObject())->WorldRect().center();
+}
+
+// A popup whose panel has finished growing: a tap now lands where the button is drawn.
+bool Ready(const PopUpBase* p) {
+  return p && p->IsOpen() && p->containter && p->containter->transform().localScale.x >= 0.999f &&
+         p->containter->alpha >= 0.999f;
+}
+
+bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+
+bool Loot(const ItemInGame* it) { return it && it->eStateItem == EStateItem::itemCoin; }
+
+// The straight walk from a to b stays on walkable cells of the grid.
+bool Clear(const GridGraph& g, Vector2 a, Vector2 b) {
+  float len = (b - a).magnitude();
+  int steps = std::max(1, static_cast<int>(len / (g.nodeSize * 0.4f)));
+  for (int i = 0; i <= steps; ++i) {
+    Vector2 p = Vector2::Lerp(a, b, static_cast<float>(i) / steps);
+    GridCell c;
+    if (!g.WorldToCell(p, c) || !g.Walkable(c.x, c.y)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void AutoPlay::Say(const std::string& what) {
+  if (what == doing_) return;
+  doing_ = what;
+  Log("autoplay: " + what);
+}
+
+void AutoPlay::Tap(Platform& p, Vector2 screen) {
+  if (tapPhase_ != 0) return;
+  p.scripted()->Press(screen, kTapFinger);
+  tapAt_ = screen;
+  tapPhase_ = 1;
+}
+
+bool AutoPlay::TapWidget(Platform& p, const Object* widget) {
+  const auto* c = dynamic_cast<const Component*>(widget);
+  if (!c || !Shown(c) || tapPhase_ != 0) return false;
+  Tap(p, CenterOf(c));
+  wait_ = 0.4f;
+  return true;
+}
+
+void AutoPlay::Steer(Platform& p, Vector2 dir) {
+  if (dir.magnitude() < 1e-3f) return StopSteering(p);
+  dir = dir.normalized();
+  if (!steering_) {
+    // The joystick takes a press only while no other finger is down.
+    if (tapPhase_ != 0) return;
+    JoystickManager* stick = JoystickManager::ins();
+    if (!stick || !stick->joystickBase) return;
+    stickBase_ = RectOf(stick->joystickBase.get())->WorldRect().center();
+    p.scripted()->Press(stickBase_, kStickFinger);
+    steering_ = true;
+    return;
+  }
+  p.scripted()->Move(stickBase_ + dir * kStickReach, kStickFinger);
+}
+
+void AutoPlay::StopSteering(Platform& p) {
+  if (!steering_) return;
+  p.scripted()->Release(stickBase_, kStickFinger);
+  steering_ = false;
+}
+
+bool AutoPlay::AdOnScreen(Platform& p) {
+  Engine* e = Engine::Current();
+  GameObject* overlay = nullptr;
+  for (Scene* s : {e->PersistentScene(), e->ActiveScene()})
+    if (s)
+      for (GameObject* g : s->GetRootGameObjects())
+        if (g->activeSelf() && !g->IsDestroyPending() && g->name.rfind("AdOverlay", 0) == 0) overlay = g;
+  if (!overlay) {
+    adUp_ = 0;
+    return false;
+  }
+  StopSteering(p);
+  Say("watching an ad");
+  adUp_ += Time::unscaledDeltaTime;
+  Transform* status = overlay->transform().Find("Card/Status");
+  const Text* t = status ? status->gameObject()->GetComponent<Text>() : nullptr;
+  const bool rewardPending = t && t->text.find("Reward in") != std::string::npos;
+  if (adUp_ > 1.5f && !rewardPending)
+    if (Transform* close = overlay->transform().Find("Card/Close")) TapWidget(p, close->gameObject()->GetComponent<RectTransform>());
+  return true;
+}
+
+bool AutoPlay::Popups(Platform& p) {
+  UiManager* ui = Ui();
+  if (!ui) return false;
+  if (ui->win && ui->win->IsOpen()) {
+    StopSteering(p);
+    Say("collecting the win");
+    if (ui->win->isBlock && Ready(ui->win.get()) && TapWidget(p, ui->win->btnTapToContinue.get())) ++wins_;
+    return true;
+  }
+  if (ui->lose && ui->lose->IsOpen()) {
+    Say("leaving a lost run");
+    if (Ready(ui->lose.get())) TapWidget(p, ui->lose->btnContinue.get());
+    return true;
+  }
+  if (ui->revive && ui->revive->IsOpen()) {
+    StopSteering(p);
+    Say("taking the revive");
+    if (Ready(ui->revive.get()) && ui->revive->isReTime) TapWidget(p, ui->revive->btnContinue.get());
+    return true;
+  }
+  if (ui->booster && ui->booster->IsOpen()) {
+    Say("starting the run");
+    if (Ready(ui->booster.get()) && boosterFor_ > 0.8f) TapWidget(p, ui->booster->btnBack.get());
+    return true;
+  }
+  if (ui->settngAndPause && ui->settngAndPause->IsOpen()) {
+    StopSteering(p);
+    if (Ready(ui->settngAndPause.get()))
+      TapWidget(p, Shown(ui->settngAndPause->btnResume.get()) ? static_cast<Object*>(ui->settngAndPause->btnResume.get())
+                                                              : ui->settngAndPause->btnBack.get());
+    return true;
+  }
+  if (ui->breakTime && ui->breakTime->IsOpen()) {
+    StopSteering(p);
+    Say("on a break");
+    return true;  // it resumes by itself
+  }
+  for (PopUpBase* other : {static_cast<PopUpBase*>(ui->rating.get()), ui->comingSoon.get()}) {
+    if (!other || !other->IsOpen()) continue;
+    if (Ready(other)) other->Close();
+    return true;
+  }
+  return false;
+}
+
+void AutoPlay::Home(Platform& p) {
+  UiManager* ui = Ui();
+  UiHome* home = ui ? ui->home.get() : nullptr;
+  if (!home || !home->gameObject()->activeInHierarchy() || home->listItemHome.empty()) return;
+  if (inRun_) {
+    inRun_ = false;
+    ++runsEnded_;
+    Log("autoplay: run " + std::to_string(runsEnded_) + " over; " + std::to_string(wins_) + " won, balance " +
+        std::to_string(Gm()->DataPlayer().coin));
+    if (o_.runs > 0 && runsEnded_ >= o_.runs) {
+      Say("done");
+      Application::Quit();
+      return;
+    }
+    wait_ = 1.0f;  // let the list settle where the screen scrolled it
+    return;
+  }
+  if (homeFor_ < 1.2f) return;
+  ItemHome* newest = nullptr;
+  for (auto& e : home->listItemHome)
+    if (e && e->gameObject()->activeSelf() && e->IsOpen()) newest = e.get();
+  if (!newest) return;
+  Say("starting map " + std::to_string(newest->idMap));
+  // A card off the edge of the list is brought into view with a drag, as a thumb would.
+  RectTransform* view = home->scrollRect && home->scrollRect->viewport ? home->scrollRect->viewport.get() : nullptr;
+  Canvas::ForceUpdateCanvases();
+  Rect card = RectOf(newest->gameObject())->WorldRect(), shown = view ? view->WorldRect() : card;
+  if (card.x < shown.x || card.xMax() > shown.xMax()) {
+    float dx = std::clamp((shown.center().x - card.center().x) * 0.8f, -600.f, 600.f);
+    Vector2 from = shown.center();
+    p.scripted()->Press(from, kTapFinger);
+    p.scripted()->Move(from + Vector2{dx * 0.5f, 0}, kTapFinger);
+    p.scripted()->Move(from + Vector2{dx, 0}, kTapFinger);
+    tapAt_ = from + Vector2{dx, 0};
+    tapPhase_ = 1;
+    wait_ = 0.8f;
+    return;
+  }
+  if (TapWidget(p, newest->btn.get())) {
+    inRun_ = true;
+    wait_ = 1.0f;
+  }
+}
+
+bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
+  GameManager* gm = Gm();
+  PlayerManager* pl = gm->Player();
+  MapController* map = gm->MapControllerActive();
+  if (!pl || !map) return false;
+  pressWhenNear = false;
+  want = nullptr;
+  const Vector3 pos = pl->transform().position();
+  int loot = 0;
+  for (auto& r : pl->itemPick) loot += Loot(r.get());
+  std::vector<ItemInGame*> free;
+  ItemInGame* cart = nullptr;
+  for (auto& r : map->listItemInMap) {
+    ItemInGame* it = r.get();
+    if (!it || !it->gameObject()->activeInHierarchy() || it->isSell || pl->Carries(it)) continue;
+    if (Loot(it)) free.push_back(it);
+    if (it->eStateItem == EStateItem::ItemCart && !cart) cart = it;
+  }
+  const int capacity = pl->isCart ? 3 : 1;
+  GameObject* receiver = GameObject::Find("Receiver");
+  if (loot > 0 && (loot >= capacity || free.empty())) {
+    if (!receiver) return false;
+    goal = receiver->transform().position();
+    return true;
+  }
+  if (cart && !pl->isCart && pl->itemPick.empty()) {
+    goal = cart->transform().position();
+    pressWhenNear = true;
+    want = cart;
+    return true;
+  }
+  if (free.empty()) return false;
+  // Loot a boss stands by waits while other loot is left.
+  auto guarded = [map](const ItemInGame* it) {
+    for (auto& b : map->listBoss)
+      if (b && b->gameObject()->activeInHierarchy() && (b->transform().position() - it->transform().position()).magnitude() < kThreat)
+        return true;
+    return false;
+  };
+  // The guide arrow points at the loot nearest to the player; take that one when it does.
+  ItemInGame* pick = nullptr;
+  if (pl->targetObjInMap)
+    if (auto* t = pl->targetObjInMap->GetComponent<ItemInGame>(); t && !guarded(t) && std::find(free.begin(), free.end(), t) != free.end())
+      pick = t;
+  if (!pick) {
+    float best = std::numeric_limits<float>::max();
+    for (ItemInGame* it : free) {
+      float d = (it->transform().position() - pos).magnitude() + (guarded(it) ? 100.f : 0.f);
+      if (d < best) best = d, pick = it;
+    }
+  }
+  // With loot in the cart and only guarded loot left, sell what is carried first.
+  if (loot > 0 && guarded(pick)) {
+    if (!receiver) return false;
+    goal = receiver->transform().position();
+    return true;
+  }
+  goal = pick->transform().position();
+  pressWhenNear = true;
+  want = pick;
+  return true;
+}
+
+Vector2 AutoPlay::PathDirection(Vector3 from, Vector3 to) {
+  AstarPath* grid = AstarPath::Find();
+  Vector2 direct = Vector2(to) - Vector2(from);
+  if (!grid) return direct;
+  GridGraph& g = grid->graph();
+  if (sinceDecision_ >= kReplan || (pathGoal_ - to).magnitude() > 0.2f || path_.empty()) {
+    sinceDecision_ = 0;
+    pathGoal_ = to;
+    path_.clear();
+    GridCell a, b;
+    if (g.NearestWalkable(from, a) && g.NearestWalkable(to, b, &a)) {
+      std::vector<GridCell> cells;
+      if (g.FindPath(a, b, &cells) >= 0)
+        for (const GridCell& c : cells) path_.push_back(g.CellCenter(c.x, c.y));
+    }
+    path_.push_back(to);
+  }
+  // Aim at the farthest point ahead that a straight walk reaches.
+  Vector2 here = from;
+  while (path_.size() > 1 && (path_.front() - here).magnitude() < g.nodeSize * 0.6f) path_.erase(path_.begin());
+  Vector2 aim = path_.front();
+  for (size_t i = 1; i < std::min<size_t>(path_.size(), 6); ++i)
+    if (Clear(g, here, path_[i])) aim = path_[i];
+  return aim - here;
+}
+
+void AutoPlay::Run(Platform& p, float dt) {
+  GameManager* gm = Gm();
+  UiManager* ui = Ui();
+  PlayerManager* pl = gm ? gm->Player() : nullptr;
+  MapController* map = gm ? gm->MapControllerActive() : nullptr;
+  if (!pl || !map || !ui || !ui->play || gm->eStateGamePlay != EStateGamePlay::Play || !ui->play->gameObject()->activeInHierarchy()) {
+    StopSteering(p);
+    return;
+  }
+  UiPlay* hud = ui->play.get();
+  const Vector3 pos = pl->transform().position();
+  sinceDecision_ += dt;
+  if (Tutorial(p, dt, pos)) return;
+
+  // The nearest boss, and whether it is too close.
+  float bossDist = std::numeric_limits<float>::max();
+  Vector3 bossPos;
+  for (auto& b : map->listBoss) {
+    if (!b || !b->gameObject()->activeInHierarchy()) continue;
+    float d = (b->transform().position() - pos).magnitude();
+    if (d < bossDist) bossDist = d, bossPos = b->transform().position();
+  }
+
+  if (pl->IsHidden()) {
+    StopSteering(p);
+    hiddenFor_ += dt;
+    Say("hiding");
+    if (bossDist > kSafe && hiddenFor_ > 1.5f && hud->eStateClick == EStateClick::ExitHide) TapWidget(p, hud->click.get());
+    return;
+  }
+  hiddenFor_ = 0;
+
+  // A weapon in hand keeps loot out of it: put it down.
+  for (auto& r : pl->itemPick)
+    if (r && r->eStateItem == EStateItem::ItemMelee && Shown(hud->drop.get())) {
+      TapWidget(p, hud->drop.get());
+      return;
+    }
+
+  Vector3 goal;
+  bool press = false;
+  ItemInGame* want = nullptr;
+  // A boss is a danger when very close, or closing in; the bot keeps away until it no longer is
+  // for a moment.
+  const float closing = bossDist < std::numeric_limits<float>::max() && lastBossDist_ < std::numeric_limits<float>::max() && dt > 0
+                            ? (lastBossDist_ - bossDist) / dt
+                            : 0.f;
+  lastBossDist_ = bossDist;
+  closingAvg_ += (closing - closingAvg_) * std::min(1.f, dt * 4);
+  const bool threat = bossDist < kNear || (bossDist < kThreat && closingAvg_ > 0.3f) || (bossDist < kSafe && closingAvg_ > 1.2f);
+  if (threat) {
+    fleeing_ = true;
+    calmFor_ = 0;
+  } else if (fleeing_ && (calmFor_ += dt) > 0.6f) {
+    fleeing_ = false;
+  }
+  if (std::getenv("LOOTRUN_AUTOPLAY_TRACE") && (traceFor_ += dt) > 1.f) {
+    traceFor_ = 0;
+    Log("autoplay: at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " boss " + std::to_string(bossDist) + " carrying " +
+        std::to_string(pl->itemPick.size()) + (pl->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick));
+  }
+  if (fleeing_) {
+    // A hiding spot close at hand, nearer to us than to the boss, is the way out; else run.
+    ItemInGame* spot = nullptr;
+    for (auto& r : map->listItemInMap) {
+      ItemInGame* it = r.get();
+      if (!it || it->eStateItem != EStateItem::ItemHide || !it->gameObject()->activeInHierarchy()) continue;
+      float mine = (it->transform().position() - pos).magnitude(), theirs = (it->transform().position() - bossPos).magnitude();
+      if (mine < 3.f && mine < theirs) spot = it;
+    }
+    if (spot && hud->eStateClick == EStateClick::Hide) {
+      Say("hiding from a boss");
+      StopSteering(p);
+      TapWidget(p, hud->click.get());
+      return;
+    }
+    if (spot) {
+      Say("running to a hiding spot");
+      goal = spot->transform().position();
+    } else {
+      Say("keeping away from a boss");
+      AstarPath* grid = AstarPath::Find();
+      Vector2 away = (Vector2(pos) - Vector2(bossPos)).normalized();
+      Vector2 best = away;
+      float bestScore = -1e9f;
+      for (int i = 0; i < 16; ++i) {
+        float a = i * 22.5f * Mathf::Deg2Rad;
+        Vector2 d{std::cos(a), std::sin(a)};
+        Vector2 to = Vector2(pos) + d * 1.5f;
+        if (grid && !Clear(grid->graph(), pos, to)) continue;
+        float score = (to - Vector2(bossPos)).magnitude() + Vector2::Dot(d, away);
+        if (score > bestScore) bestScore = score, best = d;
+      }
+      Steer(p, best);
+      return;
+    }
+  } else if (!Goal(goal, press, want)) {
+    Say("waiting");
+    StopSteering(p);
+    return;
+  } else {
+    Say(press ? (want && want->eStateItem == EStateItem::ItemCart ? "fetching the cart" : "going for loot") : "selling");
+    // A sale happens as the player walks in; one already standing in the receiver steps out and back.
+    if (!press && (Vector2(goal) - Vector2(pos)).magnitude() < 1.1f) {
+      atReceiver_ += dt;
+      if (atReceiver_ > 0.6f) {
+        atReceiver_ = 0;
+        Vector2 out = Vector2(pos) - Vector2(goal);
+        unstickDir_ = out.magnitude() > 0.05f ? out.normalized() : Vector2{-1, 0};
+        unstickFor_ = 0.8f;
+      }
+    } else {
+      atReceiver_ = 0;
+    }
+  }
+
+  // In reach of what it came for: press the action button.
+  if (press && want) {
+    bool inRange = false;
+    for (auto& r : pl->itemCurrent) inRange |= r.get() == want;
+    for (auto& r : pl->itemCurrentCart) inRange |= r.get() == want;
+    if (inRange && hud->eStateClick == EStateClick::Pick && Shown(hud->click.get())) {
+      StopSteering(p);
+      TapWidget(p, hud->click.get());
+      return;
+    }
+  }
+
+  // Unstick: a walk that has not moved for a while turns aside briefly and plans again.
+  if (unstickFor_ > 0) {
+    unstickFor_ -= dt;
+    Steer(p, unstickDir_);
+    lastPos_ = pos;
+    return;
+  }
+  if (steering_ && (pos - lastPos_).magnitude() < 0.02f) stuckFor_ += dt;
+  else stuckFor_ = 0;
+  lastPos_ = pos;
+  if (stuckFor_ > 0.8f) {
+    stuckFor_ = 0;
+    float a = Random::Range(0.f, 360.f) * Mathf::Deg2Rad;
+    unstickDir_ = {std::cos(a), std::sin(a)};
+    unstickFor_ = 0.4f;
+    path_.clear();
+    return;
+  }
+  Steer(p, PathDirection(pos, goal));
+}
+
+// The guided first map, as a new player meets it: read the text, then do what the arrow shows: tap
+// the button it points at, or walk to the spot on the map it stands over. No arrow: wait.
+bool AutoPlay::Tutorial(Platform& p, float dt, Vector3 pos) {
+  TutorialManager* tm = TutorialManager::Instance();
+  if (!tm || !tm->tutorialActive) return false;
+  const std::string text = tm->txtTutorial ? tm->txtTutorial->text : std::string();
+  if (text != readText_) {
+    readText_ = text;
+    readFor_ = 0;
+  }
+  readFor_ += dt;
+  GameObject* button = tm->arrowTargetUi.get();
+  GameObject* spot = tm->arrowTargetInMap.get();
+  if (button && button->activeInHierarchy()) {
+    StopSteering(p);
+    if (readFor_ < kRead) {
+      Say("reading the tutorial");
+      return true;
+    }
+    Say("tapping where the tutorial points");
+    if (tapPhase_ == 0) {
+      Tap(p, Vector2(button->transform().position()));
+      wait_ = 0.6f;
+    }
+    return true;
+  }
+  if (spot && spot->activeInHierarchy()) {
+    Say("walking where the tutorial points");
+    Steer(p, PathDirection(pos, spot->transform().position()));
+    return true;
+  }
+  StopSteering(p);
+  Say("reading the tutorial");
+  return true;
+}
+
+void AutoPlay::BeforeTick(Platform& p, float dt) {
+  if (!p.scripted()) return;
+  // A tap's release, one frame after its press.
+  if (tapPhase_ == 1) {
+    p.scripted()->Release(tapAt_, kTapFinger);
+    tapPhase_ = 0;
+  }
+  GameManager* gm = Gm();
+  UiManager* ui = Ui();
+  if (!gm || !ui) return;
+
+  // The moments worth a screenshot, each timed from when it began.
+  const bool homeUp = ui->home && ui->home->gameObject()->activeInHierarchy() && ui->OpenPopups().empty();
+  homeFor_ = homeUp ? homeFor_ + dt : 0;
+  boosterFor_ = ui->booster && ui->booster->IsOpen() ? boosterFor_ + dt : 0;
+  playFor_ = gm->eStateGamePlay == EStateGamePlay::Play && gm->MapControllerActive() ? playFor_ + dt : 0;
+  doorFor_ = ui->door && ui->door->gameObject()->activeInHierarchy() && !(ui->home && ui->home->gameObject()->activeInHierarchy())
+                 ? doorFor_ + dt
+                 : 0;
+  winFor_ = ui->win && ui->win->isBlock && ui->win->IsOpen() ? winFor_ + dt : 0;
+  if (homeFor_ > 1.1f) shotsDue_.push_back("home");
+  if (boosterFor_ > 0.7f) shotsDue_.push_back("booster");
+  if (playFor_ > 6.f) shotsDue_.push_back("play");
+  if (ui->door && doorFor_ > ui->door->duration + 0.6f) shotsDue_.push_back("door");
+  if (winFor_ > 0.3f) shotsDue_.push_back("win");
+
+  if (wait_ > 0) {
+    wait_ -= dt;
+    return;
+  }
+  if (AdOnScreen(p)) return;
+  if (Popups(p)) return;
+  if (homeUp) {
+    StopSteering(p);
+    Home(p);
+    return;
+  }
+  if (gm->eStateScene == EStateScene::ScenePlay) Run(p, dt);
+  else StopSteering(p);
+}
+
+void AutoPlay::AfterTick(Platform& p) {
+  for (const std::string& name : shotsDue_) Shot(p, name);
+  shotsDue_.clear();
+}
+
+void AutoPlay::Shot(Platform& p, const std::string& name) {
+  if (o_.shots.empty() || shotTaken_[name]) return;
+  shotTaken_[name] = true;
+  std::error_code ec;
+  std::filesystem::create_directories(o_.shots, ec);
+  std::string file = (std::filesystem::path(o_.shots) / (name + ".png")).string();
+  if (!p.render().SaveScreenshot(file)) LogWarning("autoplay: could not write " + file);
+}

@@ -1,0 +1,141 @@
+// Writes a PNG of every screen and popup of the game at one screen size, without ads: the home
+// screen, settings, rating, coming soon, the booster popup, play, pause, break time, the revive
+// offer, the lose door and popup, the win door and popup. A quick look at the layouts on a phone's
+// shape (wide screens too).
+//
+//   screens OUT_DIR [WIDTH HEIGHT]     (default 1280 720)
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/backend/Platform.h"
+#include "engine/platform/Prefs.h"
+#include "engine/scene/Engine.h"
+#include "game/core/GameManager.h"
+#include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/MapController.h"
+#include "game/scenes/GameScenes.h"
+#include "game/ui/ItemHome.h"
+#include "game/ui/PopUpBooster.h"
+#include "game/ui/PopUpBreakTime.h"
+#include "game/ui/PopUpLose.h"
+#include "game/ui/PopUpRating.h"
+#include "game/ui/PopUpRevive.h"
+#include "game/ui/PopUpSettngAndPause.h"
+#include "game/ui/PopUpWin.h"
+#include "game/ui/UIDoor.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UiManager.h"
+#include "game/ui/UiPlay.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: screens OUT_DIR [WIDTH HEIGHT]\n");
+    return 2;
+  }
+  std::filesystem::path out = argv[1];
+  PlatformOptions po;
+  if (argc >= 4) {
+    po.width = std::atoi(argv[2]);
+    po.height = std::atoi(argv[3]);
+  }
+  if (po.width <= 0 || po.height <= 0) {
+    std::fprintf(stderr, "screens: bad size\n");
+    return 2;
+  }
+  std::filesystem::create_directories(out);
+  PrefsStore prefs;
+  Prefs::Use(&prefs);
+  std::string why;
+  if (!LoadGameContent("data", why)) {
+    std::fprintf(stderr, "screens: bad data: %s\n", why.c_str());
+    return 2;
+  }
+  int rc = 0;
+  {
+    Engine engine;
+    Platform platform(engine, po);
+    engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    engine.LoadScene("GamePlay");
+    auto run = [&](float s) {
+      for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.Tick(1.f / 60.f);
+    };
+    auto shot = [&](const char* name) {
+      std::string f = (out / (std::string(name) + ".png")).string();
+      if (!platform.render().SaveScreenshot(f)) rc = 1;
+    };
+    GameManager* gm = GameManager::ins();
+    UiManager* ui = gm->ui.get();
+    gm->dataGame->UpdateCoin(240, true);
+    for (auto& m : gm->DataPlayer().listMap)
+      if (m.idMap <= 2) m.islock = false;
+    run(1.2f);
+    for (auto& e : ui->home->listItemHome) e->UpdateUI();
+    run(0.1f);
+    shot("home");
+    ui->home->Entry(4)->OnClick();
+    run(0.5f);
+    shot("home_notice");
+    run(3);
+    ui->OpenSetting();
+    run(0.7f);
+    shot("settings");
+    ui->settngAndPause->Back();
+    ui->OpenRating();
+    run(0.7f);
+    shot("rating");
+    ui->rating->ClosePopUp();
+    ui->OpenComingSoon();
+    run(0.7f);
+    shot("coming_soon");
+    ui->comingSoon->Close();
+    run(0.5f);
+
+    ui->home->Entry(1)->OnClick();
+    run(0.8f);
+    shot("booster");
+    ui->booster->OnClickBuySpeed();
+    run(0.3f);
+    shot("booster_bought");
+    ui->booster->OnClickBack();
+    run(3);
+    shot("play");
+    ui->OpenPause();
+    run(0.7f);
+    shot("pause");
+    ui->settngAndPause->OnClickResume();
+    ui->OpenBreakTIme();
+    run(1);
+    shot("break_time");
+    run(2);
+    ui->OpenRevive();
+    run(0.8f);
+    shot("revive");
+    ui->revive->OnClickNothank();
+    run(0.8f);
+    shot("door_lose");
+    run(1.5f);
+    shot("lose");
+    ui->lose->OnClickContinue();
+    run(1);
+
+    ui->home->Entry(1)->OnClick();
+    ui->booster->OnClickBack();
+    run(0.5f);
+    UiPlay* hud = ui->play.get();
+    ItemInGame* item = gm->MapControllerActive()->listItemInMap.front().get();
+    item->coinItem = hud->CoinNeed() + 45;
+    hud->itemSell = {item};
+    hud->CheckWin(true);
+    run(3.0f + 1.0f);
+    shot("door_win");
+    run(2.5f + 0.7f);
+    shot("win_coins");
+    run(2.0f);
+    shot("win");
+    engine.Clear();
+  }
+  Prefs::Use(nullptr);
+  std::printf("wrote %s\n", out.string().c_str());
+  return rc;
+}
