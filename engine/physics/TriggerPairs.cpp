@@ -3,7 +3,16 @@
 size_t TriggerPairs::Add(uint64_t key, Collider2D* a, Collider2D* b, b2Contact* contact) {
   size_t slot = pairs_.size();
   pairs_.push_back({key, a, b, contact, State::Pending, false, false, {}, {}, {}, {}});
-  index_.emplace(key, static_cast<uint32_t>(slot));
+  if (spare_.empty()) {
+    index_.emplace(key, static_cast<uint32_t>(slot));
+  } else {
+    // A node of an ended pair: a contact that begins allocates nothing once the table has grown.
+    Index::node_type node = std::move(spare_.back());
+    spare_.pop_back();
+    node.key() = key;
+    node.mapped() = static_cast<uint32_t>(slot);
+    index_.insert(std::move(node));
+  }
   ++changes_;
   return slot;
 }
@@ -11,7 +20,7 @@ size_t TriggerPairs::Add(uint64_t key, Collider2D* a, Collider2D* b, b2Contact* 
 void TriggerPairs::Kill(size_t slot) {
   Pair& p = pairs_[slot];
   if (!p.alive()) return;
-  index_.erase(p.key);
+  if (Index::node_type node = index_.extract(p.key)) spare_.push_back(std::move(node));
   p.state = State::Dead;
   p.contact = nullptr;
   p.bodyA.reset();

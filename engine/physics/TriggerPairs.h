@@ -51,6 +51,21 @@ class TriggerPairs {
     bool staying() const { return state == State::Active || state == State::Suspended; }
   };
 
+  TriggerPairs() = default;
+  /// Copies the pairs and their index (the spare nodes stay behind).
+  TriggerPairs(const TriggerPairs& o) : pairs_(o.pairs_), index_(o.index_), dead_(o.dead_), changes_(o.changes_) {}
+  TriggerPairs& operator=(const TriggerPairs& o) {
+    if (this != &o) {
+      pairs_ = o.pairs_;
+      index_ = o.index_;
+      dead_ = o.dead_;
+      changes_ = o.changes_;
+    }
+    return *this;
+  }
+  TriggerPairs(TriggerPairs&&) = default;
+  TriggerPairs& operator=(TriggerPairs&&) = default;
+
   static uint64_t Key(uint32_t idA, uint32_t idB) {
     return idA < idB ? (uint64_t{idA} << 32) | idB : (uint64_t{idB} << 32) | idA;
   }
@@ -82,8 +97,10 @@ class TriggerPairs {
   bool Check(std::string& why) const;
 
  private:
+  using Index = std::unordered_map<uint64_t, uint32_t>;
   std::vector<Pair> pairs_;
-  std::unordered_map<uint64_t, uint32_t> index_;
+  Index index_;
+  std::vector<Index::node_type> spare_;  // nodes of ended pairs, for the next ones to begin
   size_t dead_ = 0;
   uint64_t changes_ = 0;
 };

@@ -288,16 +288,18 @@ void Renderer2D::DrawSprite(const Sprite& s, Color tint, bool flipX, bool flipY)
   DrawTexturedQuad(*s.bitmap, {0, 0, 1, 1}, {-s.pivot.x * sz.x, -s.pivot.y * sz.y, sz.x, sz.y}, tint, flipX, flipY);
 }
 
-void Renderer2D::DrawSpriteRect(const Sprite& s, const Rect& r, Color tint, bool sliced) {
+void Renderer2D::DrawSpriteRect(const Sprite& s, const Rect& r, Color tint, bool sliced, float unitsPerPixel) {
   if (!sliced || !s.sliced()) return DrawTexturedQuad(*s.bitmap, {0, 0, 1, 1}, r, tint);
   const float W = static_cast<float>(s.bitmap->width()), Hh = static_cast<float>(s.bitmap->height());
-  // Corner sizes in local units are the border in pixels, shrunk when the rect is too small.
-  float l = s.border[0], bo = s.border[1], ri = s.border[2], to = s.border[3];
-  float kx = std::min(1.f, r.width / std::max(1.f, l + ri)), ky = std::min(1.f, r.height / std::max(1.f, bo + to));
+  // Corner sizes in local units are the border in pixels times unitsPerPixel, shrunk when the
+  // rect is too small.
+  const float k = std::isfinite(unitsPerPixel) && unitsPerPixel > 0 ? unitsPerPixel : 1.f;
+  float l = s.border[0] * k, bo = s.border[1] * k, ri = s.border[2] * k, to = s.border[3] * k;
+  float kx = std::min(1.f, r.width / std::max(1e-6f, l + ri)), ky = std::min(1.f, r.height / std::max(1e-6f, bo + to));
   float xs[4] = {r.x, r.x + l * kx, r.xMax() - ri * kx, r.xMax()};
   float ys[4] = {r.y, r.y + bo * ky, r.yMax() - to * ky, r.yMax()};
-  float us[4] = {0, l / W, 1 - ri / W, 1};
-  float vs[4] = {1, 1 - bo / Hh, to / Hh, 0};  // v runs down the picture, y up the rect
+  float us[4] = {0, s.border[0] / W, 1 - s.border[2] / W, 1};
+  float vs[4] = {1, 1 - s.border[1] / Hh, s.border[3] / Hh, 0};  // v runs down the picture, y up the rect
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

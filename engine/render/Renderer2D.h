@@ -50,8 +50,10 @@ class Renderer2D {
 
   /// The sprite at its pivot at the local origin, its world size from pixels-per-unit.
   void DrawSprite(const Sprite& s, Color tint = Color::white(), bool flipX = false, bool flipY = false);
-  /// The sprite stretched over a local rectangle; sliced sprites keep their corners.
-  void DrawSpriteRect(const Sprite& s, const Rect& r, Color tint = Color::white(), bool sliced = false);
+  /// The sprite stretched over a local rectangle; sliced sprites keep their corners, each
+  /// `unitsPerPixel` local units per pixel of border (1 on a canvas; 1/pixelsPerUnit in the world).
+  void DrawSpriteRect(const Sprite& s, const Rect& r, Color tint = Color::white(), bool sliced = false,
+                      float unitsPerPixel = 1);
   /// A part of a bitmap (uv 0..1 rectangle, v down) over a local rectangle.
   void DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& local, Color tint, bool flipX = false, bool flipY = false);
 

@@ -12,7 +12,9 @@ void SpriteRenderer::Draw(Renderer2D& ctx) {
     Rect r{-sprite->pivot.x * size.x, -sprite->pivot.y * size.y, size.x, size.y};
     // A flip mirrors about the pivot, as scale -1 would.
     if (flipX || flipY) ctx.PushTransform(Matrix2D::Scale(flipX ? -1.f : 1.f, flipY ? -1.f : 1.f));
-    ctx.DrawSpriteRect(*sprite, r, color, sprite->sliced());
+    // Borders are pixels of the picture: in the world they measure by its pixels-per-unit.
+    const float unitsPerPixel = sprite->pixelsPerUnit > 0 ? 1 / sprite->pixelsPerUnit : 1.f;
+    ctx.DrawSpriteRect(*sprite, r, color, sprite->sliced(), unitsPerPixel);
     if (flipX || flipY) ctx.PopTransform();
     return;
   }

@@ -15,45 +15,62 @@ void TimeManager::OnDestroy() {
 }
 
 void TimeManager::StartTime(const std::string& timeName, float duration) {
-  timers_[timeName] = duration;
+  auto it = timers_.find(timeName);
+  if (it == timers_.end()) it = timers_.emplace(timeName, Timer{}).first;
+  if (!it->second.live) {
+    it->second.live = true;
+    ++live_;
+  }
+  it->second.remaining = duration;
   // The routine's own handle says whether it lives: switching the object off stops it without the
   // routine seeing its end, and an inactive object starts none (the handle stays empty).
   if (!countdown_.IsRunning()) countdown_ = StartCoroutine(CountDown());
 }
 
+const TimeManager::Timer* TimeManager::Find(const std::string& name) const {
+  auto it = timers_.find(name);
+  return it != timers_.end() && it->second.live ? &it->second : nullptr;
+}
+
 float TimeManager::GetTimeRemaining(const std::string& timerName) const {
-  auto it = timers_.find(timerName);
-  return it == timers_.end() ? 0.f : it->second;
+  const Timer* t = Find(timerName);
+  return t ? t->remaining : 0.f;
 }
 
 bool TimeManager::IsTimerRunning(const std::string& timerName) const {
-  return timers_.count(timerName) > 0 && pausedTime_.count(timerName) == 0;
+  const Timer* t = Find(timerName);
+  return t && !t->paused;
 }
 
-bool TimeManager::IsTimerComplete(const std::string& timeName) const {
-  return timers_.count(timeName) == 0 && pausedTime_.count(timeName) == 0;
-}
+bool TimeManager::IsTimerComplete(const std::string& timeName) const { return !Find(timeName); }
 
 void TimeManager::PauseTimer(const std::string& timerName) {
-  if (timers_.count(timerName)) pausedTime_.insert(timerName);
+  auto it = timers_.find(timerName);
+  if (it != timers_.end() && it->second.live) it->second.paused = true;
 }
 
-void TimeManager::ResumeTimer(const std::string& timerName) { pausedTime_.erase(timerName); }
+void TimeManager::ResumeTimer(const std::string& timerName) {
+  auto it = timers_.find(timerName);
+  if (it != timers_.end()) it->second.paused = false;
+}
 
 void TimeManager::StopTimer(const std::string& timerName) {
-  if (timers_.erase(timerName)) pausedTime_.erase(timerName);
+  auto it = timers_.find(timerName);
+  if (it == timers_.end() || !it->second.live) return;
+  it->second = Timer{};
+  --live_;
 }
 
 Routine TimeManager::CountDown() {
   while (true) {
-    if (timers_.empty()) co_return;
-    // Nothing else runs during a pass, so the table can be walked and trimmed in place.
-    for (auto it = timers_.begin(); it != timers_.end();) {
-      if (pausedTime_.count(it->first) == 0) it->second -= Time::deltaTime;
-      if (it->second <= 0 && pausedTime_.count(it->first) == 0) {
-        it = timers_.erase(it);
-      } else {
-        ++it;
+    if (live_ == 0) co_return;
+    // Nothing else runs during a pass, so the table can be walked and updated in place.
+    for (auto& [name, t] : timers_) {
+      if (!t.live || t.paused) continue;
+      t.remaining -= Time::deltaTime;
+      if (t.remaining <= 0) {
+        t = Timer{};
+        --live_;
       }
     }
     co_await NextFrame();
@@ -62,7 +79,8 @@ Routine TimeManager::CountDown() {
 
 void TimeManager::DumpState(nlohmann::json& out) const {
   nlohmann::json t = nlohmann::json::object();
-  for (auto& [name, left] : timers_) t[name] = {{"remaining", left}, {"paused", pausedTime_.count(name) > 0}};
+  for (auto& [name, timer] : timers_)
+    if (timer.live) t[name] = {{"remaining", timer.remaining}, {"paused", timer.paused}};
   out["timers"] = t;
   out["isRunning"] = isRunning();
 }

@@ -387,8 +387,8 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
     errs.push_back({m.file, "(top level)", "must be an object"});
     return;
   }
-  r.OnlyKeys({"name", "size", "cellSize", "dark", "floor", "player", "walls", "receiver", "items", "bosses",
-              "fireworks", "tutorial"});
+  r.OnlyKeys({"name", "size", "cellSize", "dark", "floor", "border", "player", "walls", "receiver", "items",
+              "bosses", "fireworks", "tutorial"});
   m.name = r.Str("name", m.name);
   m.size = r.Vec("size", m.size, true);
   if (m.size.x < 2 || m.size.y < 2 || m.size.x > 200 || m.size.y > 200) r.Fail("size", "must be between 2 and 200 on each side");
@@ -398,6 +398,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
                            std::to_string(ContentLoader::kMaxCells) + " (a larger cell or a smaller map)");
   m.dark = r.Bool("dark", false);
   m.floor = r.Str("floor", m.floor);
+  m.border = r.Str("border", m.border);
   m.player = r.Vec("player", m.player, true);
   if (const Json* walls = r.Array("walls", true, ContentLoader::kMaxWalls)) {
     for (size_t i = 0; i < walls->size(); ++i) {
@@ -442,7 +443,7 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       Reader b = r.Child((*bosses)[i], "bosses[" + std::to_string(i) + "]");
       b.OnlyKeys({"kind", "pos", "patrol", "health", "speedPatrol", "speedChase", "damage", "coinDie", "timeIdle",
                   "timeChase", "timeRunAttack", "timeDelayChase", "workRange", "attackRange", "workTimer",
-                  "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack"});
+                  "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack", "distanceWait"});
       BossData d;
       d.kind = ParseTypeBoss(b, b.Str("kind", "frog", true));
       d.pos = b.Vec("pos", d.pos, true);
@@ -461,11 +462,14 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       d.timeDelayChase = b.Num("timeDelayChase", d.timeDelayChase, false, 0, 60);
       d.workRange = b.Num("workRange", d.workRange, false, 0.1f, 50);
       d.attackRange = b.Num("attackRange", d.attackRange, false, 0.1f, 50);
-      d.workTimer = b.Str("workTimer", "Boss" + std::to_string(i) + "_Work");
+      // No countdown unless named: one countdown limits the stays of every collider in a range
+      // together, and the player's pick-up range would take the turns the player's body needs.
+      d.workTimer = b.Str("workTimer", "");
       d.workCountdown = b.Num("workCountdown", d.workCountdown, false, 0, 10);
-      d.attackTimer = b.Str("attackTimer", "Boss" + std::to_string(i) + "_Attack");
+      d.attackTimer = b.Str("attackTimer", "");
       d.attackCountdown = b.Num("attackCountdown", d.attackCountdown, false, 0, 10);
       d.nameEventAttack = b.Str("nameEventAttack", d.nameEventAttack);
+      d.distanceWait = b.Num("distanceWait", d.distanceWait, false, 0, 50);
       if (d.attackRange > d.workRange) b.Fail("attackRange", "must not be larger than workRange");
       m.bosses.push_back(d);
     }
@@ -532,6 +536,7 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
     if (!name.empty() && !Sprites::IsRecipe(name)) fail(field, "no sprite recipe named '" + name + "'");
   };
   sprite("floor", m.floor);
+  sprite("border", m.border);
   for (size_t i = 0; i < m.walls.size(); ++i) sprite("walls[" + std::to_string(i) + "].sprite", m.walls[i].sprite);
   for (size_t i = 0; i < m.items.size(); ++i) sprite("items[" + std::to_string(i) + "].sprite", m.items[i].sprite);
   RectData bounds{0, 0, m.size.x, m.size.y};
@@ -542,10 +547,10 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
   if (!onMap) return;
   // The edge of the map is walled in by the loader, so no layout can let a character walk off it.
   const float t = 0.5f;
-  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, "wall", true});
-  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, "wall", true});
-  m.walls.push_back({{-t, 0, t, m.size.y}, "wall", true});
-  m.walls.push_back({{m.size.x, 0, t, m.size.y}, "wall", true});
+  m.walls.push_back({{-t, -t, m.size.x + 2 * t, t}, m.border, true});
+  m.walls.push_back({{-t, m.size.y, m.size.x + 2 * t, t}, m.border, true});
+  m.walls.push_back({{-t, 0, t, m.size.y}, m.border, true});
+  m.walls.push_back({{m.size.x, 0, t, m.size.y}, m.border, true});
 
   WalkGrid grid(m, ContentLoader::kClearance);
   auto inside = [&](Vector2 p) { return bounds.Contains(p); };

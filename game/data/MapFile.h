@@ -45,6 +45,7 @@ struct BossData : BossTuning {
   float workCountdown = 0.2f;
   std::string attackTimer;
   float attackCountdown = 0.2f;
+  float distanceWait = 2;   ///< the duck's: how far from the player it keeps while calm
 };
 
 enum class TargetKind { Receiver, Item, Hide, Boss, Point };
@@ -64,6 +65,7 @@ struct MapFile {
   float cellSize = 0.5f;
   bool dark = false;
   std::string floor = "floor";
+  std::string border = "wall";  ///< sprite of the walls the loader puts round the edge
   Vector2 player{1, 1};
   std::vector<WallData> walls;
   RectData receiver;

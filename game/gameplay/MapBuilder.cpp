@@ -15,6 +15,7 @@
 #include "game/core/ActionTriggerCollider.h"
 #include "game/core/HealthManager.h"
 #include "game/enemies/BossBase.h"
+#include "game/enemies/BossBuilder.h"
 #include "game/gameplay/DropItem.h"
 #include "game/gameplay/Fireworks.h"
 #include "game/gameplay/ItemInGame.h"
@@ -68,16 +69,6 @@ SpriteRenderer* Picture(GameObject* g, const std::string& recipe, Vector2 size, 
 void Solid(GameObject* g, Vector2 size, const char* layer) {
   g->layer = LayerMask::NameToLayer(layer);
   g->AddComponent<BoxCollider2D>()->size = size;
-}
-
-ActionTriggerCollider* Range(GameObject* owner, const std::string& name, float radius, const std::string& timer,
-                             float countdown, const char* layer) {
-  GameObject* g = Child(name, owner);
-  g->layer = LayerMask::NameToLayer(layer);
-  auto* c = g->AddComponent<CircleCollider2D>();
-  c->radius = radius;
-  c->isTrigger = true;
-  return g->AddComponent<ActionTriggerCollider>(timer, countdown);
 }
 
 const char* ItemSprite(const ItemData& d) {
@@ -318,34 +309,8 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
   mc->player = player;
 
   GameObject* bosses = Child("Bosses", root);
-  for (size_t i = 0; i < m.bosses.size(); ++i) {
-    const BossData& d = m.bosses[i];
-    GameObject* points = Child("PatrolPoints_" + std::to_string(i), root);
-    auto* patrol = points->AddComponent<PointPatrolBoss>();
-    for (size_t k = 0; k < d.patrol.size(); ++k)
-      patrol->listPoint.push_back(Child("Point_" + std::to_string(k), points, d.patrol[k]));
-    GameObject* g = Child(std::string("Boss_") + std::to_string(i) + "_" + TypeBossName(d.kind), bosses, d.pos);
-    g->tag = "boss";
-    g->layer = LayerMask::NameToLayer("Boss");
-    {
-      auto* body = g->AddComponent<Rigidbody2D>();
-      body->bodyType = RigidbodyType2D::Kinematic;
-      auto* c = g->AddComponent<CircleCollider2D>();
-      c->radius = 0.4f;
-      c->isTrigger = true;
-      Picture(g, TypeBossName(d.kind), {1.2f, 1.2f}, DepthOrder(d.pos.y));
-      g->AddComponent<HealthManager>(d.health)->Init();
-      Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown, "Boss");
-      Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown, "Boss");
-      ActionTriggerCollider* hit = Range(g, "Hitbox", d.attackRange * 0.8f, "", 0, "Boss");
-      hit->gameObject()->SetActive(false);  // open only during an attack's hit window
-    }
-    auto* boss = g->AddComponent<BossBase>();
-    boss->typeBoss = d.kind;
-    static_cast<BossTuning&>(*boss) = d;
-    boss->pointPatrolBoss = patrol;
-    mc->listBoss.push_back(boss);
-  }
+  for (size_t i = 0; i < m.bosses.size(); ++i)
+    mc->listBoss.push_back(BossBuilder::Build(m.bosses[i], i, &bosses->transform(), &root->transform()));
 
   GameObject* fw = Child("Fireworks", root, m.fireworks);
   fw->SetActive(false);

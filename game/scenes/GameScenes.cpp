@@ -6,7 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/ads/AdsSetup.h"
+#include "game/art/BossArt.h"
 #include "game/art/GameArt.h"
+#include "game/art/MapArt.h"
 #include "game/art/PlayArt.h"
 #include "game/art/UiArt.h"
 #include "game/audio/GameSounds.h"
@@ -28,6 +30,8 @@
 void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
+  RegisterBossArt();
+  RegisterMapArt();
   RegisterUiArt();
   RegisterGameSounds();
 }

@@ -471,3 +471,16 @@ TEST(Physics, LayerNamesAndMasks) {
 }
 
 }  // namespace
+
+TEST(TriggerPairTable, AnEndedPairsSlotServesTheNextPairUnderItsOwnKey) {
+  TriggerPairs t;
+  const uint64_t a = TriggerPairs::Key(1, 2), b = TriggerPairs::Key(3, 4);
+  t.Kill(t.Add(a, nullptr, nullptr, nullptr));
+  t.Sweep();
+  const size_t slot = t.Add(b, nullptr, nullptr, nullptr);
+  EXPECT_EQ(t.Find(a), -1);
+  EXPECT_EQ(t.Find(b), static_cast<int64_t>(slot));
+  EXPECT_EQ(t.live(), 1u);
+  TriggerPairs copy = t;
+  EXPECT_EQ(copy.Find(b), static_cast<int64_t>(slot));
+}

@@ -248,3 +248,26 @@ TEST_F(Render, ACustomDrawableDrawsInSortedOrderWithSoftEdges) {
   Draw();
   EXPECT_TRUE(Near(At(640, 360), Color(0, 0, 1)));
 }
+
+TEST_F(Render, ASlicedWorldSpriteKeepsItsBorderAtItsPixelsPerUnit) {
+  // 64 px at 64 px a unit, a 16 px red frame round a white centre: the frame is 0.25 units wide.
+  SpriteRecipe recipe;
+  recipe.width = recipe.height = 64;
+  recipe.pixelsPerUnit = 64;
+  recipe.border = 16;
+  recipe.paint = [](Painter& p, int, int) {
+    p.Fill([](float, float) { return -10.f; }, 0, 0, 64, 64, Paint::Flat(Color::red()));
+    p.Fill([](float, float) { return -10.f; }, 16, 16, 48, 48, Paint::Flat(Color::white()));
+  };
+  Sprites::AddRecipe("test_frame", recipe);
+  Camera2D();  // 72 px a unit
+  auto* sr = GameObject::Create("Wall")->AddComponent<SpriteRenderer>(Sprites::Get("test_frame"));
+  sr->size = {6, 1};
+  Draw();
+  EXPECT_TRUE(Near(At(640 + 72 * 1.5f, 360), Color::white())) << "the centre stretches along the wall";
+  EXPECT_TRUE(Near(At(640 + 72 * 2.9f, 360), Color::red())) << "the frame keeps its quarter unit";
+  EXPECT_TRUE(Near(At(640, 360 + 72 * 0.4f), Color::red()));
+  sr->size = {6, 0.5f};  // as thin as its two frames: all frame
+  Draw();
+  EXPECT_TRUE(Near(At(640 + 72 * 1.5f, 360 + 72 * 0.1f), Color::red()));
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/scene/Engine.h"
 #include "game/core/TimeManager.h"
 
@@ -96,6 +98,25 @@ TEST_F(Timers, ObjectSwitchedOffAndOnCountsAgain) {
   tm->StartTime("b", 1.f);
   e.Tick(0.1f);
   EXPECT_LT(tm->GetTimeRemaining("a"), 1.f - 0.05f) << "a new routine took over";
+}
+
+TEST_F(Timers, ANameThatRanOutOrWasStoppedStartsAfreshAndIsNoLongerListed) {
+  e.Tick(0.1f);
+  tm->StartTime("a", 0.15f);
+  tm->StartTime("b", 5);
+  tm->PauseTimer("b");
+  tm->StopTimer("b");
+  e.Tick(0.1f);
+  EXPECT_TRUE(tm->IsTimerComplete("a"));
+  EXPECT_EQ(tm->LiveCount(), 0u);
+  nlohmann::json dump;
+  tm->DumpState(dump);
+  EXPECT_TRUE(dump["timers"].empty());
+  tm->StartTime("b", 1);
+  EXPECT_TRUE(tm->IsTimerRunning("b")) << "a stopped pause does not come back";
+  tm->StartTime("a", 1);
+  EXPECT_FLOAT_EQ(tm->GetTimeRemaining("a"), 1) << "the running routine counts it from the next pass";
+  EXPECT_EQ(tm->LiveCount(), 2u);
 }
 
 }  // namespace

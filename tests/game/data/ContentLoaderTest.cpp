@@ -35,7 +35,7 @@ TEST(MapFiles, GoodMapLoadsWithBorderWalls) {
   ASSERT_TRUE(m) << (errs.empty() ? "" : errs[0].Message());
   EXPECT_EQ(m->items.size(), 4u);
   EXPECT_EQ(m->walls.size(), 5u) << "one wall plus four around the edge";
-  EXPECT_EQ(m->bosses[0].workTimer, "Boss0_Work");
+  EXPECT_EQ(m->bosses[0].workTimer, "") << "a boss's ranges pass every stay unless a countdown is named";
 }
 
 struct BadCase {
@@ -86,12 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
                      R"("walls": [{"rect": [6, 0, 0.5, 5]}, {"rect": [7, 3, 5, 0.5]}, {"rect": [7, 3, 0.5, 5]}])"),
                 "bosses[0].pos", "cannot be reached"},
         BadCase{"player_outside", With(R"("player": [1.5, 1.5])", R"("player": [-3, 1.5])"), "player", "outside"},
-        BadCase{"shared_timer", With(R"("patrol": [[2, 5]]})", R"("patrol": [[2, 5]], "workTimer": "Boss0_Work"})"),
-                "bosses[1].workTimer", "already used"},
+        BadCase{"shared_timer",
+                With(R"("patrol": [[2, 5]]})", R"("patrol": [[2, 5]], "workTimer": "W", "attackTimer": "W"})"),
+                "bosses[1].attackTimer", "already used"},
         BadCase{"misspelt_key", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "plyer": 1)"), "plyer", "unknown key"},
         BadCase{"unknown_sprite", With(R"("coin": 40})", R"("coin": 40, "sprite": "gold_bra"})"), "items[0].sprite",
                 "no sprite recipe"},
         BadCase{"negative_size", With(R"("rect": [6, 0, 0.5, 5])", R"("rect": [6, 0, -1, 5])"), "walls[0].rect", "positive"},
+        BadCase{"unknown_border", With(R"("player": [1.5, 1.5])", R"("player": [1.5, 1.5], "border": "wal")"), "border",
+                "no sprite recipe"},
+        BadCase{"duck_distance", With(R"("patrol": [[2, 5]]})", R"("patrol": [[2, 5]], "distanceWait": -1})"),
+                "bosses[1].distanceWait", "must be between 0 and 50"},
         // Numbers no type can hold.
         BadCase{"target_index_overflows",
                 WithTutorial(R"({"targets": [{"step": 1, "target": "item 99999999999999999999999"}]})"),

@@ -1,0 +1,20 @@
+#pragma once
+// One state of a boss's state machine. A state keeps only its own timers; the boss is passed to
+// every call, and every change of state goes through BossBase::ChangeStateBoss, which calls the
+// old state's ExitState, then the new one's EnterState. A state object is made for one stay in
+// its state and never reused, so its timers always start afresh.
+class BossBase;
+
+class IBossState {
+ public:
+  virtual ~IBossState() = default;
+  virtual void EnterState(BossBase& boss) = 0;
+  /// Once per frame while the boss runs (not while play is paused or ready, not once dead).
+  virtual void UpdateState(BossBase& boss) = 0;
+  virtual void ExitState(BossBase& boss) = 0;
+};
+
+/// The timed states' countdown: true once the time left is at or below zero (or is no number),
+/// else takes off the frame's scaled time. So the state ends on the tick after the one that
+/// reached zero, and a time of 0 ends it on its first tick.
+bool CountdownEnded(float& timeLeft);
