@@ -88,7 +88,9 @@ TEST_F(ReviveAd, ARewardWatchedToItsEndRevives) {
   Run(0.2f);
   EXPECT_TRUE(AdSandbox::Current()->FullScreenUp());
   EXPECT_TRUE(Application::isPaused()) << "an ad on screen pauses the application";
-  Run(4);
+  Run(1.5f);  // the reward is earned at 1 s; the ad stays up until 3 s
+  EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Pause) << "the run goes on only once the ad has gone";
+  Run(2.5f);
   EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
   EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Play);
   EXPECT_FALSE(ui->revive->IsOpen());
