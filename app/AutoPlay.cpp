@@ -27,6 +27,7 @@
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/ItemHome.h"
 #include "game/ui/PopUpBooster.h"
 #include "game/ui/PopUpBreakTime.h"
@@ -48,6 +49,7 @@ constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase
 constexpr float kReplan = 0.3f;        // seconds between path searches
 constexpr float kBerth = 2.5f;         // world units a path keeps from a boss when it can
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
+constexpr float kRead = 0.4f;          // seconds a tutorial text stands still before the bot acts on it
 
 GameManager* Gm() { return GameManager::ins(); }
 UiManager* Ui() { return Gm() ? Gm()->ui.get() : nullptr; }
@@ -385,6 +387,7 @@ void AutoPlay::Run(Platform& p, float dt) {
   UiPlay* hud = ui->play.get();
   const Vector3 pos = pl->transform().position();
   sinceDecision_ += dt;
+  if (Tutorial(p, dt, pos)) return;
 
   // The nearest boss, how fast it comes at the player (its own motion, not the player's), and
   // where every boss stands (the path search keeps clear of them).
@@ -541,6 +544,42 @@ void AutoPlay::Run(Platform& p, float dt) {
     return;
   }
   Steer(p, PathDirection(pos, goal));
+}
+
+// The guided first map, as a new player meets it: read the text, then do what the arrow shows: tap
+// the button it points at, or walk to the spot on the map it stands over. No arrow: wait.
+bool AutoPlay::Tutorial(Platform& p, float dt, Vector3 pos) {
+  TutorialManager* tm = TutorialManager::Instance();
+  if (!tm || !tm->tutorialActive) return false;
+  const std::string text = tm->txtTutorial ? tm->txtTutorial->text : std::string();
+  if (text != readText_) {
+    readText_ = text;
+    readFor_ = 0;
+  }
+  readFor_ += dt;
+  GameObject* button = tm->arrowTargetUi.get();
+  GameObject* spot = tm->arrowTargetInMap.get();
+  if (button && button->activeInHierarchy()) {
+    StopSteering(p);
+    if (readFor_ < kRead) {
+      Say("reading the tutorial");
+      return true;
+    }
+    Say("tapping where the tutorial points");
+    if (tapPhase_ == 0) {
+      Tap(p, Vector2(button->transform().position()));
+      wait_ = 0.6f;
+    }
+    return true;
+  }
+  if (spot && spot->activeInHierarchy()) {
+    Say("walking where the tutorial points");
+    Steer(p, PathDirection(pos, spot->transform().position()));
+    return true;
+  }
+  StopSteering(p);
+  Say("reading the tutorial");
+  return true;
 }
 
 void AutoPlay::BeforeTick(Platform& p, float dt) {

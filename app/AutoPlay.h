@@ -5,6 +5,8 @@
 //   home screen   starts the newest open map (so one run plays the maps in order)
 //   popups        presses continue: play on the booster popup, revive, continue, tap to continue,
 //                 resume; closes full-screen ads once they let it
+//   the tutorial  reads each text, then taps the button the tutorial's arrow points at or walks to
+//                 the spot on the map its arrow stands over
 //   a run         follows the guide arrow to loot, picks it up (a cart first when the map has one),
 //                 carries it to the receiver, and hides from or keeps away from a boss that comes
 //                 close; walks around walls along the map's path grid
@@ -54,6 +56,8 @@ class AutoPlay {
   bool AdOnScreen(Platform& p);
   void Home(Platform& p);
   void Run(Platform& p, float dt);
+  /// The tutorial's turn of a run; false when no tutorial runs.
+  bool Tutorial(Platform& p, float dt, Vector3 pos);
   bool Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want);
   Vector2 PathDirection(Vector3 from, Vector3 to);
   std::vector<GridCell> Search(const GridGraph& g, GridCell start, GridCell goal) const;
@@ -73,6 +77,8 @@ class AutoPlay {
   float stuckFor_ = 0, unstickFor_ = 0;
   Vector2 unstickDir_;
   float hiddenFor_ = 0;
+  std::string readText_;  // the tutorial's text as last seen
+  float readFor_ = 0;     // seconds it has stood still
   bool fleeing_ = false;
   float atReceiver_ = 0;
   float closingAvg_ = 0, calmFor_ = 0, waitedFor_ = 0;

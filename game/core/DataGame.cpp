@@ -160,6 +160,7 @@ void DataGame::FirstLaunchMaps(DataPlayer& p) {
 void DataGame::StartStore() {
   if (Prefs::HasKey(kKey)) {
     LoadData();
+    RepairTutorialWin();
     if (listMapRebuild_) {
       // Nothing to merge into: lay the list out as a first launch would, keeping what else was read.
       FirstLaunchMaps(dataPlayer);
@@ -182,6 +183,19 @@ void DataGame::StartStore() {
   FirstLaunchMaps(p);
   dataPlayer = std::move(p);
   SaveData();
+}
+
+void DataGame::RepairTutorialWin() {
+  // The tutorial is saved as done a few seconds before its map is won; an app closed in between
+  // would leave map 0 done but not won and map 1 locked. Finish what the win would have done.
+  if (!dataPlayer.tutorialComplete) return;
+  for (size_t i = 0; i < dataPlayer.listMap.size(); ++i) {
+    if (dataPlayer.listMap[i].idMap != 0 || dataPlayer.listMap[i].isWinMap) continue;
+    dataPlayer.listMap[i].isWinMap = true;
+    UnLockNextMap(static_cast<int>(i));
+    LogWarning("DataGame: the tutorial is complete but map 0 was not won (closed before the win); map 0 is marked won "
+               "and the next map unlocked");
+  }
 }
 
 void DataGame::LoadData() {

@@ -73,6 +73,8 @@ class DataGame : public Component {
 
  private:
   void StartStore();
+  /// A record whose tutorial is complete always has map 0 won (see the source for why).
+  void RepairTutorialWin();
   void FirstLaunchMaps(DataPlayer& p);
   ListMap* Entry(int mapId);
   void KeepUnreadable(const nlohmann::json& value);

@@ -1,6 +1,6 @@
 #pragma once
-// One instance of a component type that survives scene loads. A later instance destroys its own
-// object. Subclasses that override Awake call Singleton<T>::Awake() first.
+// One instance of a component type that survives scene loads (when it sits on a root object). A
+// later instance destroys its own object. Subclasses that override Awake call Singleton<T>::Awake() first.
 #include "engine/scene/GameObject.h"
 
 template <class T>
@@ -14,7 +14,9 @@ class Singleton : public Component {
       return;
     }
     instance_ = static_cast<T*>(this);
-    DontDestroyOnLoad(gameObject());
+    // Only a root object can outlive its scene; one inside a tree (the tutorial on the HUD) lives
+    // and dies with that tree.
+    if (!transform().parent()) DontDestroyOnLoad(gameObject());
   }
 
  protected:

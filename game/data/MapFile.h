@@ -7,6 +7,7 @@
 
 #include "engine/scene/Math.h"
 #include "game/enemies/TypeBoss.h"
+#include "game/tutorial/TutorialStep.h"
 
 struct RectData {
   float x = 0, y = 0, w = 0, h = 0;  ///< lower-left corner and size, world units
@@ -105,6 +106,7 @@ struct GameContent {
   std::map<std::string, MapFile> maps;  ///< by template name
   int countRevive = 1;
   LightSettings light;
+  TutorialStep tutorial;  ///< the steps of map 0's tutorial (data/tutorial.json); empty without one
   BoosterPrices boosters;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/rig/SkeletonAnimation.h"
+#include "engine/tween/Tween.h"
 #include "game/art/PlayerRig.h"
 #include "game/core/ActionTriggerCollider.h"
 #include "game/core/HealthManager.h"
@@ -219,7 +220,7 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
   range->layer = p->layer;
   {
     auto* c = range->AddComponent<CircleCollider2D>();
-    c->radius = 0.85f;
+    c->radius = MapBuilder::kPickUpRadius;
     c->isTrigger = true;
     pm->actionTrigger = range->AddComponent<ActionTriggerCollider>();
   }
@@ -320,7 +321,13 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
 
   if (m.hasTutorial) {
     auto* tut = root->AddComponent<MapTutorial>();
-    tut->arrowPosTarget = Child("TutorialArrow", root, m.tutorialArrow);
+    // Stands over a move step's target; its picture bobs above it, pointing down. Shown by the steps.
+    GameObject* mark = Child("TutorialArrow", root, m.tutorialArrow);
+    GameObject* pic = Child("Picture", mark, {0, 1.1f});
+    Picture(pic, "tutorial_arrow", {0.7f, 0.88f}, 0)->sortingLayer = kLabelLayer;
+    Tweens::LocalMove(pic->transform(), {0, 1.4f, 0}, 0.45f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    mark->SetActive(false);
+    tut->arrowPosTarget = mark;
     std::vector<GameObject*> points;
     for (size_t k = 0; k < m.tutorialPoints.size(); ++k)
       points.push_back(Child("TutorialPoint_" + std::to_string(k), root, m.tutorialPoints[k]));

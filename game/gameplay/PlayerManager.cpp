@@ -472,8 +472,10 @@ void PlayerManager::Drop(bool isSound) {
     return;
   }
   if (isSound) AudioManager::Sfx(AudioManager::SFX_DROP);
+  bool dropped = false;
   if (isCart) {
     if (!last->isPickAnim) {
+      dropped = true;
       if (hud) hud->CheckLineBtn(1);
       bool cartOnly = itemPick.size() == 1;
       if (cartOnly) {
@@ -506,6 +508,7 @@ void PlayerManager::Drop(bool isSound) {
       SetTargetObjInMap(false);
     }
   } else if (ItemInGame* it = itemPick.front().get(); !it->isPickAnim) {
+    dropped = true;
     SetLaser(false);
     bool weapon = IsWeaponType(it);
     if (weapon) {
@@ -532,6 +535,7 @@ void PlayerManager::Drop(bool isSound) {
   }
   CheckAnim();
   Invoke(&PlayerManager::CheckAgain, 0.5f);
+  if (dropped && TutorialManager::StepIs(Enum::Parameter::ClickDrop)) TutorialManager::Instance()->EndStepAction.Invoke();
 }
 
 void PlayerManager::CheckAgain() {

@@ -10,6 +10,7 @@
 #include "game/art/GameArt.h"
 #include "game/art/MapArt.h"
 #include "game/art/PlayArt.h"
+#include "game/art/TutorialArt.h"
 #include "game/art/UiArt.h"
 #include "game/audio/GameSounds.h"
 #include "game/core/GameLayers.h"
@@ -25,11 +26,14 @@
 #include "game/gameplay/MapController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CameraController.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/UiPlay.h"
 
 void RegisterGameAssets() {
   RegisterGameArt();
   RegisterPlayArt();
+  RegisterTutorialArt();
   RegisterBossArt();
   RegisterMapArt();
   RegisterUiArt();
@@ -137,6 +141,7 @@ void BuildGamePlayScene() {
   if (!AudioManager::ins()) AudioManager::Create();
   auto* follow = camObj->AddComponent<CameraController>();
   UiManager* ui = UiManager::Create(nullptr, Settings::Loaded() ? Settings::Current().storePage : std::string());
+  if (ui->play) TutorialManager::Build(ui->play, content.tutorial);
   auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
   gm->ui = ui;
   gm->cam = follow;

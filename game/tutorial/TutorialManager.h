@@ -1,32 +1,70 @@
 #pragma once
-// The guided tutorial of the first map. Until its steps land this is a stand-in that is never
-// active: the gameplay reads `tutorialActive`, the current step's parameter and `idItemPick`, and
-// raises `EndStepAction` when the player has done what a step asks.
+// The guided tutorial of the first map. It lives on the in-play HUD, so it is enabled when the play
+// screen opens (after the map was spawned) and disabled when it closes. Enabled on a map with
+// tutorial targets it plays the step asset in number order: each step types its opening text,
+// shows an arrow at its target (a HUD button, or a spot on the map with the player's direction
+// arrow turned towards it), waits until the player has done what the step asks, types its closing
+// text, and after the step's own delay the next one opens. After the last step the tutorial is
+// saved as complete at once, play pauses (no boss can spoil the finish), and after the last
+// step's delay the HUD is asked to finish the map (fireworks, then the win).
+//
+// How a step ends, by kind: UseJoyStick, ClickPickUp (the expected item), ClickHide, ClickOutHide
+// and ClickDrop when the gameplay raises EndStepAction; MoveToPostion and MoveToCollection when the
+// player is within the target's arrival radius, measured from where the target is now;
+// ScreenShort after 3 s; None after its own timeEndStep. A second end of one step is ignored.
+//
+// Other parts read `tutorialActive` (Active()) and the current step's kind (StepIs), and raise
+// EndStepAction when the player has done a step's action.
+#include <memory>
 #include <string>
 
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Signal.h"
 #include "game/core/Enum.h"
 #include "game/core/Singleton.h"
+#include "game/tutorial/TutorialBase.h"
+#include "game/tutorial/TutorialStep.h"
 
-struct StepTutorial {
-  int step = 0;
-  float timeEndStep = 0;  ///< seconds between this step's end and the next step
-  std::string txtOpenTutorial;
-  std::string txtCloseTutorial;
-  Enum::TriggerTutorial triggerTutorial = Enum::TriggerTutorial::None;
-  Enum::Parameter parameter = Enum::Parameter::None;
-};
+class Text;
+class Image;
+class UiPlay;
+class MapTutorial;
+class ItemInGame;
 
 class TutorialManager : public Singleton<TutorialManager> {
  public:
+  // ---- scene data ----
+  float timeTxt = 0.05f;             ///< seconds between two typed letters
+  Ref<UiPlay> uiPlay;                ///< the HUD, whose action button the click steps use
+  Ref<Text> txtTutorial;             ///< shows the step texts
+  Ref<Image> imgTxtTutorial;         ///< the panel behind the text, shown while the tutorial runs
+  Ref<GameObject> arrowTargetUi;     ///< the arrow that points at a HUD button
+  Ref<GameObject> arrowTargetInMap;  ///< over a move step's target; taken from the map at the start
+  Ref<GameObject> arrowDirection;    ///< the player's direction arrow; taken from the player at the start
+  TutorialStep tutorialStep;         ///< the step asset
+  Ref<GameObject> lightMap, lightMap2;  ///< hidden while the tutorial runs, shown otherwise
+  Ref<GameObject> btnSetting;        ///< the pause button, hidden while the tutorial runs
+  Ref<GameObject> joyStick;          ///< the joystick's object
+
+  // ---- read and raised by the gameplay ----
   bool tutorialActive = false;
-  int idItemPick = -1;  ///< the item a pick-up step waits for
-  /// Ends the current step; raised by the gameplay (joystick, pick-up, hide presses).
+  int idItemPick = -1;  ///< the item type (indexItem) a pick-up step waits for
+  /// Ends the current step; the tutorial listens while it is enabled.
   Signal<> EndStepAction;
 
-  /// The current step; null while no tutorial runs.
-  const StepTutorial* CurrenStep() const { return tutorialActive ? &currentStepTutorial : nullptr; }
+  /// Builds the tutorial's panel, text and button arrow on the HUD and binds it to the HUD's
+  /// buttons and joystick. Inactive with the HUD until the play screen opens.
+  static TutorialManager* Build(UiPlay* hud, const TutorialStep& steps);
 
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void LateUpdate() override;
+
+  /// The current step; null before the first step and while no tutorial runs.
+  const StepTutorial* CurrenStep() const { return tutorialActive && hasStep_ ? &currentStepTutorial : nullptr; }
+  /// Number of the current step, from 0.
+  int Step() const { return step; }
   /// True when a tutorial runs now (false without a tutorial manager).
   static bool Active() { return Instance() && Instance()->tutorialActive; }
   /// True when a tutorial runs and its current step is of kind `p`.
@@ -35,6 +73,43 @@ class TutorialManager : public Singleton<TutorialManager> {
     return s && s->parameter == p;
   }
 
- protected:
+  /// Shows the step's target by its trigger (table in the header comment above).
+  void CheckTriggerInStep(Enum::TriggerTutorial trigger);
+  void SetUpWhenStartStep(Enum::Parameter parameter);
+  void SetUpWhenEndStep(Enum::Parameter parameter);
+  /// The current step's target by its kind; null for kinds without one.
+  GameObject* GetTargetObject(Enum::Parameter parameter);
+  /// Exits the current step-state object, if any, and enters `nextTutorial`.
+  void ChangerStep(std::shared_ptr<TutorialBase> nextTutorial);
+  /// Starts steering the direction arrow towards `position` until the player arrives at the target.
+  void ArrowTarget(Vector3 position);
+
+  void DumpState(nlohmann::json& out) const override;
+
+ private:
+  void StartTutorial();
+  void StartStep();
+  void EndStep();
+  void NextStep();
+  void CloseAllArrow();
+  void CompleteTutorial();
+  /// Gives the map back to ordinary play: the tutorial cannot go on (a step that is not there).
+  void AbandonTutorial(const std::string& why);
+  Routine AnimText(std::string txt);
+  Routine TargetArrow(Vector3 position);
+  Routine CountDownTimeEnd(float timeEnd);
+
+  std::shared_ptr<TutorialBase> currentState;
+  float offsetMovePostion = 0;
+  int step = 0;
   StepTutorial currentStepTutorial;
+  bool hasStep_ = false;
+  Ref<MapTutorial> maptutorial;
+  bool moveTargetTuTorial = false;
+  Ref<GameObject> targetObj;
+  bool isCompleteStep = false;
+  Coroutine corouAnimText;
+  Coroutine corouTargetArrow_;  // one steering routine at a time
+  Ref<ItemInGame> itemTargetPick;
+  float timeEndLastStep_ = 0;
 };

@@ -21,6 +21,17 @@
 #include "game/ui/UiKit.h"
 #include "game/ui/UiManager.h"
 
+namespace {
+// The tutorial map leaves the list once the tutorial is done and the map won: a tutorial saved as
+// done moments before its win must never take away the only open map.
+bool TutorialMapDone(GameManager* gm) {
+  if (!gm->DataPlayer().tutorialComplete) return false;
+  for (const DataGame::ListMap& m : gm->DataPlayer().listMap)
+    if (m.idMap == 0) return m.isWinMap;
+  return false;
+}
+}  // namespace
+
 UiHome* UiHome::Build(Transform* canvas) {
   using namespace UiKit;
   GameObject* root = Stretched("UiHome", canvas);
@@ -130,7 +141,7 @@ void UiHome::Start() {
       entry->Init(it->second->idMap);
       if (entry->idMap == 0) {
         itemTutorial = entry;
-        if (gm->DataPlayer().tutorialComplete) g->SetActive(false);
+        if (TutorialMapDone(gm)) g->SetActive(false);
       }
     }
   }
@@ -142,7 +153,7 @@ void UiHome::OnEnable() {
   if (listItemHome.empty()) return;
   GameManager* gm = GameManager::ins();
   if (!gm || !gm->dataGame) return;
-  if (gm->DataPlayer().tutorialComplete && itemTutorial) itemTutorial->gameObject()->SetActive(false);
+  if (itemTutorial && TutorialMapDone(gm)) itemTutorial->gameObject()->SetActive(false);
   int n = gm->dataGame->IdMapOpenNew();
   if (n == 0) return;
   for (auto& e : listItemHome)

@@ -89,6 +89,43 @@ TEST_F(Store, WinMapUnlocksNextAndTheLastUnlocksNothing) {
   EXPECT_NE(Prefs::GetString("Data").find("\"isWinMap\":true"), std::string::npos) << "saved at once";
 }
 
+struct TutorialRecordCase {
+  const char* label;
+  bool tutorialComplete;
+  bool map0Won;
+  std::vector<M> expected;
+  bool repaired;
+};
+
+class TutorialRecord : public Store, public ::testing::WithParamInterface<TutorialRecordCase> {};
+
+// The tutorial is saved as done seconds before its map is won: a record closed in between must not
+// hide map 0 while map 1 stays locked.
+TEST_P(TutorialRecord, CompleteTutorialMeansMapZeroWonAtLoad) {
+  const TutorialRecordCase& k = GetParam();
+  Catalogue({{0, false}, {1, false}, {2, false}});
+  Prefs::SetString("Data", std::string(R"({"namePlayer":"Ann","coin":5,"tutorialComplete":)") + (k.tutorialComplete ? "true" : "false") +
+                               R"(,"listSkin":["Skin4"],"CurrentSkin":"Skin4","listMap":[{"idMap":0,"nameMap":"Map0","islock":false,"isWinMap":)" +
+                               (k.map0Won ? "true" : "false") +
+                               R"(},{"idMap":1,"nameMap":"Map1","islock":)" + (k.map0Won ? "false" : "true") +
+                               R"(,"isWinMap":false},{"idMap":2,"nameMap":"Map2","islock":true,"isWinMap":false}]})");
+  LogCapture log;
+  DataGame* d = Start();
+  EXPECT_EQ(Maps(d), k.expected);
+  EXPECT_EQ(log.Contains(LogLevel::Warning, "map 0 is marked won"), k.repaired);
+  auto stored = DataGame::FromJson(Prefs::GetString("Data"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->listMap[0].isWinMap, k.map0Won || k.repaired) << "the repair is saved";
+  EXPECT_EQ(stored->coin, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TutorialRecord,
+    ::testing::Values(TutorialRecordCase{"complete_not_won", true, false, {{0, false, true}, {1, false, false}, {2, true, false}}, true},
+                      TutorialRecordCase{"complete_and_won", true, true, {{0, false, true}, {1, false, false}, {2, true, false}}, false},
+                      TutorialRecordCase{"not_complete", false, false, {{0, false, false}, {1, true, false}, {2, true, false}}, false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(Store, CoinsSkinsAndOpenMapId) {
   Catalogue({{0, false}, {1, false}, {2, false}, {3, false}, {4, false}});
   DataGame* d = Start();

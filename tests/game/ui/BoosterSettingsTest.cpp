@@ -15,7 +15,7 @@ using Booster = ScreenFixture;
 
 TEST_F(Booster, CountdownLinesAndTheRunStartingAtFiveSeconds) {
   WithAds();
-  StartFromHome(0);
+  StartFromHome(1);  // an ordinary map: map 0 plays its tutorial instead
   PopUpBooster* b = ui->booster.get();
   EXPECT_EQ(b->txtCoin->text, "$ 0");
   for (int left = 5; left >= 1; --left) {
@@ -37,7 +37,7 @@ TEST_F(Booster, BuyingWithExactlyThePriceAndBothBoostersStartTheRun) {
   WithAds();
   PopUpBooster* b = ui->booster.get();
   gm->dataGame->UpdateCoin(b->priceSpeed + b->priceShield - 1, true);
-  StartFromHome(0);
+  StartFromHome(1);  // an ordinary map: map 0 plays its tutorial instead
   b->OnClickBuySpeed();
   EXPECT_EQ(gm->DataPlayer().coin, b->priceShield - 1);
   EXPECT_EQ(b->txtCoin->text, std::to_string(b->priceShield - 1)) << "the bare balance after a purchase";
@@ -126,7 +126,7 @@ TEST_F(SettingsPopup, PauseHoldsTheRunAndHomeLeavesTheStateAtPause) {
   EXPECT_TRUE(ui->home->gameObject()->activeSelf());
   EXPECT_FALSE(ui->play->gameObject()->activeSelf());
   // The next map sets the state again.
-  ui->home->Entry(0)->OnClick();
+  StartFromHome(1);
   EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Ready);
 }
 

@@ -58,11 +58,13 @@ TEST_F(Home, LockedMapsShowTheirNoticeOnceUntilItHidesItself) {
 
 TEST_F(Home, AnOpenMapStartsWithTheBoosterPopupAndTheDoorPutAway) {
   ui->door->SetDoor(true);  // still shut from the last run
-  Tap(ui->home->Entry(0)->btn.get());
+  gm->dataGame->WinMap(0);  // map 1 open; map 0 plays its tutorial without boosters
+  ui->home->Entry(1)->UpdateUI();
+  Tap(ui->home->Entry(1)->btn.get());
   EXPECT_EQ(gm->eStateScene, EStateScene::ScenePlay);
   EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Ready);
   ASSERT_NE(gm->MapControllerActive(), nullptr);
-  EXPECT_EQ(gm->indexMap, 0);
+  EXPECT_EQ(gm->indexMap, 1);
   EXPECT_TRUE(ui->play->gameObject()->activeSelf());
   EXPECT_FALSE(ui->home->gameObject()->activeSelf());
   EXPECT_TRUE(ui->booster->IsOpen());
@@ -77,8 +79,12 @@ TEST_F(Home, DuringTheTutorialAMapStartsInPlayWithoutBoosters) {
   EXPECT_FALSE(ui->booster->IsOpen());
 }
 
-TEST_F(Home, TheTutorialCardStaysHiddenOnceTheTutorialIsDone) {
+TEST_F(Home, TheTutorialCardStaysHiddenOnceTheTutorialIsDoneAndItsMapWon) {
   gm->dataGame->UpdateTutorialComplete(true);
+  ui->SwitchScene(EStateScene::ScenePlay);
+  ui->SwitchScene(EStateScene::SceneHome);
+  EXPECT_TRUE(ui->home->Entry(0)->gameObject()->activeSelf()) << "done but not won yet: still the one open map";
+  gm->dataGame->WinMap(0);
   ui->SwitchScene(EStateScene::ScenePlay);
   ui->SwitchScene(EStateScene::SceneHome);
   EXPECT_FALSE(ui->home->Entry(0)->gameObject()->activeSelf());

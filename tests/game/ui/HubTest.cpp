@@ -130,7 +130,7 @@ TEST_F(Hub, APopupReopenedDuringItsCloseStaysOpen) {
 }
 
 TEST_F(Hub, TheBackdropTakesTheTapsMeantForTheHudAndTheJoystick) {
-  StartFromHome(0);
+  StartFromHome(1);
   Run(0.6f);
   ASSERT_TRUE(ui->booster->IsOpen());
   // The pause button and the joystick lie under the backdrop.
