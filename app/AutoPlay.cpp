@@ -36,6 +36,7 @@
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpWin.h"
+#include "game/ui/ButtonSpeed.h"
 #include "game/ui/UIDoor.h"
 #include "game/ui/UiHome.h"
 #include "game/ui/UiManager.h"
@@ -47,7 +48,7 @@ constexpr float kNear = 1.6f;          // world units: a boss this close is a da
 constexpr float kThreat = 2.6f;        // and this close while it comes nearer
 constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
 constexpr float kReplan = 0.3f;        // seconds between path searches
-constexpr float kBerth = 2.5f;         // world units a path keeps from a boss when it can
+constexpr float kBerth = 3.5f;         // world units a path keeps from a boss when it can (about its sight)
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
 constexpr float kRead = 0.4f;          // seconds a tutorial text stands still before the bot acts on it
 
@@ -264,7 +265,14 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
     goal = receiver->transform().position();
     return true;
   }
-  if (cart && !pl->isCart && pl->itemPick.empty()) {
+  auto nearBoss = [map](const ItemInGame* it) {
+    for (auto& b : map->listBoss)
+      if (b && b->gameObject()->activeInHierarchy() && (b->transform().position() - it->transform().position()).magnitude() < kBerth)
+        return true;
+    return false;
+  };
+  // A cart a boss stands by is left for later: loot by hand meanwhile.
+  if (cart && !pl->isCart && pl->itemPick.empty() && !nearBoss(cart)) {
     goal = cart->transform().position();
     pressWhenNear = true;
     want = cart;
@@ -411,7 +419,11 @@ void AutoPlay::Run(Platform& p, float dt) {
     StopSteering(p);
     hiddenFor_ += dt;
     Say("hiding");
-    if (bossDist > kSafe && hiddenFor_ > 1.5f && hud->eStateClick == EStateClick::ExitHide) {
+    // Out again once the boss is far, or has turned away and is not close (it cannot see a
+    // hidden player, so waiting for it to leave the room wastes the run).
+    closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
+    const bool gone = bossDist > kSafe || (hiddenFor_ > 3.f && bossDist > kThreat && closingAvg_ < -0.2f);
+    if (gone && hiddenFor_ > 1.5f && hud->eStateClick == EStateClick::ExitHide) {
       TapWidget(p, hud->click.get());
       fleeing_ = false;  // the danger has passed while hidden
       closingAvg_ = 0;
@@ -467,6 +479,10 @@ void AutoPlay::Run(Platform& p, float dt) {
       goal = spot->transform().position();
     } else {
       Say("keeping away from a boss");
+      // A chase: sprint while the energy lasts.
+      if (ButtonSpeed* sprint = hud->btnSpeed.get(); sprint && Shown(sprint) && !sprint->IsHolding() && closingAvg_ > 1.5f &&
+                                                    sprint->CurrentEnergy() > sprint->MaxEnergy() * 0.3f && tapPhase_ == 0)
+        if (sprint->btn) TapWidget(p, sprint->btn.get());
       AstarPath* grid = AstarPath::Find();
       Vector2 away = (Vector2(pos) - Vector2(bossPos)).normalized();
       Vector2 best = away;
