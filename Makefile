@@ -34,7 +34,7 @@ DEMO_SECONDS ?= 400
 demo: build
 	@rm -rf demo && mkdir -p demo/save && cp tests/data/saves/tutorial_done/prefs.json demo/save/
 	@./$(BUILD)/lootrun --headless --autoplay --autoplay-runs 1 --seconds $(DEMO_SECONDS) --seed 1 --save-dir demo/save \
-	  --shots demo --log demo/demo.log --dump-state demo/end.json >/dev/null || exit 1
+	  --shots demo --log demo/demo.log --dump-state demo/end.json >/dev/null 2>demo/stderr.txt || { tail -3 demo/stderr.txt; exit 1; }
 	@grep "autoplay: run" demo/demo.log || true
 	@ls demo/*.png
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <cstdlib>
 #include <limits>
+#include <queue>
 
 #include "engine/backend/Platform.h"
 #include "engine/pathfinding/AstarPath.h"
@@ -35,6 +36,7 @@
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpWin.h"
+#include "game/ui/ButtonSpeed.h"
 #include "game/ui/UIDoor.h"
 #include "game/ui/UiHome.h"
 #include "game/ui/UiManager.h"
@@ -46,6 +48,7 @@ constexpr float kNear = 1.6f;          // world units: a boss this close is a da
 constexpr float kThreat = 2.6f;        // and this close while it comes nearer
 constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
 constexpr float kReplan = 0.3f;        // seconds between path searches
+constexpr float kBerth = 3.5f;         // world units a path keeps from a boss when it can (about its sight)
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
 constexpr float kRead = 0.4f;          // seconds a tutorial text stands still before the bot acts on it
 
@@ -153,7 +156,8 @@ bool AutoPlay::Popups(Platform& p) {
   if (ui->win && ui->win->IsOpen()) {
     StopSteering(p);
     Say("collecting the win");
-    if (ui->win->isBlock && Ready(ui->win.get()) && TapWidget(p, ui->win->btnTapToContinue.get())) ++wins_;
+    // A look at the pay-out first, as a player would.
+    if (ui->win->isBlock && Ready(ui->win.get()) && winFor_ > 2.4f && TapWidget(p, ui->win->btnTapToContinue.get())) ++wins_;
     return true;
   }
   if (ui->lose && ui->lose->IsOpen()) {
@@ -261,7 +265,14 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
     goal = receiver->transform().position();
     return true;
   }
-  if (cart && !pl->isCart && pl->itemPick.empty()) {
+  auto nearBoss = [map](const ItemInGame* it) {
+    for (auto& b : map->listBoss)
+      if (b && b->gameObject()->activeInHierarchy() && (b->transform().position() - it->transform().position()).magnitude() < kBerth)
+        return true;
+    return false;
+  };
+  // A cart a boss stands by is left for later: loot by hand meanwhile.
+  if (cart && !pl->isCart && pl->itemPick.empty() && !nearBoss(cart)) {
     goal = cart->transform().position();
     pressWhenNear = true;
     want = cart;
@@ -299,6 +310,56 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
   return true;
 }
 
+std::vector<GridCell> AutoPlay::Search(const GridGraph& g, GridCell start, GridCell goal) const {
+  // A* over the walkable cells, 8-connected without cutting corners, where cells near a boss cost
+  // more: the walk keeps its distance when there is room to.
+  const int w = g.width(), h = g.depth();
+  auto index = [w](int x, int y) { return y * w + x; };
+  auto penalty = [this, &g](int x, int y) {
+    Vector2 c = g.CellCenter(x, y);
+    float extra = 0;
+    for (Vector2 b : bosses_) {
+      float d = (c - b).magnitude();
+      if (d < kBerth) extra += (kBerth - d) * 6.f;
+    }
+    return extra;
+  };
+  std::vector<float> cost(static_cast<size_t>(w) * h, std::numeric_limits<float>::max());
+  std::vector<int> from(cost.size(), -1);
+  using Node = std::pair<float, int>;
+  std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
+  auto heuristic = [&](int x, int y) { return std::hypot(static_cast<float>(x - goal.x), static_cast<float>(y - goal.y)); };
+  cost[static_cast<size_t>(index(start.x, start.y))] = 0;
+  open.push({heuristic(start.x, start.y), index(start.x, start.y)});
+  while (!open.empty()) {
+    auto [f, i] = open.top();
+    open.pop();
+    int x = i % w, y = i / w;
+    if (x == goal.x && y == goal.y) break;
+    const float here = cost[static_cast<size_t>(i)];
+    if (f - heuristic(x, y) > here + 1e-3f) continue;  // a stale entry
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        if (!dx && !dy) continue;
+        int nx = x + dx, ny = y + dy;
+        if (!g.Walkable(nx, ny)) continue;
+        if (dx && dy && (!g.Walkable(x + dx, y) || !g.Walkable(x, y + dy))) continue;
+        float next = here + ((dx && dy) ? 1.4142f : 1.f) + penalty(nx, ny);
+        size_t j = static_cast<size_t>(index(nx, ny));
+        if (next >= cost[j]) continue;
+        cost[j] = next;
+        from[j] = i;
+        open.push({next + heuristic(nx, ny), index(nx, ny)});
+      }
+  }
+  std::vector<GridCell> cells;
+  int i = index(goal.x, goal.y);
+  if (from[static_cast<size_t>(i)] < 0 && !(goal == start)) return cells;
+  for (; i >= 0; i = from[static_cast<size_t>(i)]) cells.push_back({i % w, i / w});
+  std::reverse(cells.begin(), cells.end());
+  return cells;
+}
+
 Vector2 AutoPlay::PathDirection(Vector3 from, Vector3 to) {
   AstarPath* grid = AstarPath::Find();
   Vector2 direct = Vector2(to) - Vector2(from);
@@ -309,11 +370,8 @@ Vector2 AutoPlay::PathDirection(Vector3 from, Vector3 to) {
     pathGoal_ = to;
     path_.clear();
     GridCell a, b;
-    if (g.NearestWalkable(from, a) && g.NearestWalkable(to, b, &a)) {
-      std::vector<GridCell> cells;
-      if (g.FindPath(a, b, &cells) >= 0)
-        for (const GridCell& c : cells) path_.push_back(g.CellCenter(c.x, c.y));
-    }
+    if (g.NearestWalkable(from, a) && g.NearestWalkable(to, b, &a))
+      for (const GridCell& c : Search(g, a, b)) path_.push_back(g.CellCenter(c.x, c.y));
     path_.push_back(to);
   }
   // Aim at the farthest point ahead that a straight walk reaches.
@@ -339,20 +397,37 @@ void AutoPlay::Run(Platform& p, float dt) {
   sinceDecision_ += dt;
   if (Tutorial(p, dt, pos)) return;
 
-  // The nearest boss, and whether it is too close.
+  // The nearest boss, how fast it comes at the player (its own motion, not the player's), and
+  // where every boss stands (the path search keeps clear of them).
   float bossDist = std::numeric_limits<float>::max();
   Vector3 bossPos;
+  const Component* nearest = nullptr;
+  bosses_.clear();
   for (auto& b : map->listBoss) {
     if (!b || !b->gameObject()->activeInHierarchy()) continue;
+    bosses_.push_back(b->transform().position());
     float d = (b->transform().position() - pos).magnitude();
-    if (d < bossDist) bossDist = d, bossPos = b->transform().position();
+    if (d < bossDist) bossDist = d, bossPos = b->transform().position(), nearest = b.get();
   }
+  float approach = 0;
+  if (nearest && nearest == lastBoss_ && dt > 0 && bossDist > 1e-3f)
+    approach = Vector2::Dot((Vector2(bossPos) - Vector2(lastBossPos_)) / dt, (Vector2(pos) - Vector2(bossPos)) / bossDist);
+  lastBoss_ = nearest;
+  lastBossPos_ = bossPos;
 
   if (pl->IsHidden()) {
     StopSteering(p);
     hiddenFor_ += dt;
     Say("hiding");
-    if (bossDist > kSafe && hiddenFor_ > 1.5f && hud->eStateClick == EStateClick::ExitHide) TapWidget(p, hud->click.get());
+    // Out again once the boss is far, or has turned away and is not close (it cannot see a
+    // hidden player, so waiting for it to leave the room wastes the run).
+    closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
+    const bool gone = bossDist > kSafe || (hiddenFor_ > 3.f && bossDist > kThreat && closingAvg_ < -0.2f);
+    if (gone && hiddenFor_ > 1.5f && hud->eStateClick == EStateClick::ExitHide) {
+      TapWidget(p, hud->click.get());
+      fleeing_ = false;  // the danger has passed while hidden
+      closingAvg_ = 0;
+    }
     return;
   }
   hiddenFor_ = 0;
@@ -367,14 +442,10 @@ void AutoPlay::Run(Platform& p, float dt) {
   Vector3 goal;
   bool press = false;
   ItemInGame* want = nullptr;
-  // A boss is a danger when very close, or closing in; the bot keeps away until it no longer is
-  // for a moment.
-  const float closing = bossDist < std::numeric_limits<float>::max() && lastBossDist_ < std::numeric_limits<float>::max() && dt > 0
-                            ? (lastBossDist_ - bossDist) / dt
-                            : 0.f;
-  lastBossDist_ = bossDist;
-  closingAvg_ += (closing - closingAvg_) * std::min(1.f, dt * 4);
-  const bool threat = bossDist < kNear || (bossDist < kThreat && closingAvg_ > 0.3f) || (bossDist < kSafe && closingAvg_ > 1.2f);
+  // A boss is a danger when very close, or coming at the player (faster than a patrol: a chase);
+  // the bot keeps away until it no longer is for a moment.
+  closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
+  const bool threat = bossDist < kNear || (bossDist < kThreat && closingAvg_ > 0.5f) || (bossDist < kSafe && closingAvg_ > 1.5f);
   if (threat) {
     fleeing_ = true;
     calmFor_ = 0;
@@ -384,7 +455,9 @@ void AutoPlay::Run(Platform& p, float dt) {
   if (std::getenv("LOOTRUN_AUTOPLAY_TRACE") && (traceFor_ += dt) > 1.f) {
     traceFor_ = 0;
     Log("autoplay: at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " boss " + std::to_string(bossDist) + " carrying " +
-        std::to_string(pl->itemPick.size()) + (pl->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick));
+        std::to_string(pl->itemPick.size()) + (pl->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick) +
+        " sold " + std::to_string(hud->CoinCurrent()) + " goal " + std::to_string(pathGoal_.x) + "," + std::to_string(pathGoal_.y) +
+        " doing " + doing_);
   }
   if (fleeing_) {
     // A hiding spot close at hand, nearer to us than to the boss, is the way out; else run.
@@ -406,6 +479,10 @@ void AutoPlay::Run(Platform& p, float dt) {
       goal = spot->transform().position();
     } else {
       Say("keeping away from a boss");
+      // A chase: sprint while the energy lasts.
+      if (ButtonSpeed* sprint = hud->btnSpeed.get(); sprint && Shown(sprint) && !sprint->IsHolding() && closingAvg_ > 1.5f &&
+                                                    sprint->CurrentEnergy() > sprint->MaxEnergy() * 0.3f && tapPhase_ == 0)
+        if (sprint->btn) TapWidget(p, sprint->btn.get());
       AstarPath* grid = AstarPath::Find();
       Vector2 away = (Vector2(pos) - Vector2(bossPos)).normalized();
       Vector2 best = away;
@@ -440,6 +517,17 @@ void AutoPlay::Run(Platform& p, float dt) {
       atReceiver_ = 0;
     }
   }
+
+  // A boss standing by the goal: wait at a distance for it to walk on (not for ever).
+  bool goalWatched = false;
+  for (Vector2 b : bosses_) goalWatched |= (b - Vector2(goal)).magnitude() < kBerth - 0.3f;
+  if (!fleeing_ && goalWatched && bossDist < 5.5f && (Vector2(goal) - Vector2(pos)).magnitude() > 1.2f && waitedFor_ < 6.f) {
+    waitedFor_ += dt;
+    Say("waiting for a boss to move on");
+    StopSteering(p);
+    return;
+  }
+  if (!goalWatched) waitedFor_ = 0;
 
   // In reach of what it came for: press the action button.
   if (press && want) {
@@ -534,7 +622,7 @@ void AutoPlay::BeforeTick(Platform& p, float dt) {
   if (boosterFor_ > 0.7f) shotsDue_.push_back("booster");
   if (playFor_ > 6.f) shotsDue_.push_back("play");
   if (ui->door && doorFor_ > ui->door->duration + 0.6f) shotsDue_.push_back("door");
-  if (winFor_ > 0.3f) shotsDue_.push_back("win");
+  if (winFor_ > 2.0f) shotsDue_.push_back("win");  // the balance has counted up
 
   if (wait_ > 0) {
     wait_ -= dt;

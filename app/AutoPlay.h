@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/pathfinding/GridGraph.h"
 #include "engine/scene/Math.h"
 #include "engine/scene/Object.h"
 
@@ -59,6 +60,7 @@ class AutoPlay {
   bool Tutorial(Platform& p, float dt, Vector3 pos);
   bool Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want);
   Vector2 PathDirection(Vector3 from, Vector3 to);
+  std::vector<GridCell> Search(const GridGraph& g, GridCell start, GridCell goal) const;
   void Say(const std::string& what);
   void Shot(Platform& p, const std::string& name);
 
@@ -79,7 +81,10 @@ class AutoPlay {
   float readFor_ = 0;     // seconds it has stood still
   bool fleeing_ = false;
   float atReceiver_ = 0;
-  float lastBossDist_ = 1e30f, closingAvg_ = 0, calmFor_ = 0;
+  float closingAvg_ = 0, calmFor_ = 0, waitedFor_ = 0;
+  const void* lastBoss_ = nullptr;
+  Vector3 lastBossPos_;
+  std::vector<Vector2> bosses_;
   float traceFor_ = 0;
   float adUp_ = 0;
   bool inRun_ = false;

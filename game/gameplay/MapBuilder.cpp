@@ -243,6 +243,7 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
   auto* tag = name->AddComponent<WorldText>();
   tag->fontSize = 0.3f;
   tag->sortingOrder = 40;
+  tag->richText = false;  // the player's own text, shown as typed
   pm->txtName = tag;
   return pm;
 }

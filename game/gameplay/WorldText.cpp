@@ -10,6 +10,7 @@ void WorldText::Draw(Renderer2D& ctx) {
   style.fontSize = fontSize;
   style.bold = bold;
   style.wrap = false;
+  style.richText = richText;
   style.alignment = TextAnchor::MiddleCenter;
   Rect box{-fontSize * 8, -fontSize, fontSize * 16, fontSize * 2};
   if (outline.a > 0) {

@@ -1,6 +1,6 @@
 #pragma once
 // A label standing in the world (an item's price, the player's name tag): text drawn at the
-// object's position, `fontSize` world units high, centred, with <color=...> runs.
+// object's position, `fontSize` world units high, centred, with <color=...> runs unless richText is off.
 #include <string>
 
 #include "engine/render/Drawable.h"
@@ -14,6 +14,7 @@ class WorldText : public Drawable {
   Color color = Color::white();
   bool bold = true;
   Color outline = Color(0, 0, 0, 0.75f);  ///< drawn around the text so it reads on any floor
+  bool richText = true;                    ///< false: <color=...> is shown as typed (a player's name)
 
   void Draw(Renderer2D& ctx) override;
   float GetAlpha() const { return color.a; }

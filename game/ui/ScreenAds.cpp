@@ -25,6 +25,7 @@ class RewardWatch : public Component {
   std::shared_ptr<Pending> pending;
   float elapsed = 0, sinceClose = 0;
   bool seen = false;
+  bool rewarded = false;  // earned while the ad is still up: handed over once it has gone
 
   void Begin(std::shared_ptr<Pending> p) {
     // A rewarded ad still being followed is over: only one shows at a time.
@@ -32,6 +33,12 @@ class RewardWatch : public Component {
     pending = std::move(p);
     elapsed = sinceClose = 0;
     seen = false;
+    rewarded = false;
+  }
+  /// The reward arrived; the game goes on only once the ad no longer covers it.
+  void Rewarded() {
+    rewarded = true;
+    if (!Application::isPaused()) End(true);
   }
   void Update() override {
     if (!pending || pending->done) return;
@@ -42,6 +49,7 @@ class RewardWatch : public Component {
       sinceClose = 0;
       return;
     }
+    if (rewarded) return End(true);
     if (!seen) {
       if (elapsed >= kAppearSeconds) End(false);
       return;
@@ -93,7 +101,7 @@ class Waterfall : public Source {
     watch->Begin(pending);
     m->ShowRewardedAd([watch, pending] {
       if (pending->done) return;
-      if (watch && watch->pending == pending) watch->End(true);
+      if (watch && watch->pending == pending) watch->Rewarded();
       else {
         pending->done = true;
         if (pending->onReward) pending->onReward();

@@ -7,7 +7,8 @@
 // exists; tests install their own (a spy that records the calls and grants or refuses rewards).
 // The waterfall tells only of a reward earned, so a rewarded ad is followed by the application's
 // pause while it is on screen: no pause within 1.5 s means nothing was shown, and a resume with no
-// reward in the next 0.5 s means it was closed without one.
+// reward in the next 0.5 s means it was closed without one. A reward earned while the ad is still
+// up is handed over when it has gone, as on a phone, where the game does not run under an ad.
 #include <functional>
 #include <string>
 #include <vector>

@@ -59,8 +59,11 @@ void UIDoor::SetDoor(bool value) {
 }
 
 void UIDoor::OnEnable() {
-  // The halves' rests are where the layout puts them now (the window may have changed size).
+  // The halves' rests are where the layout puts them now (the window may have changed size since
+  // the door last showed; the halves are not switched on yet, so the canvas has not placed them).
   Canvas::ForceUpdateCanvases();
+  if (objUp) UiKit::SyncLayout(&objUp->transform());
+  if (objDown) UiKit::SyncLayout(&objDown->transform());
   if (objUp) curPosUp = objUp->transform().position();
   if (objDown) curPosDown = objDown->transform().position();
   if (objUp) objUp->SetActive(false);

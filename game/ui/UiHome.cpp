@@ -193,6 +193,10 @@ void UiHome::OnClickRate() {
 void UiHome::ScrollToV2(Transform* item) {
   if (!item || !contenScroll) return;
   Canvas::ForceUpdateCanvases();
+  // Called as the screen is being switched on, before the canvas lays out its list (and just
+  // after a card may have been hidden): the list is laid out here first.
+  UiKit::SyncLayout(&contenScroll->transform());
+  if (auto* row = contenScroll->GetComponent<HorizontalLayoutGroup>()) row->Layout();
   Transform& c = contenScroll->transform();
   float p = c.InverseTransformPoint(item->position()).x;
   c.localPosition = {-p, c.localPosition.y, 0};

@@ -1,6 +1,7 @@
 #include "game/ui/UiKit.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -90,6 +91,13 @@ void SetLabel(Text* label, const std::string& text) {
   if (!parent) return;
   if (Transform* s = parent->Find(label->gameObject()->name + "Shadow"))
     if (auto* st = s->gameObject()->GetComponent<Text>()) st->text = text;
+}
+
+void SyncLayout(Transform* t) {
+  std::vector<RectTransform*> chain;
+  for (Transform* at = t; at; at = at->parent())
+    if (auto* rt = at->gameObject()->GetComponent<RectTransform>()) chain.push_back(rt);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
 }
 
 Text* Caption(Button* b) {

@@ -44,6 +44,9 @@ Button* IconButton(const std::string& name, Transform* parent, std::string_view 
                    float size);
 /// Sets a label's text, and its shadow's when it has one.
 void SetLabel(Text* label, const std::string& text);
+/// Brings the layout of `t` and of every rect above it up to date now, top down: what the canvas
+/// does each frame, for objects read while they are still being switched on.
+void SyncLayout(Transform* t);
 /// The caption text of a button made above.
 Text* Caption(Button* b);
 

@@ -5,6 +5,8 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/InputField.h"
 #include "game/audio/AudioManager.h"
+#include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/WorldText.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 namespace {
@@ -153,6 +155,15 @@ TEST_F(SettingsPopup, TheNameFieldShowsTheStoredNameAndStoresAnyTextLiterally) {
   }
   EXPECT_FALSE(p->inputField->textComponent->richText) << "shown as typed, never as rich text";
   EXPECT_EQ(InputField::CharCount(gm->DataPlayer().namePlayer), 10);
+
+  // The name tag over the player shows it as typed too.
+  p->Back();
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  Frames(2);
+  ASSERT_NE(gm->Player(), nullptr);
+  EXPECT_EQ(gm->Player()->txtName->text, gm->DataPlayer().namePlayer);
+  EXPECT_FALSE(gm->Player()->txtName->richText);
 }
 
 TEST_F(SettingsPopup, TheRatingPopupBindsItsButtonsOnceAndOpensTheStorePage) {

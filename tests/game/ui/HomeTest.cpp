@@ -113,6 +113,14 @@ TEST_F(Home, EachShowingScrollsToTheMapBeforeTheNewestOpenOne) {
   Vector2 inView = home->scrollRect->viewport->WorldToLocal(card);
   EXPECT_NEAR(inView.x, 0, 0.5f) << "map 2's card stands on the viewport's origin";
   EXPECT_EQ(OpenCards(home), (std::vector<int>{0, 1, 2, 3}));
+
+  // With the tutorial done its card goes as the screen shows, and the scroll counts without it.
+  gm->dataGame->UpdateTutorialComplete(true);
+  ui->SwitchScene(EStateScene::ScenePlay);
+  ui->SwitchScene(EStateScene::SceneHome);
+  Frames(1);
+  inView = home->scrollRect->viewport->WorldToLocal(home->Entry(2)->transform().position());
+  EXPECT_NEAR(inView.x, 0, 0.5f);
 }
 
 TEST_F(Home, TheButtonsOpenSettingsRatingAndComingSoon) {

@@ -2,6 +2,7 @@
 // animations over the backdrop, and the door.
 #include <gtest/gtest.h>
 
+#include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -158,6 +159,12 @@ TEST_F(Hub, DoorSlidesShutOnceAndSetDoorWhileShownOnlySwapsTheBanner) {
   Vector3 down = door->objDown->transform().position(), up = door->objUp->transform().position();
   EXPECT_NEAR(down.y, door->curPosDown.y, 0.01);
   EXPECT_NEAR(up.y, door->curPosUp.y, 0.01);
+  // Shut, the halves cover the screen from edge to edge: the rests come from the layout even
+  // though the door had never been laid out while it was off.
+  Rect lower = RectOf(door->objDown.get())->WorldRect(), upper = RectOf(door->objUp.get())->WorldRect();
+  EXPECT_NEAR(lower.y, 0, 1);
+  EXPECT_NEAR(upper.yMax(), static_cast<float>(Screen::height), 1);
+  EXPECT_GE(lower.yMax(), upper.y);
 
   door->SetDoor(true);
   Frames(1);
