@@ -47,6 +47,8 @@ class AdapterAdmob : public Component {
   virtual void HideBannerLow() = 0;
   virtual void ShowMrecLow() = 0;
   virtual void HideMrecLow() = 0;
+  /// Screen pixels its banners (the fallback one too) cover now; 0 when none is on screen.
+  virtual float BannerHeightOnScreen() const { return 0; }
 };
 
 /// AppLovin MAX: a bidding source. The null adapter holds nothing and, like MAX without its own
@@ -72,6 +74,8 @@ class AdapterMax : public Component {
   virtual void ShowRewardedAd(std::function<void()> /*onReward*/) {}
   /// The connectivity guard's reload when the network returns.
   virtual void LoadAllAd() {}
+  /// Screen pixels its own banner covers now.
+  virtual float BannerHeightOnScreen() const { return 0; }
 };
 
 /// One Mintegral slot as the manager reads it; eCPM in US dollars per thousand impressions.
@@ -88,6 +92,7 @@ class AdapterMintegral : public Component {
   virtual std::optional<SlotMintegral> GetBannerAd() { return std::nullopt; }
   virtual void ShowBanner() {}
   virtual void HideBanner() {}
+  virtual float BannerHeightOnScreen() const { return 0; }
   virtual std::optional<SlotMintegral> GetInterstitialAd() { return std::nullopt; }
   virtual void ShowInterstitialAd(const SlotMintegral& /*interstitial*/) {}
   virtual bool ShowInterstitialLowAd() { return false; }

@@ -1,5 +1,6 @@
 #include "game/ads/Mng.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -416,6 +417,15 @@ void Mng::ShowBanner() {
     return;
   }
   BannerBidding();
+}
+
+float Mng::BannerInsetBottom() const {
+  if (posBanner != PosBanner::bottom) return 0;
+  float h = 0;
+  if (admob) h = std::max(h, admob->BannerHeightOnScreen());
+  if (max) h = std::max(h, max->BannerHeightOnScreen());
+  if (mintegral) h = std::max(h, mintegral->BannerHeightOnScreen());
+  return std::isfinite(h) && h > 0 ? h : 0;
 }
 
 void Mng::HideBanner() {

@@ -87,6 +87,9 @@ class Mng : public Component {
   void HideBanner();
   void ShowMRec();
   void HideMRec();
+  /// Screen pixels of the bottom edge a banner covers now (0 for none, or one at the top): the HUD
+  /// lifts its bottom controls above it.
+  float BannerInsetBottom() const;
   void ShowInterstitialAd(bool isCapping);
   void ShowRewardedAd(std::function<void()> onReward);
   void ShowOpenAd(bool isResumeAd);

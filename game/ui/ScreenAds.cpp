@@ -1,6 +1,7 @@
 #include "game/ui/ScreenAds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/platform/Application.h"
@@ -108,6 +109,10 @@ class Waterfall : public Source {
       }
     });
   }
+  float BannerInsetBottom() const override {
+    Mng* m = Mng::ins();
+    return m ? m->BannerInsetBottom() : 0;
+  }
 };
 
 Source*& Installed() {
@@ -132,6 +137,12 @@ void HideMRec() {
 void ShowInterstitialAd(bool isCapping) {
   if (Exists()) Current().ShowInterstitialAd(isCapping);
 }
+float BannerInsetBottom() {
+  if (!Exists()) return 0;
+  const float h = Current().BannerInsetBottom();
+  return std::isfinite(h) && h > 0 ? h : 0;
+}
+
 void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) {
   if (!Exists()) {
     if (onNoReward) onNoReward();

@@ -28,6 +28,8 @@ class Source {
   /// `onReward` when the reward is earned, `onNoReward` when nothing could be shown or the ad
   /// was closed without the reward.
   virtual void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) = 0;
+  /// Screen pixels of the bottom edge a banner covers now.
+  virtual float BannerInsetBottom() const { return 0; }
 };
 
 /// The source in use: the installed one, else the game's waterfall.
@@ -42,6 +44,8 @@ void HideMRec();
 void ShowInterstitialAd(bool isCapping);
 /// Without an ad system `onNoReward` runs at once.
 void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward);
+/// Screen pixels of the bottom edge a banner covers now (0 without an ad system, never negative).
+float BannerInsetBottom();
 
 /// A source that records each request ("ShowMRec", "HideMRec", "Interstitial(capped)",
 /// "Interstitial(uncapped)", "Rewarded") and answers rewarded ads as told.
@@ -52,6 +56,7 @@ class Recording : public Source {
   Rewarded rewarded = Rewarded::Grant;
   std::vector<std::string> calls;
   std::function<void()> heldReward, heldNoReward;  ///< the last rewarded ad's callbacks, with Hold
+  float bannerInset = 0;  ///< what BannerInsetBottom answers
 
   bool Exists() const override { return exists; }
   void ShowMRec() override { calls.push_back("ShowMRec"); }
@@ -60,6 +65,7 @@ class Recording : public Source {
     calls.push_back(isCapping ? "Interstitial(capped)" : "Interstitial(uncapped)");
   }
   void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) override;
+  float BannerInsetBottom() const override { return bannerInset; }
   /// How many requests of this name were made.
   int Count(const std::string& name) const;
 };

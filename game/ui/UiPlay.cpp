@@ -9,6 +9,8 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -21,6 +23,7 @@
 #include "game/gameplay/PlayerManager.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ButtonSpeed.h"
+#include "game/ui/ScreenAds.h"
 #include "game/ui/UiManager.h"
 
 namespace {
@@ -148,8 +151,12 @@ UiPlay* UiPlay::Build(Transform* canvas) {
     use->SetActive(false);
   }
   // ---- bottom left: the joystick's area (the left half of the lower screen)
-  JoystickManager::Build(r);
+  JoystickManager* joystick = JoystickManager::Build(r);
 
+  for (Component* c : std::initializer_list<Component*>{hud->click.get(), hud->btnSpeed.get(), hud->drop.get(), joystick})
+    if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->bottomControls_.push_back({rt, rt->anchoredPosition()});
+  if (RectTransform* rt = hud->borderUse ? hud->borderUse->GetComponent<RectTransform>() : nullptr)
+    hud->bottomControls_.push_back({rt, rt->anchoredPosition()});
   root->SetActive(false);
   return hud;
 }
@@ -168,7 +175,21 @@ void UiPlay::Start() {
   if (setting) setting->onClick.Add(this, &UiPlay::OnClickPause);
 }
 
+void UiPlay::LiftBottomControls() {
+  const Canvas* canvas = GetComponentInParent<Canvas>();
+  const float scale = canvas ? canvas->scaleFactor() : 1.f;
+  const float pixels = ScreenAds::BannerInsetBottom();
+  // Never more than half the screen: a bad banner height must not push the controls off it.
+  float lift = scale > 0 && std::isfinite(scale) ? pixels / scale : 0;
+  if (canvas) lift = std::min(lift, canvas->referenceResolution.y * 0.5f);
+  if (!std::isfinite(lift) || std::abs(lift - bottomLift_) < 0.5f) return;
+  bottomLift_ = lift;
+  for (auto& [rt, base] : bottomControls_)
+    if (rt) rt->SetAnchoredPosition({base.x, base.y + lift});
+}
+
 void UiPlay::Update() {
+  LiftBottomControls();
   if (imgSliceEnergy && energyElapsed_ < kEnergyBarSeconds) {
     energyElapsed_ = std::min(kEnergyBarSeconds, energyElapsed_ + Time::deltaTime);
     imgSliceEnergy->fillAmount = energyFrom_ + (energyTo_ - energyFrom_) * (energyElapsed_ / kEnergyBarSeconds);

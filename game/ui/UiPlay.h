@@ -8,12 +8,14 @@
 // met the win is latched (a later sale or death of the same run changes nothing), the excess is
 // fixed (never below 0) and the delayed win does nothing if its map has gone meanwhile.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameplay/ItemInGame.h"
 
+class RectTransform;
 class Text;
 class Image;
 class Button;
@@ -94,8 +96,15 @@ class UiPlay : public Component {
   void ShowDrop(bool value);
 
   void DumpState(nlohmann::json& out) const override;
+  /// Canvas units the bottom controls stand raised now, above a banner at the screen's foot.
+  float BottomLift() const { return bottomLift_; }
 
  private:
+  // Keeps the joystick and the buttons at the foot of the screen clear of a banner shown there.
+  void LiftBottomControls();
+  std::vector<std::pair<Ref<RectTransform>, Vector2>> bottomControls_;  // each with its built position
+  float bottomLift_ = 0;
+
   int coinCurrent = 0;
   int coinWaitUpdate = 0;
   int coinNeed = 0;

@@ -111,6 +111,7 @@ void BannerView::Destroy() {
 }
 
 float BannerView::GetHeightInPixels() const { return view_ ? view_->PixelRect().height : 0.f; }
+float BannerView::GetVisibleHeightInPixels() const { return loaded_ && !hidden_ && !destroyed_ ? GetHeightInPixels() : 0.f; }
 float BannerView::GetWidthInPixels() const { return view_ ? view_->PixelRect().width : 0.f; }
 
 }  // namespace admob

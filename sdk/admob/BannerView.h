@@ -41,6 +41,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   const ResponseInfo& GetResponseInfo() const { return response_; }
   float GetHeightInPixels() const;
   float GetWidthInPixels() const;
+  /// The height it takes on screen now: 0 until loaded, while hidden and once destroyed.
+  float GetVisibleHeightInPixels() const;
 
  private:
   BannerView(std::string unit, AdSize size);

@@ -140,9 +140,9 @@ TEST(AdManagers, SurviveTheGameSceneAndDestroyTheirLaterCopies) {
   Prefs::Use(nullptr);
 }
 
-// Pictures of both placements: a run's last frame with the banner, and (until the settings popup
-// exists) an MREC put on screen through the manager, which takes the banner away. Written to
-// LOOTRUN_SCREENSHOT_DIR when it is set, else to a temporary folder that is removed.
+// Pictures of both placements: a run's last frame with the banner, and the settings popup on the
+// home screen with its MREC, which takes the banner away. Written to LOOTRUN_SCREENSHOT_DIR when it
+// is set, else to a temporary folder that is removed.
 TEST(AdScreens, TheBannerAndTheMrecAreDrawnWhereTheyArePlaced) {
   const char* keep = std::getenv("LOOTRUN_SCREENSHOT_DIR");
   const fs::path dir = keep && *keep ? fs::path(keep) : TempDir("screens");
@@ -159,33 +159,24 @@ TEST(AdScreens, TheBannerAndTheMrecAreDrawnWhereTheyArePlaced) {
   EXPECT_EQ(views[0]["format"], "banner");
   EXPECT_TRUE(fs::exists(dir / "banner.png"));
 
-  PrefsStore prefs;
-  Prefs::Use(&prefs);
-  Application::persistentDataPath() = save.string();
-  std::string why;
-  ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
-  ASSERT_TRUE(AdsSetup::LoadContent(DataDir(), DataDir() + "/settings.json", DataDir() + "/sandbox/banner_third_fills.json", 7, why)) << why;
+  // The settings popup on the home screen puts its MREC up in place of the banner.
+  const fs::path script = save / "settings.script";
   {
-    Engine engine;
-    Platform platform(engine, PlatformOptions{});
-    engine.RegisterScene("GamePlay", BuildGamePlayScene);
-    engine.LoadScene("GamePlay");
-    for (int i = 0; i < 60 * 5; ++i) engine.Tick(1.f / 60.f);
-    ASSERT_NE(Mng::ins(), nullptr);
-    Mng::ins()->ShowMRec();
-    for (int i = 0; i < 30; ++i) engine.Tick(1.f / 60.f);
-    const Json on = AdSandbox::Current()->OnScreen()["views"];
-    ASSERT_EQ(on.size(), 1u) << on.dump();
-    EXPECT_EQ(on[0]["format"], "mrec");
-    EXPECT_EQ(on[0]["rect"], Json::array({961.0, 236.0, 300.0, 250.0})) << "at the right edge, clear of the popups";
-    EXPECT_FALSE(Mng::ins()->isShowBanner);
-    EXPECT_TRUE(platform.render().SaveScreenshot((dir / "mrec.png").string()));
-    engine.Clear();
+    std::ofstream out(script);
+    out << "wait 5\ntap Canvas/UiHome/BtnSetting\nwait 1\nscreenshot " << (dir / "mrec.png").string() << "\n";
   }
-  AdsSetup::Reset();
-  GameData::Reset();
-  Application::persistentDataPath().clear();
-  Prefs::Use(nullptr);
+  ASSERT_EQ(RunLootrun({"--headless", "--seconds", "7", "--seed", "7", "--save-dir", save.string(), "--ad-inventory",
+                        DataDir() + "/sandbox/banner_third_fills.json", "--script", script.string(), "--dump-state",
+                        (save / "mrec.json").string()}),
+            0);
+  auto mrec = JsonUtil::ParseFile((save / "mrec.json").string());
+  ASSERT_TRUE(mrec);
+  const Json on = (*mrec)["ads"]["onScreen"]["views"];
+  ASSERT_EQ(on.size(), 1u) << on.dump();
+  EXPECT_EQ(on[0]["format"], "mrec");
+  EXPECT_EQ(on[0]["rect"], Json::array({961.0, 236.0, 300.0, 250.0})) << "at the right edge, clear of the popup";
+  EXPECT_TRUE((*mrec)["game"]["popups"].dump().find("PopUpSettngAndPause") != std::string::npos) << (*mrec)["game"]["popups"].dump();
+  EXPECT_TRUE(fs::exists(dir / "mrec.png"));
   fs::remove_all(save);
   if (!(keep && *keep)) fs::remove_all(dir);
 }

@@ -297,6 +297,9 @@ void MngAdmob::ShowBannerLow() {
 void MngAdmob::HideBannerLow() {
   if (bannerLowView) bannerLowView->Hide();
 }
+float MngAdmob::BannerHeightOnScreen() const {
+  return std::max(bannerView ? bannerView->GetVisibleHeightInPixels() : 0.f, bannerLowView ? bannerLowView->GetVisibleHeightInPixels() : 0.f);
+}
 
 void MngAdmob::LoadMrecAd(const std::string& id, WalkId walk) {
   idMrecCurrent = id;

@@ -62,6 +62,7 @@ class MngAdmob : public AdapterAdmob {
   void HideBannerLow() override;
   void ShowMrecLow() override;
   void HideMrecLow() override;
+  float BannerHeightOnScreen() const override;
 
   // ---- also offered ----
   void LoadOpenAdLow();

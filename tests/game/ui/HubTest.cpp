@@ -2,9 +2,13 @@
 // animations over the backdrop, and the door.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/JoystickManager.h"
@@ -146,6 +150,31 @@ TEST_F(Hub, TheBackdropTakesTheTapsMeantForTheHudAndTheJoystick) {
   EXPECT_FLOAT_EQ(stick->joystickVec2.magnitude(), 0);
   platform->scripted()->Release(from + Vector2{80, 0});
   Frames(1);
+}
+
+// A banner at the screen's foot would cover the joystick and the action buttons: they stand
+// above it while it is shown and go back down when it goes; a mad height moves nothing far.
+TEST_F(Hub, TheBottomControlsStandAboveABannerAtTheFoot) {
+  WithAds();
+  StartFromHome(1);
+  Run(6);
+  ASSERT_TRUE(ui->play->gameObject()->activeInHierarchy());
+  auto* click = ui->play->click->GetComponent<RectTransform>();
+  auto* stick = JoystickManager::ins()->GetComponent<RectTransform>();
+  const Vector2 clickBase = click->anchoredPosition(), stickBase = stick->anchoredPosition();
+  const float scale = ui->play->GetComponentInParent<Canvas>()->scaleFactor();
+  struct Case {
+    float pixels, lift;
+  };
+  for (Case c : {Case{90, 90 / scale}, Case{0, 0}, Case{-40, 0}, Case{std::nanf(""), 0}, Case{1e30f, 540}}) {
+    SCOPED_TRACE(c.pixels);
+    ads.bannerInset = c.pixels;
+    Frames(2);
+    EXPECT_NEAR(ui->play->BottomLift(), c.lift, 0.5f);
+    EXPECT_NEAR(click->anchoredPosition().y, clickBase.y + c.lift, 0.5f);
+    EXPECT_NEAR(stick->anchoredPosition().y, stickBase.y + c.lift, 0.5f);
+    EXPECT_FLOAT_EQ(click->anchoredPosition().x, clickBase.x);
+  }
 }
 
 // ---------------------------------------------------------------- the door
