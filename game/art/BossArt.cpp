@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/render/Sprite.h"
+#include "game/art/RecipeTable.h"
 
 namespace {
 Color H(uint32_t rgb, float a = 1) { return Color::Hex(rgb, a); }
@@ -351,22 +352,11 @@ void RegisterBossArt() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const auto& [name, def] : Recipes()) {
-    SpriteRecipe r;
-    r.width = def.w;
-    r.height = def.h;
-    r.pixelsPerUnit = 128;
-    r.pivot = def.pivot;
-    r.border = def.border;
-    r.paint = def.paint;
-    Sprites::AddRecipe(name, std::move(r));
-  }
+  RegisterRecipeTable(Recipes());
 }
 
 std::vector<std::string> BossArtNames() {
-  std::vector<std::string> out;
-  for (const auto& [name, def] : Recipes()) out.push_back(name);
-  return out;
+  return RecipeTableNames(Recipes());
 }
 
 SkeletonDataAsset BossRig(TypeBoss kind, bool angry) {

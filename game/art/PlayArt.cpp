@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/render/Sprite.h"
+#include "game/art/RecipeTable.h"
 
 namespace {
 Color H(uint32_t rgb, float a = 1) { return Color::Hex(rgb, a); }
@@ -151,18 +152,9 @@ void RegisterPlayArt() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const auto& [name, def] : Recipes()) {
-    SpriteRecipe r;
-    r.width = def.w;
-    r.height = def.h;
-    r.pixelsPerUnit = def.ppu;
-    r.paint = def.paint;
-    Sprites::AddRecipe(name, std::move(r));
-  }
+  RegisterRecipeTable(Recipes());
 }
 
 std::vector<std::string> PlayArtNames() {
-  std::vector<std::string> out;
-  for (const auto& [name, def] : Recipes()) out.push_back(name);
-  return out;
+  return RecipeTableNames(Recipes());
 }

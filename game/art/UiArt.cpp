@@ -12,6 +12,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
+#include "game/art/RecipeTable.h"
 
 namespace {
 Color H(uint32_t rgb, float a = 1) { return Color::Hex(rgb, a); }
@@ -461,15 +462,7 @@ void RegisterUiArt() {
   static bool done = false;
   if (done) return;
   done = true;
-  for (const auto& [name, def] : Recipes()) {
-    SpriteRecipe r;
-    r.width = def.w;
-    r.height = def.h;
-    r.pixelsPerUnit = 128;
-    r.border = def.border;
-    r.paint = def.paint;
-    Sprites::AddRecipe(name, std::move(r));
-  }
+  RegisterRecipeTable(Recipes());
   for (const Picture& pic : Pictures()) {
     Picture copy = pic;
     Sprites::AddLazy(pic.name, [copy] {
@@ -487,8 +480,7 @@ void RegisterUiArt() {
 }
 
 std::vector<std::string> UiArtNames() {
-  std::vector<std::string> out;
-  for (const auto& [name, def] : Recipes()) out.push_back(name);
+  std::vector<std::string> out = RecipeTableNames(Recipes());
   for (const Picture& pic : Pictures()) out.push_back(pic.name);
   for (const Letters& l : kLetters) out.push_back(l.name);
   return out;
