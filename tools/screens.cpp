@@ -29,7 +29,8 @@
 #include "game/ui/UiPlay.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
+  // A first word like "-h" is a flag, not a folder to fill with pictures.
+  if (argc < 2 || argc == 3 || argc > 4 || argv[1][0] == '-') {
     std::fprintf(stderr, "usage: screens OUT_DIR [WIDTH HEIGHT]\n");
     return 2;
   }
