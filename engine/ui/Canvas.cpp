@@ -53,6 +53,7 @@ void Canvas::Awake() {
 float Canvas::scaleFactor() const {
   float w = std::max(1.f, static_cast<float>(Screen::width)), h = std::max(1.f, static_cast<float>(Screen::height));
   float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);
+  if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(lw, lh));
   return std::exp2(lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight));
 }
 

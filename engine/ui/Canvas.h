@@ -3,7 +3,8 @@
 //
 // The canvas scales a reference resolution (1920×1080, landscape) to the screen: the scale factor
 // blends between matching the width and the height (matchWidthOrHeight 0 width, 1 height,
-// geometrically as phones of other aspect ratios expect). Its root sits so that UI world space is
+// geometrically as phones of other aspect ratios expect), or, in Expand mode, is the smaller of the
+// two, so the whole reference area fits on any screen (a tablet's 4:3 as well as a wide phone). Its root sits so that UI world space is
 // screen pixels from the lower-left corner, while children lay out in reference units.
 // Canvases draw in order of sortingOrder (higher on top), ties in creation order. The engine's
 // enabled canvases are listed as they are enabled and disabled, so a frame never searches the
@@ -21,8 +22,10 @@ class Renderer2D;
 
 class Canvas : public Component, public OverlayRoot {
  public:
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
   Vector2 referenceResolution{1920, 1080};
-  float matchWidthOrHeight = 0.5f;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  float matchWidthOrHeight = 0.5f;  ///< with MatchWidthOrHeight
   int sortingOrder = 0;
 
   Canvas();

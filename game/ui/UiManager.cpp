@@ -46,10 +46,11 @@ PopUpBase* BuildComingSoon(Transform* canvas) {
 UiManager* UiManager::Create(Transform* parent, const std::string& storePage) {
   GameObject* canvasObj = GameObject::Create("Canvas", parent);
   auto* canvas = canvasObj->AddComponent<Canvas>();
-  // A phone held sideways: the layout is made at 1920x1080 and follows the height, so the HUD's
-  // corners stay in the corners on wider screens.
+  // A phone held sideways: the layout is made at 1920x1080 and follows the height on wider screens,
+  // so the HUD's corners stay in the corners, and the width on narrower ones (a tablet's 4:3), so
+  // the top panels never run into each other.
   canvas->referenceResolution = {1920, 1080};
-  canvas->matchWidthOrHeight = 1;
+  canvas->screenMatchMode = Canvas::ScreenMatchMode::Expand;
   auto* ui = canvasObj->AddComponent<UiManager>();
   Transform* c = &canvasObj->transform();
   ui->play = UiPlay::Build(c);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/Camera.h"
 #include "engine/render/RichText.h"
 #include "engine/render/Screen.h"
@@ -370,6 +372,32 @@ TEST_F(UiFixture, RectTransformPlacesByAnchorsAndConvertsBetweenSpaces) {
   EXPECT_NEAR(RectOf(g)->anchoredPosition().x, -20, 1e-3f);
   EXPECT_NEAR(RectOf(g)->WorldRect().xMax(), 1600 - 20 * RectOf(canvas->gameObject())->transform().localScale.x, 0.01f);
   Screen::width = 1280;
+}
+
+// Expand fits the whole reference area: the height rules on screens wider than 16:9, the width on
+// narrower ones; matching one side alone lets the other side of the layout run off the screen.
+TEST_F(UiFixture, ExpandFitsTheReferenceAreaOnEveryAspect) {
+  auto* c = canvas->gameObject()->GetComponent<Canvas>();
+  struct Case {
+    int w, h;
+    Canvas::ScreenMatchMode mode;
+    float match, scale;
+  };
+  using M = Canvas::ScreenMatchMode;
+  for (Case k : {Case{1280, 720, M::Expand, 0, 2.f / 3}, Case{2340, 1080, M::Expand, 0, 1}, Case{1024, 768, M::Expand, 1, 1024.f / 1920},
+                 Case{1080, 2340, M::Expand, 1, 1080.f / 1920}, Case{1024, 768, M::MatchWidthOrHeight, 1, 768.f / 1080},
+                 Case{1024, 768, M::MatchWidthOrHeight, 0, 1024.f / 1920}, Case{0, 0, M::Expand, 0, 1.f / 1920}}) {
+    SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h));
+    Screen::width = k.w;
+    Screen::height = k.h;
+    c->screenMatchMode = k.mode;
+    c->matchWidthOrHeight = k.match;
+    EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-4f);
+  }
+  Screen::width = 1280;
+  Screen::height = 720;
+  c->screenMatchMode = M::MatchWidthOrHeight;
+  c->matchWidthOrHeight = 0.5f;
 }
 
 TEST_F(UiFixture, TwoFingersPressTwoButtonsIndependently) {
