@@ -3,7 +3,6 @@
 // the map's own walk grid, so the script follows the map whatever its layout.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,70 +12,10 @@
 
 #include "app/App.h"
 #include "game/data/ContentLoader.h"
+#include "tests/support/MapWalker.h"
 #include "tests/support/Paths.h"
 
 namespace {
-
-constexpr float kSpeed = 3;        // the player's walking speed, world units per second
-constexpr float kDt = 1 / 60.f;    // the run's fixed step
-constexpr float kClearance = 0.5f;  // keeps the walk off the walls (the player's radius is 0.3)
-const Vector2 kStick{170, 160};    // a point of the joystick's area, screen pixels
-
-// The cells of a straight walk from `from` to `to` over free cells, turned into joystick moves.
-struct Walker {
-  GridGraph grid;
-  Vector2 at;
-  std::ostringstream script;
-
-  explicit Walker(const MapFile& m) {
-    float cell = 0.25f;
-    grid.origin = {0, 0};
-    grid.nodeSize = cell;
-    grid.Resize(static_cast<int>(std::ceil(m.size.x / cell)), static_cast<int>(std::ceil(m.size.y / cell)));
-    for (int y = 0; y < grid.depth(); ++y)
-      for (int x = 0; x < grid.width(); ++x) {
-        Vector2 c = grid.CellCenter(x, y);
-        for (const WallData& w : m.walls)
-          if (c.x > w.rect.x - kClearance && c.x < w.rect.x + w.rect.w + kClearance && c.y > w.rect.y - kClearance &&
-              c.y < w.rect.y + w.rect.h + kClearance)
-            grid.SetWalkable(x, y, false);
-      }
-    at = m.player;
-  }
-  double PathLength(Vector2 to) {
-    GridCell a, b;
-    if (!grid.NearestWalkable(at, a) || !grid.NearestWalkable(to, b)) return -1;
-    return grid.FindPath(a, b, nullptr);
-  }
-  /// Walks along the grid path to `to`, one straight joystick move per cell step.
-  bool WalkTo(Vector2 to) {
-    GridCell a, b;
-    std::vector<GridCell> cells;
-    if (!grid.NearestWalkable(at, a) || !grid.NearestWalkable(to, b) || grid.FindPath(a, b, &cells) < 0) return false;
-    std::vector<Vector2> points;
-    for (const GridCell& c : cells) points.push_back(grid.CellCenter(c.x, c.y));
-    points.push_back(to);
-    // Steps in one direction merge into one move; a "move" line itself lasts one frame.
-    std::vector<std::pair<Vector2, int>> moves;
-    for (Vector2 p : points) {
-      Vector2 d = p - at;
-      int frames = static_cast<int>(std::round(d.magnitude() / (kSpeed * kDt)));
-      if (frames <= 0) continue;
-      Vector2 dir = d / d.magnitude();
-      if (!moves.empty() && Vector2::Distance(moves.back().first, dir) < 1e-3f) moves.back().second += frames;
-      else moves.push_back({dir, frames});
-      // Whole frames: the next step starts from where this one really ends.
-      at = at + dir * (kSpeed * kDt * static_cast<float>(frames));
-    }
-    script << "down " << kStick.x << "," << kStick.y << "\n";
-    for (auto [dir, frames] : moves) {
-      script << "move " << kStick.x + dir.x * 60 << "," << kStick.y + dir.y * 60 << "\n";
-      if (frames > 1) script << "frames " << frames - 1 << "\n";
-    }
-    script << "up " << kStick.x << "," << kStick.y << "\nframes 2\n";
-    return true;
-  }
-};
 
 TEST(PlayRun, WalkPickUpAndSellOnMapOne) {
   std::vector<ContentError> errors;
@@ -88,7 +27,7 @@ TEST(PlayRun, WalkPickUpAndSellOnMapOne) {
   ASSERT_NE(entry, nullptr);
   const MapFile& m = content->maps.at(entry->templ);
 
-  Walker walk(m);
+  MapWalker walk(m);
   // The loot item nearest along the floor that stands clear of carts and bosses.
   int best = -1;
   double bestLen = 1e9;
