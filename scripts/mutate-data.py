@@ -181,7 +181,9 @@ def build_cases(seed, per_kind):
         for name in sorted(files):
             file = os.path.relpath(os.path.join(folder, name), DATA)
             if name.endswith(".json") and file not in ("maps.json", "game.json") and not file.startswith("maps" + os.sep):
-                cases += cases_for(file, load(os.path.join(DATA, file)), 1, rng, per_kind)
+                # The tutorial's steps are read on map 0, the map that plays them.
+                map_id = 0 if file == "tutorial.json" else 1
+                cases += cases_for(file, load(os.path.join(DATA, file)), map_id, rng, per_kind)
     # The catalogue out of order.
     d = copy.deepcopy(catalogue)
     d["maps"][0], d["maps"][1] = d["maps"][1], d["maps"][0]
@@ -234,8 +236,11 @@ def main():
     ap.add_argument("--per-kind", type=int, default=12, help="cases of each kind per file")
     ap.add_argument("--timeout", type=float, default=120)
     ap.add_argument("--verbose", action="store_true", help="print every case")
+    ap.add_argument("--file", action="append", help="only the cases of this data file (relative to data/; repeatable)")
     args = ap.parse_args()
     cases = build_cases(args.seed, args.per_kind)
+    if args.file:
+        cases = [c for c in cases if c.file in args.file]
     print("%d cases" % len(cases), flush=True)
     results = Counter()
     failures = []
