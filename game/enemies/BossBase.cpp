@@ -150,7 +150,20 @@ BossBase::StateBoss BossBase::ChangeEnumState(const IBossState* s) {
 
 void BossBase::Update() {
   retired_.clear();
-  if (PlayPaused() || typeStateBoss == StateBoss::REDY) return;
+  // A paused or not yet begun run holds the boss where it stands: its agent would otherwise walk on
+  // (it is not ticked by this step) and carry it into the player.
+  if (PlayPaused()) {
+    if (AILerp* a = aiPathding.get(); a && a->canMove) {
+      a->canMove = false;
+      agentHeld_ = true;
+    }
+    return;
+  }
+  if (agentHeld_) {
+    agentHeld_ = false;
+    if (AILerp* a = aiPathding.get()) a->canMove = true;
+  }
+  if (typeStateBoss == StateBoss::REDY) return;
   if (typeStateBoss != StateBoss::DIE && currentBossState) {
     currentBossState->UpdateState(*this);
     if (typeStateBoss == StateBoss::CHASE) {
@@ -273,7 +286,7 @@ bool BossBase::IsBlockWallWhithPlayer() const {
 }
 
 bool BossBase::CanEngage(Collider2D* other) const {
-  if (!other || !other->CompareTag("player")) return false;
+  if (PlayPaused() || !other || !other->CompareTag("player")) return false;
   if (const IHealth* h = other->GetComponent<IHealth>(); h && !h->IsAlive()) return false;
   if (IsBlockWallWhithPlayer()) return false;
   TimeManager* tm = TimeManager::instance();
@@ -303,6 +316,7 @@ void BossBase::CountDownActtack() {
 }
 
 bool BossBase::HitPlayer(Collider2D* other) {
+  if (PlayPaused()) return false;  // a swing caught by the pause lands on nobody
   IHealth* health = other->GetComponent<IHealth>();
   if (!health) return false;
   GameManager* gm = GameManager::ins();

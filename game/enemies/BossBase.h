@@ -157,6 +157,7 @@ class BossBase : public Component, public BossTuning {
   Vector3 currenScale{1, 1, 1};
   Ref<PlayerManager> playerManager;
   bool connected_ = false;
+  bool agentHeld_ = false;  // the agent was stopped by a paused run and moves again when play resumes
   // A state that ends from inside its own tick is kept until the tick has returned.
   std::vector<std::unique_ptr<IBossState>> retired_;
 };

@@ -181,6 +181,32 @@ TEST_F(BossHealth, TheSpaceKeyHurtsEveryRunningBossButNotWhilePaused) {
   EXPECT_FLOAT_EQ(boss->healthManager->CurrentHealth(), 50);
 }
 
+// A paused run holds the boss: its agent does not carry it on, the player in its reach is neither
+// noticed nor struck, and once play resumes it walks and notices again.
+TEST_F(BossHealth, APausedRunHoldsTheBossInPlaceAndItStrikesNobody) {
+  for (EStateGamePlay held : {EStateGamePlay::Pause, EStateGamePlay::Ready}) {
+    SCOPED_TRACE(static_cast<int>(held));
+    MapFile m = TestMap(TypeBoss::FROG);
+    m.bosses[0].timeIdle = 0.2f;
+    m.bosses[0].patrol = {{3, 2}, {3, 6}};
+    Play(m);
+    Seconds(0.5f);
+    ASSERT_EQ(boss->TypeStateBoss(), SB::PATROL);
+    gm->ChangeStatePlay(held);
+    Tick();  // the agent's step of this frame may come before the boss's
+    const Vector2 at = boss->transform().position();
+    Seconds(1);
+    EXPECT_TRUE(Vector2(boss->transform().position()) == at) << "the agent walked on";
+    PlacePlayer(at + Vector2{0.4f, 0});
+    Seconds(1.5f);
+    EXPECT_EQ(boss->TypeStateBoss(), SB::PATROL) << "noticed while held";
+    EXPECT_FLOAT_EQ(playerHealth->CurrentHealth(), 100);
+    gm->ChangeStatePlay(EStateGamePlay::Play);
+    Seconds(1.2f);
+    EXPECT_LT(playerHealth->CurrentHealth(), 100) << "noticed and struck once play resumes";
+  }
+}
+
 using BossFacing = BossFixture;
 
 TEST_F(BossFacing, ChaseFacesThePlayerPatrolItsWayIdleKeepsIt) {
