@@ -376,20 +376,62 @@ void MulSpan(uint32_t* row, int x0, int x1, Words8 light) {
     std::memcpy(row + x, &out, 4);
   }
 }
+}  // namespace
 
-// A summed light to 0..255 (NaN and negative sums are dark).
-uint32_t Light8(float v) { return v > 0 ? static_cast<uint32_t>(std::min(v, 1.f) * 255.f + 0.5f) : 0; }
+namespace {
+// Four lanes of floats and their compare masks, for a lit row four pixels a step.
+typedef float Floats4 __attribute__((vector_size(16)));
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+
+// Correctly rounded in every lane, as std::sqrt is, so both give the same light.
+inline Floats4 Sqrt4(Floats4 v) {
+#if defined(__SSE__)
+  return __builtin_ia32_sqrtps(v);
+#else
+  return Floats4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// The share of a spot's light at squared distances d2: 0 beyond its reach, then
+// LightSpot::Falloff, lane by lane with the same operations in the same order.
+inline Floats4 Share4(const LightSpot& s, Floats4 d2, float inner2, float outer2) {
+  const Floats4 d = Sqrt4(d2);
+  const Floats4 t = (d - s.innerRadius) / (s.outerRadius - s.innerRadius);
+  const Floats4 one = Floats4{} + 1.f, zero = Floats4{};
+  Floats4 k = one - t * t * (3.f - 2.f * t);
+  k = d >= s.outerRadius ? zero : k;
+  k = d <= s.innerRadius ? one : k;
+  k = d2 <= inner2 ? one : k;
+  return d2 >= outer2 ? zero : k;
+}
+
+// A summed light to 0..255 in four lanes (NaN and negative sums are dark).
+inline Ints4 Light8x4(Floats4 v) {
+  const Floats4 one = Floats4{} + 1.f;
+  const Ints4 l = __builtin_convertvector((v > one ? one : v) * 255.f + 0.5f, Ints4);
+  return v > 0.f ? l : Ints4{};
+}
 }  // namespace
 
 void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n) {
   // The software renderer draws into our surface: multiply the light over its pixels directly,
   // at each pixel's centre, instead of rasterising a layer and blending it (most of a dark
-  // frame's cost). Rows no spot reaches take the ambient light alone.
+  // frame's cost). Rows no spot reaches take the ambient light alone. On a lit row the light is
+  // summed into a row of floats spot by spot, each over its own reach only and in the order the
+  // spots come (the same sums as adding them pixel by pixel), four pixels a step; the sums become
+  // a row of light pixels, and the frame's bytes are multiplied by theirs.
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   const int W = surface_->w, H = surface_->h;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   const Words8 amb = LightPattern(U8(ambient.r), U8(ambient.g), U8(ambient.b));
+  const size_t stride = static_cast<size_t>(W) + 4;  // room for a last step of four
+  if (rowLight_.size() < stride * 3) rowLight_.resize(stride * 3);
+  if (rowPixels_.size() < stride) rowPixels_.resize(stride);
+  if (spotSpan_.size() < static_cast<size_t>(n)) spotSpan_.resize(static_cast<size_t>(n));
+  float* lr = rowLight_.data();
+  float* lg = lr + stride;
+  float* lb = lg + stride;
   for (int y = 0; y < H; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * surface_->pitch);
     const float py = y + 0.5f;
@@ -397,10 +439,14 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
     for (int i = 0; i < n; ++i) {
       const LightSpot& s = spots[i];
       float dy = py - s.center.y;
+      spotSpan_[static_cast<size_t>(i)] = {0, 0};
       if (!(std::fabs(dy) < s.outerRadius)) continue;
       float half = std::sqrt(s.outerRadius * s.outerRadius - dy * dy);
-      x0 = std::min(x0, static_cast<int>(std::clamp(std::floor(s.center.x - half), 0.f, static_cast<float>(W))));
-      x1 = std::max(x1, static_cast<int>(std::clamp(std::ceil(s.center.x + half), 0.f, static_cast<float>(W))));
+      int a = static_cast<int>(std::clamp(std::floor(s.center.x - half), 0.f, static_cast<float>(W)));
+      int b = static_cast<int>(std::clamp(std::ceil(s.center.x + half), 0.f, static_cast<float>(W)));
+      spotSpan_[static_cast<size_t>(i)] = {a, b};
+      x0 = std::min(x0, a);
+      x1 = std::max(x1, b);
     }
     if (x0 >= x1) {
       MulSpan(row, 0, W, amb);
@@ -408,17 +454,54 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
     }
     MulSpan(row, 0, x0, amb);
     MulSpan(row, x1, W, amb);
-    for (int x = x0; x < x1; ++x) {
-      float r = ambient.r, g = ambient.g, b = ambient.b;
-      for (int i = 0; i < n; ++i) {
-        const LightSpot& s = spots[i];
-        float dx = x + 0.5f - s.center.x, dy = py - s.center.y;
-        float d2 = dx * dx + dy * dy;
-        if (d2 >= s.outerRadius * s.outerRadius) continue;
-        float k = d2 <= s.innerRadius * s.innerRadius ? 1.f : s.Falloff(std::sqrt(d2));
-        r += s.color.r * k, g += s.color.g * k, b += s.color.b * k;
+    const int x1Step = x0 + (x1 - x0 + 3) / 4 * 4;  // whole steps of four from x0 (inside the row's room)
+    std::fill(lr + x0, lr + x1Step, ambient.r);
+    std::fill(lg + x0, lg + x1Step, ambient.g);
+    std::fill(lb + x0, lb + x1Step, ambient.b);
+    for (int i = 0; i < n; ++i) {
+      const LightSpot& s = spots[i];
+      const auto [a, b] = spotSpan_[static_cast<size_t>(i)];
+      const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
+      const float dy2 = dy * dy;
+      int x = a;
+      for (; x + 4 <= b; x += 4) {
+        const float fx = static_cast<float>(x);
+        const Floats4 dx = (Floats4{fx, fx + 1, fx + 2, fx + 3} + 0.5f) - s.center.x;
+        const Floats4 k = Share4(s, dx * dx + dy2, inner2, outer2);
+        Floats4 r, g, bl;
+        std::memcpy(&r, lr + x, sizeof r);
+        std::memcpy(&g, lg + x, sizeof g);
+        std::memcpy(&bl, lb + x, sizeof bl);
+        r += s.color.r * k, g += s.color.g * k, bl += s.color.b * k;
+        std::memcpy(lr + x, &r, sizeof r);
+        std::memcpy(lg + x, &g, sizeof g);
+        std::memcpy(lb + x, &bl, sizeof bl);
       }
-      MulSpan(row, x, x + 1, LightPattern(Light8(r), Light8(g), Light8(b)));
+      for (; x < b; ++x) {
+        float dx = x + 0.5f - s.center.x;
+        float d2 = dx * dx + dy2;
+        if (d2 >= outer2) continue;
+        float k = d2 <= inner2 ? 1.f : s.Falloff(std::sqrt(d2));
+        lr[x] += s.color.r * k, lg[x] += s.color.g * k, lb[x] += s.color.b * k;
+      }
+    }
+    // The light as pixels of the frame's own format (alpha 255 keeps the frame's alpha).
+    uint32_t* light = rowPixels_.data();
+    for (int x = x0; x < x1Step; x += 4) {
+      Floats4 r, g, b;
+      std::memcpy(&r, lr + x, sizeof r);
+      std::memcpy(&g, lg + x, sizeof g);
+      std::memcpy(&b, lb + x, sizeof b);
+      const Ints4 px = Light8x4(r) << 16 | Light8x4(g) << 8 | Light8x4(b) | static_cast<int32_t>(0xff000000u);
+      std::memcpy(light + x, &px, sizeof px);
+    }
+    // byte * light / 255 for each byte, as Mul8 does.
+    auto* out = reinterpret_cast<uint8_t*>(row + x0);
+    const auto* by = reinterpret_cast<const uint8_t*>(light + x0);
+    const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+    for (size_t i = 0; i < bytes; ++i) {
+      const uint16_t v = static_cast<uint16_t>(out[i] * by[i]);
+      out[i] = static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
     }
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);

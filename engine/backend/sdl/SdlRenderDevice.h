@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -93,4 +95,7 @@ class SdlRenderDevice final : public RenderDevice {
   std::vector<LightSpot> spots_;
   std::vector<Vertex> meshVerts_;
   std::vector<int> meshIdx_;
+  std::vector<float> rowLight_;                // a lit row's summed light: red, green, blue
+  std::vector<uint32_t> rowPixels_;            // the same light as pixels
+  std::vector<std::pair<int, int>> spotSpan_;  // the columns each spot reaches on the row
 };
