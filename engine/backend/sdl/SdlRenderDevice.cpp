@@ -19,6 +19,20 @@ SDL_BlendMode ToSdl(BlendMode m) {
 }
 Uint8 U8(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f)); }
 
+bool Opaque(const uint32_t* px, size_t n) {
+  uint32_t all = 0xff000000u;
+  for (size_t i = 0; i < n; ++i) all &= px[i];
+  return (all >> 24) == 0xff;
+}
+
+// An opaque picture drawn untinted over the frame is a plain copy: the same colours as blending
+// it, at a fraction of the software renderer's cost (the frame's alpha is never shown).
+SDL_BlendMode CopyMode(BlendMode m, bool opaque, Color tint) {
+  if (m == BlendMode::Alpha && opaque && U8(tint.r) == 255 && U8(tint.g) == 255 && U8(tint.b) == 255 && U8(tint.a) == 255)
+    return SDL_BLENDMODE_NONE;
+  return ToSdl(m);
+}
+
 bool StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -108,10 +122,11 @@ void SdlRenderDevice::Present() {
   // The software renderer on a surface draws at once; nothing to flip.
 }
 
-SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b) {
+SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b, bool* opaque) {
   auto it = textures_.find(b.id());
   if (it != textures_.end() && it->second.version == b.version()) {
     it->second.lastUsed = frame_;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.tex;
   }
   SDL_Texture* tex = it != textures_.end() ? it->second.tex : nullptr;
@@ -133,15 +148,19 @@ SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b) {
     if (!surface_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(tex, nullptr, b.data(), b.width() * 4);
-  textures_[b.id()] = {tex, b.version(), frame_};
+  Tex& t = textures_[b.id()];
+  t = {tex, b.version(), frame_, Opaque(b.data(), static_cast<size_t>(b.width()) * b.height())};
+  if (opaque) *opaque = t.opaque;
   return tex;
 }
 
-SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
+SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
+                                          bool& opaque) {
   const ResampleKey key{b.id(), src.x, src.y, src.w, src.h, w, h, static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
   auto it = resampled_.find(key);
   if (it != resampled_.end() && it->second.version == b.version()) {
     it->second.lastUsed = frame_;
+    opaque = it->second.opaque;
     return it->second.tex;
   }
   if (it == resampled_.end() && resampledCount_[b.id()] >= 48) return nullptr;
@@ -188,7 +207,8 @@ SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src,
     ++resampledCount_[b.id()];
   }
   SDL_UpdateTexture(tex, nullptr, out.data(), w * 4);
-  resampled_[key] = {tex, b.id(), b.version(), frame_};
+  opaque = Opaque(out.data(), out.size());
+  resampled_[key] = {tex, b.id(), b.version(), frame_, opaque};
   return tex;
 }
 
@@ -239,8 +259,9 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
   if (surface_) {
     int dw = static_cast<int>(std::lround(dst.width)), dh = static_cast<int>(std::lround(dst.height));
     if ((flipX || flipY || dw != s.w || dh != s.h) && dw > 0 && dh > 0 && dw <= 4096 && dh <= 4096) {
-      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY)) {
-        SDL_SetTextureBlendMode(r, ToSdl(mode));
+      bool opaque = false;
+      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY, opaque)) {
+        SDL_SetTextureBlendMode(r, CopyMode(mode, opaque, tint));
         SDL_SetTextureColorMod(r, U8(tint.r), U8(tint.g), U8(tint.b));
         SDL_SetTextureAlphaMod(r, U8(tint.a));
         SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
@@ -249,9 +270,11 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
       }
     }
   }
-  SDL_Texture* tex = TextureFor(b);
+  bool opaque = false;
+  SDL_Texture* tex = TextureFor(b, &opaque);
   if (!tex) return;
-  SDL_SetTextureBlendMode(tex, ToSdl(mode));
+  const bool oneToOne = !flipX && !flipY && dst.width == s.w && dst.height == s.h;
+  SDL_SetTextureBlendMode(tex, CopyMode(mode, opaque && oneToOne, tint));
   SDL_SetTextureColorMod(tex, U8(tint.r), U8(tint.g), U8(tint.b));
   SDL_SetTextureAlphaMod(tex, U8(tint.a));
   SDL_FRect d{dst.x, dst.y, dst.width, dst.height};

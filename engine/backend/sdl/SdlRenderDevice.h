@@ -45,11 +45,12 @@ class SdlRenderDevice final : public RenderDevice {
 
  private:
   SdlRenderDevice() = default;
-  SDL_Texture* TextureFor(const Bitmap& b);
+  /// `opaque`, when given, tells whether every pixel of the bitmap is opaque.
+  SDL_Texture* TextureFor(const Bitmap& b, bool* opaque = nullptr);
   /// A copy of part of `b` resampled to w×h (and flipped) for the software renderer, whose own
   /// scaled and flipped blits are slow and unfiltered; null when the bitmap has too many sizes
   /// in use (a scale being tweened), so the caller falls back to SDL's scaling.
-  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY);
+  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, bool& opaque);
   void RefreshSize();
   void DrawSpotMesh(const LightSpot& s);
   void LightSurface(Color ambient, const LightSpot* spots, int spotCount);
@@ -66,6 +67,7 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Texture* tex;
     uint32_t version;
     int64_t lastUsed;
+    bool opaque;
   };
   std::unordered_map<uint64_t, Tex> textures_;
   struct ResampleKey {
@@ -88,6 +90,7 @@ class SdlRenderDevice final : public RenderDevice {
     uint64_t bitmap;
     uint32_t version;
     int64_t lastUsed;
+    bool opaque;
   };
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   std::unordered_map<uint64_t, int> resampledCount_;
