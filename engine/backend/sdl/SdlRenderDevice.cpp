@@ -19,6 +19,20 @@ SDL_BlendMode ToSdl(BlendMode m) {
 }
 Uint8 U8(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f)); }
 
+// Each channel times the tint's, over 255 and truncated, as the software renderer's modulation.
+uint32_t Modulate(uint32_t px, uint32_t tint) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t v = ((px >> shift) & 0xff) * ((tint >> shift) & 0xff);
+    out |= ((v + 1 + (v >> 8)) >> 8) << shift;
+  }
+  return out;
+}
+
+uint32_t TintBytes(Color c) {
+  return static_cast<uint32_t>(U8(c.a)) << 24 | static_cast<uint32_t>(U8(c.r)) << 16 | static_cast<uint32_t>(U8(c.g)) << 8 | U8(c.b);
+}
+
 bool Opaque(const uint32_t* px, size_t n) {
   uint32_t all = 0xff000000u;
   for (size_t i = 0; i < n; ++i) all &= px[i];
@@ -155,8 +169,8 @@ SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b, bool* opaque) {
 }
 
 SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
-                                          bool& opaque) {
-  const ResampleKey key{b.id(), src.x, src.y, src.w, src.h, w, h, static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+                                          uint32_t tint, bool& opaque) {
+  const ResampleKey key{b.id(), src.x, src.y, src.w, src.h, w, h, static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), tint};
   auto it = resampled_.find(key);
   if (it != resampled_.end() && it->second.version == b.version()) {
     it->second.lastUsed = frame_;
@@ -196,6 +210,7 @@ SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src,
         auto c = [&](float v) { return static_cast<uint32_t>(std::clamp(v / acc[3], 0.f, 255.f) + 0.5f); };
         px = (static_cast<uint32_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f) << 24) | (c(acc[0]) << 16) | (c(acc[1]) << 8) | c(acc[2]);
       }
+      if (tint != 0xffffffffu) px = Modulate(px, tint);
       int ox = flipX ? w - 1 - x : x, oy = flipY ? h - 1 - y : y;
       out[static_cast<size_t>(oy) * w + ox] = px;
     }
@@ -258,12 +273,17 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
              std::max(1, static_cast<int>(std::lround(src.width))), std::max(1, static_cast<int>(std::lround(src.height)))};
   if (surface_) {
     int dw = static_cast<int>(std::lround(dst.width)), dh = static_cast<int>(std::lround(dst.height));
-    if ((flipX || flipY || dw != s.w || dh != s.h) && dw > 0 && dh > 0 && dw <= 4096 && dh <= 4096) {
+    // A tinted picture blended over the frame gets its tint painted into its copy: the software
+    // renderer's modulated blend is several times slower than its plain one.
+    const uint32_t tintBytes = mode == BlendMode::Alpha ? TintBytes(tint) : 0xffffffffu;
+    if ((flipX || flipY || dw != s.w || dh != s.h || tintBytes != 0xffffffffu) && dw > 0 && dh > 0 && dw <= 4096 &&
+        dh <= 4096) {
       bool opaque = false;
-      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY, opaque)) {
-        SDL_SetTextureBlendMode(r, CopyMode(mode, opaque, tint));
-        SDL_SetTextureColorMod(r, U8(tint.r), U8(tint.g), U8(tint.b));
-        SDL_SetTextureAlphaMod(r, U8(tint.a));
+      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY, tintBytes, opaque)) {
+        const Color t = tintBytes != 0xffffffffu ? Color::white() : tint;
+        SDL_SetTextureBlendMode(r, CopyMode(mode, opaque, t));
+        SDL_SetTextureColorMod(r, U8(t.r), U8(t.g), U8(t.b));
+        SDL_SetTextureAlphaMod(r, U8(t.a));
         SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
         SDL_RenderCopy(renderer_, r, nullptr, &d);
         return;

@@ -49,8 +49,10 @@ class SdlRenderDevice final : public RenderDevice {
   SDL_Texture* TextureFor(const Bitmap& b, bool* opaque = nullptr);
   /// A copy of part of `b` resampled to w×h (and flipped) for the software renderer, whose own
   /// scaled and flipped blits are slow and unfiltered; null when the bitmap has too many sizes
-  /// in use (a scale being tweened), so the caller falls back to SDL's scaling.
-  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, bool& opaque);
+  /// in use (a scale being tweened), so the caller falls back to SDL's scaling. `tint` (ARGB
+  /// bytes, 0xffffffff for none) is multiplied into the copy's pixels.
+  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, uint32_t tint,
+                            bool& opaque);
   void RefreshSize();
   void DrawSpotMesh(const LightSpot& s);
   void LightSurface(Color ambient, const LightSpot* spots, int spotCount);
@@ -75,12 +77,13 @@ class SdlRenderDevice final : public RenderDevice {
     int x, y, w, h;    // source rectangle
     int outW, outH;
     uint8_t flips;     // 1: x, 2: y
+    uint32_t tint;     // painted in (ARGB bytes), 0xffffffff for none
     bool operator==(const ResampleKey&) const = default;
   };
   struct ResampleKeyHash {
     size_t operator()(const ResampleKey& k) const {
       uint64_t h = k.bitmap * 0x9e3779b97f4a7c15ull;
-      for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, static_cast<int>(k.flips)})
+      for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, static_cast<int>(k.flips), static_cast<int>(k.tint)})
         h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
       return static_cast<size_t>(h ^ (h >> 29));
     }
