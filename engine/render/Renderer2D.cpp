@@ -348,12 +348,43 @@ void Renderer2D::DrawSpriteRect(const Sprite& s, const Rect& r, Color tint, bool
 
 // ---------------------------------------------------------------- text
 
+const TextLayout& Renderer2D::LayoutFor(std::string_view text, const TextStyle& style, int px, float wrapWidth) {
+  // Most texts stay the same from frame to frame: keep the last layouts and lay out only what
+  // changed (laying out builds strings and lists).
+  auto same = [&](const LayoutEntry& e) {
+    const TextStyle& t = e.style;
+    return e.px == px && e.wrapWidth == wrapWidth && t.bold == style.bold && t.color == style.color &&
+           t.richText == style.richText && t.lineSpacing == style.lineSpacing && e.text == text;
+  };
+  ++layoutClock_;
+  for (LayoutEntry& e : layouts_)
+    if (same(e)) {
+      e.lastUsed = layoutClock_;
+      return e.layout;
+    }
+  constexpr size_t kKept = 64;
+  LayoutEntry* slot = nullptr;
+  if (layouts_.size() < kKept) {
+    slot = &layouts_.emplace_back();
+  } else {
+    slot = &*std::min_element(layouts_.begin(), layouts_.end(),
+                              [](const LayoutEntry& a, const LayoutEntry& b) { return a.lastUsed < b.lastUsed; });
+  }
+  slot->text.assign(text);
+  slot->style = style;
+  slot->px = px;
+  slot->wrapWidth = wrapWidth;
+  slot->lastUsed = layoutClock_;
+  slot->layout = Fonts::Layout(text, style, px, wrapWidth);
+  return slot->layout;
+}
+
 Vector2 Renderer2D::MeasureText(std::string_view text, const TextStyle& style, float width) {
   float scale = PixelScale();
   int px = Fonts::SnapSize(style.fontSize * (scale > 0 ? scale : 1));
   if (px <= 0 || style.fontSize <= 0) return {};
   float unit = style.fontSize / px;
-  TextLayout lay = Fonts::Layout(text, style, px, style.wrap && width > 0 ? width / unit : 0);
+  const TextLayout& lay = LayoutFor(text, style, px, style.wrap && width > 0 ? width / unit : 0);
   return {lay.Width() * unit, lay.Height() * unit};
 }
 
@@ -364,7 +395,7 @@ Vector2 Renderer2D::DrawText(std::string_view text, const Rect& box, const TextS
   int px = Fonts::SnapSize(style.fontSize * scale);
   if (px <= 0) return {};
   float unit = style.fontSize / px;  // local units per layout pixel
-  TextLayout lay = Fonts::Layout(text, style, px, style.wrap ? box.width / unit : 0);
+  const TextLayout& lay = LayoutFor(text, style, px, style.wrap ? box.width / unit : 0);
   float h = lay.Height() * unit;
   int a = static_cast<int>(style.alignment);
   int row = a / 3, col = a % 3;
