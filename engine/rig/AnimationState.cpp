@@ -13,6 +13,10 @@ float TrackEntry::AnimationTime() const { return static_cast<float>(loopTime_); 
 
 AnimationState::AnimationState(SkeletonDataAsset data) : data_(data ? std::move(data) : std::make_shared<SkeletonData>()) {
   empty_.duration = 0;
+  // Entries enough for the kept list and the one playing, made now rather than mid-play.
+  retired_.reserve(kKeptEntries + 1);
+  spare_.reserve(kKeptEntries + 2);
+  while (spare_.size() < kKeptEntries + 2) spare_.push_back(std::make_shared<TrackEntry>());
 }
 
 TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
@@ -70,7 +74,7 @@ void AnimationState::Retire(std::shared_ptr<TrackEntry> e) {
   if (retired_.size() <= kKeptEntries) return;
   std::shared_ptr<TrackEntry> old = std::move(retired_.front());
   retired_.erase(retired_.begin());  // a short list: a vector keeps its room, a deque does not
-  if (old.use_count() == 1 && spare_.size() < kKeptEntries) spare_.push_back(std::move(old));
+  if (old.use_count() == 1 && spare_.size() < kKeptEntries + 2) spare_.push_back(std::move(old));
 }
 
 void AnimationState::Update(float dt) {

@@ -10,8 +10,8 @@ class BossBase;
 class IBossState {
  public:
   virtual ~IBossState() = default;
-  /// States come and go with every change of state; their memory is kept for the next state of
-  /// the same size, so a boss at play allocates nothing once each state has been made once.
+  /// States come and go with every change of state; their memory comes from a pool of small
+  /// blocks made in batches, so a change of state allocates nothing.
   static void* operator new(std::size_t size);
   static void operator delete(void* p, std::size_t size) noexcept;
   virtual void EnterState(BossBase& boss) = 0;
