@@ -380,48 +380,21 @@ void SdlRenderDevice::DrawSpotMesh(const LightSpot& s) {
 }
 
 namespace {
-// Pixels as bytes (ARGB8888: four a pixel), and bytes widened for their products with a light.
-typedef uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef uint16_t Words8 __attribute__((vector_size(16)));
-
-// Per byte of two pixels in memory: the light of its channel (0..255), 255 for alpha (kept).
-Words8 LightPattern(uint32_t r, uint32_t g, uint32_t b) {
-  uint16_t px[4];
-  if constexpr (std::endian::native == std::endian::little) px[0] = b, px[1] = g, px[2] = r, px[3] = 255;
-  else px[0] = 255, px[1] = r, px[2] = g, px[3] = b;
-  return Words8{px[0], px[1], px[2], px[3], px[0], px[1], px[2], px[3]};
-}
-
-// byte * light / 255 for each byte, truncated as SDL's own modulate blend does (so the two
-// paths give the same picture); exact for every product of two bytes.
-inline Bytes8 Mul8(Bytes8 in, Words8 light) {
-  Words8 v = __builtin_convertvector(in, Words8) * light;
-  return __builtin_convertvector((v + 1 + (v >> 8)) >> 8, Bytes8);
-}
-
-// Multiplies pixels [x0, x1) of a row by a light pattern, four pixels a step. Written with
-// vector types, so it compiles to SIMD on any target the compilers know.
-void MulSpan(uint32_t* row, int x0, int x1, Words8 light) {
-  int x = x0;
-  for (; x + 4 <= x1; x += 4) {
-    Bytes16 in;
-    std::memcpy(&in, row + x, sizeof in);
-    Bytes8 lo = Mul8(__builtin_shufflevector(in, in, 0, 1, 2, 3, 4, 5, 6, 7), light);
-    Bytes8 hi = Mul8(__builtin_shufflevector(in, in, 8, 9, 10, 11, 12, 13, 14, 15), light);
-    Bytes16 out = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    std::memcpy(row + x, &out, sizeof out);
-  }
-  for (; x < x1; ++x) {
-    Bytes8 in{};
-    std::memcpy(&in, row + x, 4);
-    Bytes8 out = Mul8(in, light);
-    std::memcpy(row + x, &out, 4);
+// Multiplies the bytes of pixels [x0, x1) of a row by those of a row of light pixels (alpha 255
+// keeps the frame's alpha): byte * light / 255, truncated as SDL's own modulate blend does (so the
+// two light paths give the same picture); exact for every product of two bytes. A plain loop over
+// bytes, which the compilers turn into SIMD on any target they know.
+void MulBytes(uint32_t* row, const uint32_t* light, int x0, int x1) {
+  if (x1 <= x0) return;
+  auto* out = reinterpret_cast<uint8_t*>(row + x0);
+  const auto* by = reinterpret_cast<const uint8_t*>(light + x0);
+  const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+  for (size_t i = 0; i < bytes; ++i) {
+    const uint16_t v = static_cast<uint16_t>(out[i] * by[i]);
+    out[i] = static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
   }
 }
-}  // namespace
 
-namespace {
 // Four lanes of floats and their compare masks, for a lit row four pixels a step.
 typedef float Floats4 __attribute__((vector_size(16)));
 typedef int32_t Ints4 __attribute__((vector_size(16)));
@@ -467,10 +440,12 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   const int W = surface_->w, H = surface_->h;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
-  const Words8 amb = LightPattern(U8(ambient.r), U8(ambient.g), U8(ambient.b));
+  const uint32_t amb = 0xff000000u | static_cast<uint32_t>(U8(ambient.r)) << 16 | static_cast<uint32_t>(U8(ambient.g)) << 8 | U8(ambient.b);
   const size_t stride = static_cast<size_t>(W) + 4;  // room for a last step of four
   if (rowLight_.size() < stride * 3) rowLight_.resize(stride * 3);
   if (rowPixels_.size() < stride) rowPixels_.resize(stride);
+  if (rowAmbient_.size() != static_cast<size_t>(W) || (W > 0 && rowAmbient_[0] != amb)) rowAmbient_.assign(static_cast<size_t>(W), amb);
+  const uint32_t* ambRow = rowAmbient_.data();
   if (spotSpan_.size() < static_cast<size_t>(n)) spotSpan_.resize(static_cast<size_t>(n));
   float* lr = rowLight_.data();
   float* lg = lr + stride;
@@ -492,11 +467,11 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
       x1 = std::max(x1, b);
     }
     if (x0 >= x1) {
-      MulSpan(row, 0, W, amb);
+      MulBytes(row, ambRow, 0, W);
       continue;
     }
-    MulSpan(row, 0, x0, amb);
-    MulSpan(row, x1, W, amb);
+    MulBytes(row, ambRow, 0, x0);
+    MulBytes(row, ambRow, x1, W);
     const int x1Step = x0 + (x1 - x0 + 3) / 4 * 4;  // whole steps of four from x0 (inside the row's room)
     std::fill(lr + x0, lr + x1Step, ambient.r);
     std::fill(lg + x0, lg + x1Step, ambient.g);
@@ -538,14 +513,7 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
       const Ints4 px = Light8x4(r) << 16 | Light8x4(g) << 8 | Light8x4(b) | static_cast<int32_t>(0xff000000u);
       std::memcpy(light + x, &px, sizeof px);
     }
-    // byte * light / 255 for each byte, as Mul8 does.
-    auto* out = reinterpret_cast<uint8_t*>(row + x0);
-    const auto* by = reinterpret_cast<const uint8_t*>(light + x0);
-    const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
-    for (size_t i = 0; i < bytes; ++i) {
-      const uint16_t v = static_cast<uint16_t>(out[i] * by[i]);
-      out[i] = static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
-    }
+    MulBytes(row, light, x0, x1);
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }

@@ -103,5 +103,6 @@ class SdlRenderDevice final : public RenderDevice {
   std::vector<int> meshIdx_;
   std::vector<float> rowLight_;                // a lit row's summed light: red, green, blue
   std::vector<uint32_t> rowPixels_;            // the same light as pixels
+  std::vector<uint32_t> rowAmbient_;           // a row of the ambient light alone
   std::vector<std::pair<int, int>> spotSpan_;  // the columns each spot reaches on the row
 };
