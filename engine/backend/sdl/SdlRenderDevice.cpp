@@ -473,6 +473,27 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
     MulBytes(row, ambRow, 0, x0);
     MulBytes(row, ambRow, x1, W);
     const int x1Step = x0 + (x1 - x0 + 3) / 4 * 4;  // whole steps of four from x0 (inside the row's room)
+    uint32_t* light = rowPixels_.data();
+    int reaching = 0, only = 0;
+    for (int i = 0; i < n; ++i)
+      if (spotSpan_[static_cast<size_t>(i)].second > spotSpan_[static_cast<size_t>(i)].first) ++reaching, only = i;
+    if (reaching == 1) {
+      // One spot on this row (the usual case): its light straight into light pixels, the same
+      // sums (ambient plus the spot's share) without the rows of floats.
+      const LightSpot& s = spots[only];
+      const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
+      const float dy2 = dy * dy;
+      for (int x = x0; x < x1Step; x += 4) {
+        const float fx = static_cast<float>(x);
+        const Floats4 dx = (Floats4{fx, fx + 1, fx + 2, fx + 3} + 0.5f) - s.center.x;
+        const Floats4 k = Share4(s, dx * dx + dy2, inner2, outer2);
+        const Ints4 px = Light8x4(ambient.r + s.color.r * k) << 16 | Light8x4(ambient.g + s.color.g * k) << 8 |
+                         Light8x4(ambient.b + s.color.b * k) | static_cast<int32_t>(0xff000000u);
+        std::memcpy(light + x, &px, sizeof px);
+      }
+      MulBytes(row, light, x0, x1);
+      continue;
+    }
     std::fill(lr + x0, lr + x1Step, ambient.r);
     std::fill(lg + x0, lg + x1Step, ambient.g);
     std::fill(lb + x0, lb + x1Step, ambient.b);
@@ -504,7 +525,6 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
       }
     }
     // The light as pixels of the frame's own format (alpha 255 keeps the frame's alpha).
-    uint32_t* light = rowPixels_.data();
     for (int x = x0; x < x1Step; x += 4) {
       Floats4 r, g, b;
       std::memcpy(&r, lr + x, sizeof r);
