@@ -262,7 +262,11 @@ void SdlRenderDevice::DrawTriangles(const Bitmap* texture, const Vertex* v, int 
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
   } else {
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(mode));
+    // Opaque vertex colours blended are the colours themselves: drawn as a plain fill, which the
+    // software renderer does without its per-triangle blending surface.
+    bool opaque = mode == BlendMode::Alpha;
+    for (int i = 0; i < n && opaque; ++i) opaque = sdlVerts_[i].color.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : ToSdl(mode));
   }
   SDL_RenderGeometry(renderer_, tex, sdlVerts_.data(), n, idx, ni);
 }
