@@ -1,5 +1,6 @@
 #include "engine/pathfinding/AILerp.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/pathfinding/AIDestinationSetter.h"
@@ -33,6 +34,10 @@ void AILerp::SearchPath() {
   GridCell goal;
   const bool exact = g.WorldToCell(dest, goal) && g.Walkable(goal.x, goal.y) && g.Area(goal.x, goal.y) == g.Area(start.x, start.y);
   if (!exact && !g.NearestWalkable(dest, goal, &start)) return;
+  // A path never has more cells than the grid: room for the longest, so no search allocates.
+  const size_t cells = static_cast<size_t>(std::max(0, g.width())) * static_cast<size_t>(std::max(0, g.depth()));
+  if (cells_.capacity() < cells) cells_.reserve(cells);
+  if (path_.capacity() < cells) path_.reserve(cells);
   if (g.FindPath(start, goal, &cells_) < 0) return;
   for (const GridCell& c : cells_) path_.push_back(g.CellCenter(c.x, c.y));
   if (exact) path_.back() = dest;

@@ -127,6 +127,7 @@ bool GridGraph::BeginSearch(GridCell start, GridCell goal, std::vector<GridCell>
   const size_t n = walk_.size();
   if (node_.size() != n) {
     node_.assign(n, NodeState{0, 0, 0});
+    heap_.reserve(n);  // a search rarely holds more entries than cells: none grows it mid-play
     search_ = 0;
   }
   if (++search_ >= 0x7fffffffu) {  // marks would wrap: start over

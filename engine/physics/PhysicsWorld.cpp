@@ -143,6 +143,13 @@ PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2(0, 0))) {
   world_->SetContactListener(this);
   world_->SetContactFilter(this);
   world_->SetAllowSleeping(false);
+  // A map's triggers rarely overlap more at once: play never grows the table or its lists.
+  pairs_.Reserve(128);
+  stayCalls_.reserve(256);
+  staySides_.reserve(256);
+  exits_.reserve(64);
+  stepExits_.reserve(64);
+  entering_.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -490,6 +497,9 @@ void PhysicsWorld::SyncTransforms() {
 template <bool kFetch>
 void PhysicsWorld::FindChanged(uint64_t pass) {
   constexpr size_t kAhead = 16;
+  // Room for every collider at once, so a step that moves more of them than any before does not
+  // allocate (it grows only when colliders are added).
+  if (changed_.capacity() < colliders_.size()) changed_.reserve(colliders_.size());
   Collider2D* const* const first = colliders_.data();
   Collider2D* const* const end = first + colliders_.size();
   Collider2D* const* c = first;
@@ -749,6 +759,9 @@ void PhysicsWorld::ListStayCalls(size_t oldSlots) {
   stayCallsOut_ = false;
   ++stayListings_;
   stayCallsPairChanges_ = pairs_.changes();
+  // At most two calls a pair: room for them all, so listing grows only with the table.
+  for (auto* list : {&stayCalls_, &staySides_})
+    if (list->capacity() < 2 * pairs_.slots()) list->reserve(4 * pairs_.slots());
   for (size_t i = 0; i < pairs_.slots(); ++i) {
     const TriggerPairs::Pair& p = pairs_[i];
     if (!p.staying()) continue;

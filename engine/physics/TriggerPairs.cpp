@@ -17,6 +17,18 @@ size_t TriggerPairs::Add(uint64_t key, Collider2D* a, Collider2D* b, b2Contact* 
   return slot;
 }
 
+void TriggerPairs::Reserve(size_t n) {
+  pairs_.reserve(n);
+  index_.reserve(n);
+  spare_.reserve(n);
+  // Nodes made under keys from the top of the range (a pair's key has the smaller id in its high
+  // word, so these are never a pair's), taken out again at once.
+  for (uint64_t k = ~uint64_t{0}; spare_.size() < n; --k) {
+    auto [it, made] = index_.emplace(k, 0);
+    if (made) spare_.push_back(index_.extract(it));
+  }
+}
+
 void TriggerPairs::Kill(size_t slot) {
   Pair& p = pairs_[slot];
   if (!p.alive()) return;

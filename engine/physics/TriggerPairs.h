@@ -52,6 +52,8 @@ class TriggerPairs {
   };
 
   TriggerPairs() = default;
+  /// Room and spare index nodes for `n` pairs, so that the first contacts of play allocate nothing.
+  void Reserve(size_t n);
   /// Copies the pairs and their index (the spare nodes stay behind).
   TriggerPairs(const TriggerPairs& o) : pairs_(o.pairs_), index_(o.index_), dead_(o.dead_), changes_(o.changes_) {}
   TriggerPairs& operator=(const TriggerPairs& o) {

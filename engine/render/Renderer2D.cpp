@@ -60,13 +60,32 @@ void Renderer2D::PopClip() {
   dev_.SetClip(clips_.empty() ? nullptr : &clips_.back());
 }
 
+bool Renderer2D::Visible(const Vector2* px, size_t n, float margin) const {
+  if (n == 0) return false;
+  float x0 = px[0].x, x1 = px[0].x, y0 = px[0].y, y1 = px[0].y;
+  for (size_t i = 1; i < n; ++i) x0 = std::min(x0, px[i].x), x1 = std::max(x1, px[i].x), y0 = std::min(y0, px[i].y), y1 = std::max(y1, px[i].y);
+  return Visible(Rect{x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin});
+}
+
+bool Renderer2D::Visible(const Rect& px) const {
+  // The output, within the clip when one is set, grown to whole pixels as the device sets it.
+  float vx0 = 0, vy0 = 0, vx1 = static_cast<float>(dev_.width()), vy1 = static_cast<float>(dev_.height());
+  if (!clips_.empty()) {
+    const Rect& c = clips_.back();
+    vx0 = std::max(vx0, std::floor(c.x)), vy0 = std::max(vy0, std::floor(c.y));
+    vx1 = std::min(vx1, std::ceil(c.xMax())), vy1 = std::min(vy1, std::ceil(c.yMax()));
+  }
+  // Written so that a NaN corner counts as unseen.
+  return px.xMax() > vx0 && px.x < vx1 && px.yMax() > vy0 && px.y < vy1;
+}
+
 float Renderer2D::PixelScale() const { return std::sqrt(std::fabs(matrix().Determinant())); }
 
-std::vector<Vector2> Renderer2D::ToPixels(const std::vector<Vector2>& local) const {
-  std::vector<Vector2> out;
-  out.reserve(local.size());
-  for (auto p : local) out.push_back(matrix().Apply(p));
-  return out;
+const std::vector<Vector2>& Renderer2D::ToPixels(const Vector2* local, size_t n) {
+  px_.clear();
+  const Matrix2D& m = matrix();
+  for (size_t i = 0; i < n; ++i) px_.push_back(m.Apply(local[i]));
+  return px_;
 }
 
 // ---------------------------------------------------------------- shapes
@@ -101,8 +120,8 @@ void Renderer2D::FillConvexPixels(const std::vector<Vector2>& px, Color c) {
   // The inner polygon (inset half a pixel) as a fan, then the feather.
   const size_t n = px.size();
   float orient = SignedArea(px) > 0 ? 1.f : -1.f;
-  std::vector<Vertex> fan;
-  fan.reserve(n);
+  std::vector<Vertex>& fan = fan_;
+  fan.clear();
   for (size_t i = 0; i < n; ++i) {
     Vector2 prev = px[(i + n - 1) % n], cur = px[i], next = px[(i + 1) % n];
     Vector2 e0 = (cur - prev).normalized(), e1 = (next - cur).normalized();
@@ -119,12 +138,15 @@ void Renderer2D::FillConvexPixels(const std::vector<Vector2>& px, Color c) {
 
 void Renderer2D::FillPixels(const std::vector<Vector2>& px, Color c) {
   if (px.size() < 3 || c.a <= 0) return;
+  if (!Visible(px.data(), px.size(), 3)) return;  // its feather reaches 2 pixels out at most
   if (IsConvex(px)) return FillConvexPixels(px, c);
   // Ear clipping for concave outlines (rig parts, icons); small polygons, so O(n^2) is fine.
-  std::vector<int> rest(px.size());
+  std::vector<int>& rest = rest_;
+  rest.resize(px.size());
   for (size_t i = 0; i < px.size(); ++i) rest[i] = static_cast<int>(i);
   float orient = SignedArea(px) > 0 ? 1.f : -1.f;
-  std::vector<Vertex> v;
+  std::vector<Vertex>& v = fan_;
+  v.clear();
   for (auto p : px) v.push_back({p, c, {}});
   idx_.clear();
   int guard = static_cast<int>(px.size()) * static_cast<int>(px.size());
@@ -157,17 +179,21 @@ void Renderer2D::FillPixels(const std::vector<Vector2>& px, Color c) {
   Feather(px, c);
 }
 
-void Renderer2D::FillPolygon(const std::vector<Vector2>& points, Color c) { FillPixels(ToPixels(points), Mul(c)); }
+void Renderer2D::FillPolygon(const std::vector<Vector2>& points, Color c) {
+  FillPixels(ToPixels(points.data(), points.size()), Mul(c));
+}
 
 void Renderer2D::FillRect(const Rect& r, Color c) {
-  FillPixels(ToPixels({{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}}), Mul(c));
+  const Vector2 pts[4] = {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}};
+  FillPixels(ToPixels(pts, 4), Mul(c));
 }
 
 void Renderer2D::FillRoundedRect(const Rect& r, float radius, Color c) {
   radius = std::clamp(radius, 0.f, std::min(r.width, r.height) * 0.5f);
   if (radius <= 0) return FillRect(r, c);
   int seg = std::max(2, Segments(radius * PixelScale(), 0.25f));
-  std::vector<Vector2> pts;
+  std::vector<Vector2>& pts = pts_;
+  pts.clear();
   const Vector2 centers[4] = {{r.xMax() - radius, r.y + radius}, {r.xMax() - radius, r.yMax() - radius},
                               {r.x + radius, r.yMax() - radius}, {r.x + radius, r.y + radius}};
   for (int k = 0; k < 4; ++k) {
@@ -177,19 +203,20 @@ void Renderer2D::FillRoundedRect(const Rect& r, float radius, Color c) {
       pts.push_back({centers[k].x + std::cos(a) * radius, centers[k].y + std::sin(a) * radius});
     }
   }
-  FillPixels(ToPixels(pts), Mul(c));
+  FillPixels(ToPixels(pts.data(), pts.size()), Mul(c));
 }
 
 void Renderer2D::FillEllipse(Vector2 center, float rx, float ry, Color c, float rot) {
   int seg = Segments(std::max(rx, ry) * PixelScale());
-  std::vector<Vector2> pts;
+  std::vector<Vector2>& pts = pts_;
+  pts.clear();
   float cr = std::cos(rot * Mathf::Deg2Rad), sr = std::sin(rot * Mathf::Deg2Rad);
   for (int i = 0; i < seg; ++i) {
     float a = 2 * Mathf::PI * i / seg;
     float x = std::cos(a) * rx, y = std::sin(a) * ry;
     pts.push_back({center.x + x * cr - y * sr, center.y + x * sr + y * cr});
   }
-  FillPixels(ToPixels(pts), Mul(c));
+  FillPixels(ToPixels(pts.data(), pts.size()), Mul(c));
 }
 
 void Renderer2D::FillCircle(Vector2 center, float radius, Color c) { FillEllipse(center, radius, radius, c); }
@@ -198,7 +225,8 @@ void Renderer2D::DrawLine(Vector2 a, Vector2 b, float width, Color c) {
   Vector2 d = (b - a).normalized();
   if (d == Vector2{}) return;
   Vector2 n{-d.y * width * 0.5f, d.x * width * 0.5f};
-  FillPixels(ToPixels({a + n, b + n, b - n, a - n}), Mul(c));
+  const Vector2 pts[4] = {a + n, b + n, b - n, a - n};
+  FillPixels(ToPixels(pts, 4), Mul(c));
 }
 
 void Renderer2D::DrawPolyline(const std::vector<Vector2>& pts, float width, Color c, bool closed) {
@@ -211,14 +239,19 @@ void Renderer2D::DrawPolyline(const std::vector<Vector2>& pts, float width, Colo
 void Renderer2D::DrawCircle(Vector2 center, float radius, float width, Color c) {
   int seg = Segments((radius + width) * PixelScale());
   Color m = Mul(c);
-  std::vector<Vector2> outer, inner;
+  std::vector<Vector2>& outer = px_;
+  std::vector<Vector2>& inner = pts_;
+  outer.clear();
+  inner.clear();
   for (int i = 0; i < seg; ++i) {
     float a = 2 * Mathf::PI * i / seg;
     Vector2 dir{std::cos(a), std::sin(a)};
     outer.push_back(matrix().Apply(center + dir * (radius + width * 0.5f)));
     inner.push_back(matrix().Apply(center + dir * (radius - width * 0.5f)));
   }
-  std::vector<Vertex> v;
+  if (!Visible(outer.data(), outer.size(), 3)) return;
+  std::vector<Vertex>& v = fan_;
+  v.clear();
   for (int i = 0; i < seg; ++i) {
     v.push_back({outer[i], m, {}});
     v.push_back({inner[i], m, {}});
@@ -241,7 +274,6 @@ void Renderer2D::DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& r
   Color t = Mul(tint);
   if (t.a <= 0 || r.width == 0 || r.height == 0) return;
   const Matrix2D& m = matrix();
-  ++drawCalls;
   if (m.AxisAligned()) {
     Vector2 p0 = m.Apply({r.x, r.yMax()}), p1 = m.Apply({r.xMax(), r.y});
     if (p0.x > p1.x) std::swap(p0.x, p1.x), flipX = !flipX;
@@ -255,6 +287,8 @@ void Renderer2D::DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& r
     }
     if (x1 <= x0 || y1 <= y0) return;
     Rect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!Visible(dst)) return;  // off the output or clipped away: nothing to draw
+    ++drawCalls;
     dev_.DrawImage(b, src, dst, t, flipX, flipY, blend_);
     return;
   }
@@ -265,6 +299,9 @@ void Renderer2D::DrawTexturedQuad(const Bitmap& b, const Rect& uv, const Rect& r
                  {m.Apply({r.xMax(), r.yMax()}), t, {u1, v0}},
                  {m.Apply({r.xMax(), r.y}), t, {u1, v1}},
                  {m.Apply({r.x, r.y}), t, {u0, v1}}};
+  const Vector2 corners[4] = {v[0].pos, v[1].pos, v[2].pos, v[3].pos};
+  if (!Visible(corners, 4, 1)) return;
+  ++drawCalls;
   static const int q[6] = {0, 1, 2, 0, 2, 3};
   dev_.DrawTriangles(&b, v, 4, q, 6, blend_);
 }
@@ -273,7 +310,8 @@ void Renderer2D::DrawTexturedPolygon(const Bitmap& b, const std::vector<Vector2>
                                      Color tint) {
   Color t = Mul(tint);
   if (local.size() < 3 || uv.size() != local.size() || t.a <= 0) return;
-  std::vector<Vertex> v;
+  std::vector<Vertex>& v = fan_;
+  v.clear();
   for (size_t i = 0; i < local.size(); ++i) v.push_back({matrix().Apply(local[i]), t, uv[i]});
   // One call per triangle: SDL's software renderer drops some textured fans drawn in one call.
   for (int i = 1; i + 1 < static_cast<int>(v.size()); ++i) {
@@ -310,12 +348,43 @@ void Renderer2D::DrawSpriteRect(const Sprite& s, const Rect& r, Color tint, bool
 
 // ---------------------------------------------------------------- text
 
+const TextLayout& Renderer2D::LayoutFor(std::string_view text, const TextStyle& style, int px, float wrapWidth) {
+  // Most texts stay the same from frame to frame: keep the last layouts and lay out only what
+  // changed (laying out builds strings and lists).
+  auto same = [&](const LayoutEntry& e) {
+    const TextStyle& t = e.style;
+    return e.px == px && e.wrapWidth == wrapWidth && t.bold == style.bold && t.color == style.color &&
+           t.richText == style.richText && t.lineSpacing == style.lineSpacing && e.text == text;
+  };
+  ++layoutClock_;
+  for (LayoutEntry& e : layouts_)
+    if (same(e)) {
+      e.lastUsed = layoutClock_;
+      return e.layout;
+    }
+  constexpr size_t kKept = 64;
+  LayoutEntry* slot = nullptr;
+  if (layouts_.size() < kKept) {
+    slot = &layouts_.emplace_back();
+  } else {
+    slot = &*std::min_element(layouts_.begin(), layouts_.end(),
+                              [](const LayoutEntry& a, const LayoutEntry& b) { return a.lastUsed < b.lastUsed; });
+  }
+  slot->text.assign(text);
+  slot->style = style;
+  slot->px = px;
+  slot->wrapWidth = wrapWidth;
+  slot->lastUsed = layoutClock_;
+  slot->layout = Fonts::Layout(text, style, px, wrapWidth);
+  return slot->layout;
+}
+
 Vector2 Renderer2D::MeasureText(std::string_view text, const TextStyle& style, float width) {
   float scale = PixelScale();
   int px = Fonts::SnapSize(style.fontSize * (scale > 0 ? scale : 1));
   if (px <= 0 || style.fontSize <= 0) return {};
   float unit = style.fontSize / px;
-  TextLayout lay = Fonts::Layout(text, style, px, style.wrap && width > 0 ? width / unit : 0);
+  const TextLayout& lay = LayoutFor(text, style, px, style.wrap && width > 0 ? width / unit : 0);
   return {lay.Width() * unit, lay.Height() * unit};
 }
 
@@ -326,7 +395,7 @@ Vector2 Renderer2D::DrawText(std::string_view text, const Rect& box, const TextS
   int px = Fonts::SnapSize(style.fontSize * scale);
   if (px <= 0) return {};
   float unit = style.fontSize / px;  // local units per layout pixel
-  TextLayout lay = Fonts::Layout(text, style, px, style.wrap ? box.width / unit : 0);
+  const TextLayout& lay = LayoutFor(text, style, px, style.wrap ? box.width / unit : 0);
   float h = lay.Height() * unit;
   int a = static_cast<int>(style.alignment);
   int row = a / 3, col = a % 3;

@@ -10,6 +10,8 @@
 // Local space is y up (world units or canvas units); the base view takes it to device pixels.
 // Shapes get a one-pixel feathered edge, so they stay smooth at any scale. `alpha` multiplies
 // everything drawn (canvas groups and tinted rigs use it).
+#include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -74,7 +76,14 @@ class Renderer2D {
   void FillConvexPixels(const std::vector<Vector2>& px, Color c);
   void FillPixels(const std::vector<Vector2>& px, Color c);
   void Feather(const std::vector<Vector2>& px, Color c);
-  std::vector<Vector2> ToPixels(const std::vector<Vector2>& local) const;
+  /// The points in pixels, in a buffer reused by the next call.
+  const std::vector<Vector2>& ToPixels(const Vector2* local, size_t n);
+  /// Whether a box of pixels (or the bounds of points, grown by `margin`) meets the output and
+  /// the current clip; what it does not meet is skipped before it reaches the device.
+  bool Visible(const Rect& px) const;
+  bool Visible(const Vector2* px, size_t n, float margin) const;
+  /// Fonts::Layout, kept for the texts drawn lately; valid until the next call.
+  const TextLayout& LayoutFor(std::string_view text, const TextStyle& style, int px, float wrapWidth);
   Color Mul(Color c) const { return {c.r, c.g, c.b, c.a * alpha_.back()}; }
 
   RenderDevice& dev_;
@@ -82,6 +91,21 @@ class Renderer2D {
   std::vector<float> alpha_{1.f};
   std::vector<Rect> clips_;
   BlendMode blend_ = BlendMode::Alpha;
-  std::vector<Vertex> verts_;
+  // Working buffers of the shapes, kept so that drawing allocates nothing once warm.
+  std::vector<Vector2> pts_;  // outline in local units
+  std::vector<Vector2> px_;   // outline in pixels
+  std::vector<Vertex> fan_;   // a shape's inside
+  std::vector<int> rest_;     // ear clipping's remaining corners
+  std::vector<Vertex> verts_; // a feather
   std::vector<int> idx_;
+  struct LayoutEntry {
+    std::string text;
+    TextStyle style;
+    int px = 0;
+    float wrapWidth = 0;
+    uint64_t lastUsed = 0;
+    TextLayout layout;
+  };
+  std::vector<LayoutEntry> layouts_;
+  uint64_t layoutClock_ = 0;
 };

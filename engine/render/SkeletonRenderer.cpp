@@ -10,7 +10,8 @@
 void SkeletonRenderer::Draw(Renderer2D& ctx) {
   auto* anim = GetComponent<SkeletonAnimation>();
   if (!anim) return;
-  for (const RigDrawPart& p : anim->CurrentParts()) {
+  anim->CurrentParts(parts_);
+  for (const RigDrawPart& p : parts_) {
     if (!p.part || p.color.a <= 0) continue;
     ctx.PushTransform(Matrix2D::TRS(p.position, p.rotation, p.scale));
     const RigPart& part = *p.part;

@@ -13,6 +13,10 @@ float TrackEntry::AnimationTime() const { return static_cast<float>(loopTime_); 
 
 AnimationState::AnimationState(SkeletonDataAsset data) : data_(data ? std::move(data) : std::make_shared<SkeletonData>()) {
   empty_.duration = 0;
+  // Entries enough for the kept list and the one playing, made now rather than mid-play.
+  retired_.reserve(kKeptEntries + 1);
+  spare_.reserve(kKeptEntries + 2);
+  while (spare_.size() < kKeptEntries + 2) spare_.push_back(std::make_shared<TrackEntry>());
 }
 
 TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, bool loop) {
@@ -21,20 +25,17 @@ TrackEntry* AnimationState::SetAnimation(int track, const std::string& name, boo
     track = 0;
   }
   if (static_cast<size_t>(track) >= tracks_.size()) tracks_.resize(static_cast<size_t>(track) + 1);
-  auto e = std::make_shared<TrackEntry>();
+  std::shared_ptr<TrackEntry> e = NewEntry();
   const AnimationData* a = data_->FindAnimation(name);
   if (!a) {
     LogWarning("rig '" + data_->name + "': no animation named '" + name + "'");
     a = &empty_;
   }
   e->animation_ = a;
-  e->name_ = name;
+  e->name_.assign(name);
   e->Loop = loop;
   e->track_ = track;
-  if (tracks_[track]) {
-    retired_.push_back(tracks_[track]);
-    if (retired_.size() > kKeptEntries) retired_.pop_front();
-  }
+  if (tracks_[track]) Retire(std::move(tracks_[track]));
   tracks_[track] = e;
   start_.Invoke(e.get());
   return e.get();
@@ -47,9 +48,33 @@ TrackEntry* AnimationState::GetCurrent(int track) const {
 
 void AnimationState::ClearTrack(int track) {
   if (track < 0 || static_cast<size_t>(track) >= tracks_.size() || !tracks_[track]) return;
-  retired_.push_back(tracks_[track]);
-  if (retired_.size() > kKeptEntries) retired_.pop_front();
+  Retire(std::move(tracks_[track]));
   tracks_[track].reset();
+}
+
+// Entries are recycled once they leave the kept list and nobody else holds them, so a rig that
+// changes animation every few frames allocates nothing once warm.
+std::shared_ptr<TrackEntry> AnimationState::NewEntry() {
+  if (spare_.empty()) return std::make_shared<TrackEntry>();
+  std::shared_ptr<TrackEntry> e = std::move(spare_.back());
+  spare_.pop_back();
+  TrackEntry& t = *e;
+  t.Loop = false;
+  t.TimeScale = 1;
+  t.animation_ = nullptr;
+  t.trackTime_ = 0;
+  t.loopTime_ = 0;
+  t.completed_ = false;
+  t.track_ = 0;
+  return e;
+}
+
+void AnimationState::Retire(std::shared_ptr<TrackEntry> e) {
+  retired_.push_back(std::move(e));
+  if (retired_.size() <= kKeptEntries) return;
+  std::shared_ptr<TrackEntry> old = std::move(retired_.front());
+  retired_.erase(retired_.begin());  // a short list: a vector keeps its room, a deque does not
+  if (old.use_count() == 1 && spare_.size() < kKeptEntries + 2) spare_.push_back(std::move(old));
 }
 
 void AnimationState::Update(float dt) {

@@ -9,7 +9,6 @@
 // Listeners may set another animation from inside a callback; the old entry then stops firing.
 // Entries stay valid for a while after they are replaced (the last few are kept), so a pointer
 // read right after SetAnimation can be used in that frame.
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +67,9 @@ class AnimationState {
   Signal<TrackEntry*> start_;
   SkeletonDataAsset data_;
   std::vector<std::shared_ptr<TrackEntry>> tracks_;
-  std::deque<std::shared_ptr<TrackEntry>> retired_;
+  std::shared_ptr<TrackEntry> NewEntry();
+  void Retire(std::shared_ptr<TrackEntry> e);
+  std::vector<std::shared_ptr<TrackEntry>> retired_;  // oldest first, at most kKeptEntries
+  std::vector<std::shared_ptr<TrackEntry>> spare_;    // entries nobody holds any more
   AnimationData empty_;
 };

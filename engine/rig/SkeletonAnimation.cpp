@@ -67,10 +67,16 @@ void SkeletonAnimation::Update() {
 }
 
 std::vector<RigDrawPart> SkeletonAnimation::CurrentParts() const {
-  EnsureInitialized();
   std::vector<RigDrawPart> out;
+  CurrentParts(out);
+  return out;
+}
+
+void SkeletonAnimation::CurrentParts(std::vector<RigDrawPart>& out) const {
+  EnsureInitialized();
+  out.clear();
   const SkinData* skin = skeleton_.data_->FindSkin(skeleton_.skin_);
-  if (!skin) return out;
+  if (!skin) return;
   const TrackEntry* e = state_->GetCurrent(0);
   const AnimationData* anim = e ? e->Animation() : nullptr;
   const float u = anim && anim->duration > 0 ? e->AnimationTime() / anim->duration : 0;
@@ -92,8 +98,14 @@ std::vector<RigDrawPart> SkeletonAnimation::CurrentParts() const {
       }
     out.push_back(d);
   }
-  std::stable_sort(out.begin(), out.end(), [](const RigDrawPart& a, const RigDrawPart& b) { return a.order < b.order; });
-  return out;
+  // A stable insertion sort: a rig has a few dozen parts, mostly in order already, and
+  // std::stable_sort takes a buffer from the heap.
+  for (size_t i = 1; i < out.size(); ++i) {
+    RigDrawPart d = out[i];
+    size_t j = i;
+    for (; j > 0 && d.order < out[j - 1].order; --j) out[j] = out[j - 1];
+    out[j] = d;
+  }
 }
 
 void SkeletonAnimation::DumpState(nlohmann::json& out) const {

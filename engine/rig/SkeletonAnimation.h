@@ -55,6 +55,8 @@ class SkeletonAnimation : public Component {
   const Skeleton& skeleton() const;
   /// The parts of the current skin posed at the current animation time, in draw order.
   std::vector<RigDrawPart> CurrentParts() const;
+  /// The same into `out` (cleared first), which a renderer keeps so that a frame allocates nothing.
+  void CurrentParts(std::vector<RigDrawPart>& out) const;
 
   void Awake() override;
   void Update() override;

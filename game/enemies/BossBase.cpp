@@ -133,6 +133,7 @@ void BossBase::ChangeStateBoss(std::unique_ptr<IBossState> nextState) {
   }
   if (currentBossState) currentBossState->ExitState(*this);
   typeStateBoss = ChangeEnumState(nextState.get());
+  if (retired_.capacity() < 4) retired_.reserve(4);  // at start: a frame's changes never grow it
   if (currentBossState) retired_.push_back(std::move(currentBossState));
   currentBossState = std::move(nextState);
   currentBossState->EnterState(*this);

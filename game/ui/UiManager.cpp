@@ -187,20 +187,30 @@ std::string UiManager::WholeNumber(float v) {
 }
 
 namespace {
-std::string WithMax(float v, float maxNumber) {
-  return UiManager::WholeNumber(v) + "/<color=green>" + FormatNumber(maxNumber) + "</color>";
+// Written into the text's own string: a tween rewrites it every frame, and the string keeps its
+// room, so a running count allocates nothing.
+void WriteWithMax(std::string& out, float v, float maxNumber) {
+  const std::string number = UiManager::WholeNumber(v), max = FormatNumber(maxNumber);
+  out.clear();
+  out.append(number).append("/<color=green>").append(max).append("</color>");
+}
+void WriteGreen(std::string& out, float v) {
+  const std::string number = UiManager::WholeNumber(v);
+  out.clear();
+  out.append("<color=green>").append(number).append("</color>");
 }
 }  // namespace
 
 void UiManager::TextCollow(Text* text, float currentNumber, float maxNumber) {
-  if (text) text->text = WithMax(currentNumber, maxNumber);
+  if (text) WriteWithMax(text->text, currentNumber, maxNumber);
 }
 
 Tween UiManager::TweenTextNumbers(Text* text, float currentNumber, float score, float maxNumber, float duration,
                                   bool noMaxNumber) {
   if (!text) return {};
   auto write = [noMaxNumber, maxNumber](Text* t, float v) {
-    t->text = noMaxNumber ? WithMax(v, maxNumber) : WholeNumber(v);
+    if (noMaxNumber) WriteWithMax(t->text, v, maxNumber);
+    else t->text = WholeNumber(v);
   };
   write(text, currentNumber);
   Ref<Text> ref = text;
@@ -215,7 +225,7 @@ Tween UiManager::TweenTextNumbers(Text* text, float currentNumber, float score, 
 
 Tween UiManager::TweenTextNumber(Text* text, float currentNumber, float score, float duration) {
   if (!text) return {};
-  auto write = [](Text* t, float v) { t->text = "<color=green>" + WholeNumber(v) + "</color>"; };
+  auto write = [](Text* t, float v) { WriteGreen(t->text, v); };
   write(text, currentNumber);
   Ref<Text> ref = text;
   return Tweens::Value(currentNumber, score, duration,

@@ -19,6 +19,34 @@ SDL_BlendMode ToSdl(BlendMode m) {
 }
 Uint8 U8(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f)); }
 
+// Each channel times the tint's, over 255 and truncated, as the software renderer's modulation.
+uint32_t Modulate(uint32_t px, uint32_t tint) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t v = ((px >> shift) & 0xff) * ((tint >> shift) & 0xff);
+    out |= ((v + 1 + (v >> 8)) >> 8) << shift;
+  }
+  return out;
+}
+
+uint32_t TintBytes(Color c) {
+  return static_cast<uint32_t>(U8(c.a)) << 24 | static_cast<uint32_t>(U8(c.r)) << 16 | static_cast<uint32_t>(U8(c.g)) << 8 | U8(c.b);
+}
+
+bool Opaque(const uint32_t* px, size_t n) {
+  uint32_t all = 0xff000000u;
+  for (size_t i = 0; i < n; ++i) all &= px[i];
+  return (all >> 24) == 0xff;
+}
+
+// An opaque picture drawn untinted over the frame is a plain copy: the same colours as blending
+// it, at a fraction of the software renderer's cost (the frame's alpha is never shown).
+SDL_BlendMode CopyMode(BlendMode m, bool opaque, Color tint) {
+  if (m == BlendMode::Alpha && opaque && U8(tint.r) == 255 && U8(tint.g) == 255 && U8(tint.b) == 255 && U8(tint.a) == 255)
+    return SDL_BLENDMODE_NONE;
+  return ToSdl(m);
+}
+
 bool StartVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return false;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -108,10 +136,11 @@ void SdlRenderDevice::Present() {
   // The software renderer on a surface draws at once; nothing to flip.
 }
 
-SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b) {
+SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b, bool* opaque) {
   auto it = textures_.find(b.id());
   if (it != textures_.end() && it->second.version == b.version()) {
     it->second.lastUsed = frame_;
+    if (opaque) *opaque = it->second.opaque;
     return it->second.tex;
   }
   SDL_Texture* tex = it != textures_.end() ? it->second.tex : nullptr;
@@ -133,15 +162,19 @@ SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b) {
     if (!surface_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(tex, nullptr, b.data(), b.width() * 4);
-  textures_[b.id()] = {tex, b.version(), frame_};
+  Tex& t = textures_[b.id()];
+  t = {tex, b.version(), frame_, Opaque(b.data(), static_cast<size_t>(b.width()) * b.height())};
+  if (opaque) *opaque = t.opaque;
   return tex;
 }
 
-SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY) {
-  const ResampleKey key{b.id(), src.x, src.y, src.w, src.h, w, h, static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0))};
+SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY,
+                                          uint32_t tint, bool& opaque) {
+  const ResampleKey key{b.id(), src.x, src.y, src.w, src.h, w, h, static_cast<uint8_t>((flipX ? 1 : 0) | (flipY ? 2 : 0)), tint};
   auto it = resampled_.find(key);
   if (it != resampled_.end() && it->second.version == b.version()) {
     it->second.lastUsed = frame_;
+    opaque = it->second.opaque;
     return it->second.tex;
   }
   if (it == resampled_.end() && resampledCount_[b.id()] >= 48) return nullptr;
@@ -177,6 +210,7 @@ SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src,
         auto c = [&](float v) { return static_cast<uint32_t>(std::clamp(v / acc[3], 0.f, 255.f) + 0.5f); };
         px = (static_cast<uint32_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f) << 24) | (c(acc[0]) << 16) | (c(acc[1]) << 8) | c(acc[2]);
       }
+      if (tint != 0xffffffffu) px = Modulate(px, tint);
       int ox = flipX ? w - 1 - x : x, oy = flipY ? h - 1 - y : y;
       out[static_cast<size_t>(oy) * w + ox] = px;
     }
@@ -188,7 +222,8 @@ SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src,
     ++resampledCount_[b.id()];
   }
   SDL_UpdateTexture(tex, nullptr, out.data(), w * 4);
-  resampled_[key] = {tex, b.id(), b.version(), frame_};
+  opaque = Opaque(out.data(), out.size());
+  resampled_[key] = {tex, b.id(), b.version(), frame_, opaque};
   return tex;
 }
 
@@ -227,7 +262,11 @@ void SdlRenderDevice::DrawTriangles(const Bitmap* texture, const Vertex* v, int 
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
   } else {
-    SDL_SetRenderDrawBlendMode(renderer_, ToSdl(mode));
+    // Opaque vertex colours blended are the colours themselves: drawn as a plain fill, which the
+    // software renderer does without its per-triangle blending surface.
+    bool opaque = mode == BlendMode::Alpha;
+    for (int i = 0; i < n && opaque; ++i) opaque = sdlVerts_[i].color.a == 255;
+    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : ToSdl(mode));
   }
   SDL_RenderGeometry(renderer_, tex, sdlVerts_.data(), n, idx, ni);
 }
@@ -238,20 +277,28 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
              std::max(1, static_cast<int>(std::lround(src.width))), std::max(1, static_cast<int>(std::lround(src.height)))};
   if (surface_) {
     int dw = static_cast<int>(std::lround(dst.width)), dh = static_cast<int>(std::lround(dst.height));
-    if ((flipX || flipY || dw != s.w || dh != s.h) && dw > 0 && dh > 0 && dw <= 4096 && dh <= 4096) {
-      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY)) {
-        SDL_SetTextureBlendMode(r, ToSdl(mode));
-        SDL_SetTextureColorMod(r, U8(tint.r), U8(tint.g), U8(tint.b));
-        SDL_SetTextureAlphaMod(r, U8(tint.a));
+    // A tinted picture blended over the frame gets its tint painted into its copy: the software
+    // renderer's modulated blend is several times slower than its plain one.
+    const uint32_t tintBytes = mode == BlendMode::Alpha ? TintBytes(tint) : 0xffffffffu;
+    if ((flipX || flipY || dw != s.w || dh != s.h || tintBytes != 0xffffffffu) && dw > 0 && dh > 0 && dw <= 4096 &&
+        dh <= 4096) {
+      bool opaque = false;
+      if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY, tintBytes, opaque)) {
+        const Color t = tintBytes != 0xffffffffu ? Color::white() : tint;
+        SDL_SetTextureBlendMode(r, CopyMode(mode, opaque, t));
+        SDL_SetTextureColorMod(r, U8(t.r), U8(t.g), U8(t.b));
+        SDL_SetTextureAlphaMod(r, U8(t.a));
         SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
         SDL_RenderCopy(renderer_, r, nullptr, &d);
         return;
       }
     }
   }
-  SDL_Texture* tex = TextureFor(b);
+  bool opaque = false;
+  SDL_Texture* tex = TextureFor(b, &opaque);
   if (!tex) return;
-  SDL_SetTextureBlendMode(tex, ToSdl(mode));
+  const bool oneToOne = !flipX && !flipY && dst.width == s.w && dst.height == s.h;
+  SDL_SetTextureBlendMode(tex, CopyMode(mode, opaque && oneToOne, tint));
   SDL_SetTextureColorMod(tex, U8(tint.r), U8(tint.g), U8(tint.b));
   SDL_SetTextureAlphaMod(tex, U8(tint.a));
   SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
@@ -337,59 +384,76 @@ void SdlRenderDevice::DrawSpotMesh(const LightSpot& s) {
 }
 
 namespace {
-// Pixels as bytes (ARGB8888: four a pixel), and bytes widened for their products with a light.
-typedef uint8_t Bytes8 __attribute__((vector_size(8)));
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
-typedef uint16_t Words8 __attribute__((vector_size(16)));
-
-// Per byte of two pixels in memory: the light of its channel (0..255), 255 for alpha (kept).
-Words8 LightPattern(uint32_t r, uint32_t g, uint32_t b) {
-  uint16_t px[4];
-  if constexpr (std::endian::native == std::endian::little) px[0] = b, px[1] = g, px[2] = r, px[3] = 255;
-  else px[0] = 255, px[1] = r, px[2] = g, px[3] = b;
-  return Words8{px[0], px[1], px[2], px[3], px[0], px[1], px[2], px[3]};
-}
-
-// byte * light / 255 for each byte, truncated as SDL's own modulate blend does (so the two
-// paths give the same picture); exact for every product of two bytes.
-inline Bytes8 Mul8(Bytes8 in, Words8 light) {
-  Words8 v = __builtin_convertvector(in, Words8) * light;
-  return __builtin_convertvector((v + 1 + (v >> 8)) >> 8, Bytes8);
-}
-
-// Multiplies pixels [x0, x1) of a row by a light pattern, four pixels a step. Written with
-// vector types, so it compiles to SIMD on any target the compilers know.
-void MulSpan(uint32_t* row, int x0, int x1, Words8 light) {
-  int x = x0;
-  for (; x + 4 <= x1; x += 4) {
-    Bytes16 in;
-    std::memcpy(&in, row + x, sizeof in);
-    Bytes8 lo = Mul8(__builtin_shufflevector(in, in, 0, 1, 2, 3, 4, 5, 6, 7), light);
-    Bytes8 hi = Mul8(__builtin_shufflevector(in, in, 8, 9, 10, 11, 12, 13, 14, 15), light);
-    Bytes16 out = __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    std::memcpy(row + x, &out, sizeof out);
-  }
-  for (; x < x1; ++x) {
-    Bytes8 in{};
-    std::memcpy(&in, row + x, 4);
-    Bytes8 out = Mul8(in, light);
-    std::memcpy(row + x, &out, 4);
+// Multiplies the bytes of pixels [x0, x1) of a row by those of a row of light pixels (alpha 255
+// keeps the frame's alpha): byte * light / 255, truncated as SDL's own modulate blend does (so the
+// two light paths give the same picture); exact for every product of two bytes. A plain loop over
+// bytes, which the compilers turn into SIMD on any target they know.
+void MulBytes(uint32_t* row, const uint32_t* light, int x0, int x1) {
+  if (x1 <= x0) return;
+  auto* out = reinterpret_cast<uint8_t*>(row + x0);
+  const auto* by = reinterpret_cast<const uint8_t*>(light + x0);
+  const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
+  for (size_t i = 0; i < bytes; ++i) {
+    const uint16_t v = static_cast<uint16_t>(out[i] * by[i]);
+    out[i] = static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
   }
 }
 
-// A summed light to 0..255 (NaN and negative sums are dark).
-uint32_t Light8(float v) { return v > 0 ? static_cast<uint32_t>(std::min(v, 1.f) * 255.f + 0.5f) : 0; }
+// Four lanes of floats and their compare masks, for a lit row four pixels a step.
+typedef float Floats4 __attribute__((vector_size(16)));
+typedef int32_t Ints4 __attribute__((vector_size(16)));
+
+// Correctly rounded in every lane, as std::sqrt is, so both give the same light.
+inline Floats4 Sqrt4(Floats4 v) {
+#if defined(__SSE__)
+  return __builtin_ia32_sqrtps(v);
+#else
+  return Floats4{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+// The share of a spot's light at squared distances d2: 0 beyond its reach, then
+// LightSpot::Falloff, lane by lane with the same operations in the same order.
+inline Floats4 Share4(const LightSpot& s, Floats4 d2, float inner2, float outer2) {
+  const Floats4 d = Sqrt4(d2);
+  const Floats4 t = (d - s.innerRadius) / (s.outerRadius - s.innerRadius);
+  const Floats4 one = Floats4{} + 1.f, zero = Floats4{};
+  Floats4 k = one - t * t * (3.f - 2.f * t);
+  k = d >= s.outerRadius ? zero : k;
+  k = d <= s.innerRadius ? one : k;
+  k = d2 <= inner2 ? one : k;
+  return d2 >= outer2 ? zero : k;
+}
+
+// A summed light to 0..255 in four lanes (NaN and negative sums are dark).
+inline Ints4 Light8x4(Floats4 v) {
+  const Floats4 one = Floats4{} + 1.f;
+  const Ints4 l = __builtin_convertvector((v > one ? one : v) * 255.f + 0.5f, Ints4);
+  return v > 0.f ? l : Ints4{};
+}
 }  // namespace
 
 void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n) {
   // The software renderer draws into our surface: multiply the light over its pixels directly,
   // at each pixel's centre, instead of rasterising a layer and blending it (most of a dark
-  // frame's cost). Rows no spot reaches take the ambient light alone.
+  // frame's cost). Rows no spot reaches take the ambient light alone. On a lit row the light is
+  // summed into a row of floats spot by spot, each over its own reach only and in the order the
+  // spots come (the same sums as adding them pixel by pixel), four pixels a step; the sums become
+  // a row of light pixels, and the frame's bytes are multiplied by theirs.
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
   const int W = surface_->w, H = surface_->h;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
-  const Words8 amb = LightPattern(U8(ambient.r), U8(ambient.g), U8(ambient.b));
+  const uint32_t amb = 0xff000000u | static_cast<uint32_t>(U8(ambient.r)) << 16 | static_cast<uint32_t>(U8(ambient.g)) << 8 | U8(ambient.b);
+  const size_t stride = static_cast<size_t>(W) + 4;  // room for a last step of four
+  if (rowLight_.size() < stride * 3) rowLight_.resize(stride * 3);
+  if (rowPixels_.size() < stride) rowPixels_.resize(stride);
+  if (rowAmbient_.size() != static_cast<size_t>(W) || (W > 0 && rowAmbient_[0] != amb)) rowAmbient_.assign(static_cast<size_t>(W), amb);
+  const uint32_t* ambRow = rowAmbient_.data();
+  if (spotSpan_.size() < static_cast<size_t>(n)) spotSpan_.resize(static_cast<size_t>(n));
+  float* lr = rowLight_.data();
+  float* lg = lr + stride;
+  float* lb = lg + stride;
   for (int y = 0; y < H; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * surface_->pitch);
     const float py = y + 0.5f;
@@ -397,29 +461,83 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
     for (int i = 0; i < n; ++i) {
       const LightSpot& s = spots[i];
       float dy = py - s.center.y;
+      spotSpan_[static_cast<size_t>(i)] = {0, 0};
       if (!(std::fabs(dy) < s.outerRadius)) continue;
       float half = std::sqrt(s.outerRadius * s.outerRadius - dy * dy);
-      x0 = std::min(x0, static_cast<int>(std::clamp(std::floor(s.center.x - half), 0.f, static_cast<float>(W))));
-      x1 = std::max(x1, static_cast<int>(std::clamp(std::ceil(s.center.x + half), 0.f, static_cast<float>(W))));
+      int a = static_cast<int>(std::clamp(std::floor(s.center.x - half), 0.f, static_cast<float>(W)));
+      int b = static_cast<int>(std::clamp(std::ceil(s.center.x + half), 0.f, static_cast<float>(W)));
+      spotSpan_[static_cast<size_t>(i)] = {a, b};
+      x0 = std::min(x0, a);
+      x1 = std::max(x1, b);
     }
     if (x0 >= x1) {
-      MulSpan(row, 0, W, amb);
+      MulBytes(row, ambRow, 0, W);
       continue;
     }
-    MulSpan(row, 0, x0, amb);
-    MulSpan(row, x1, W, amb);
-    for (int x = x0; x < x1; ++x) {
-      float r = ambient.r, g = ambient.g, b = ambient.b;
-      for (int i = 0; i < n; ++i) {
-        const LightSpot& s = spots[i];
-        float dx = x + 0.5f - s.center.x, dy = py - s.center.y;
-        float d2 = dx * dx + dy * dy;
-        if (d2 >= s.outerRadius * s.outerRadius) continue;
-        float k = d2 <= s.innerRadius * s.innerRadius ? 1.f : s.Falloff(std::sqrt(d2));
-        r += s.color.r * k, g += s.color.g * k, b += s.color.b * k;
+    MulBytes(row, ambRow, 0, x0);
+    MulBytes(row, ambRow, x1, W);
+    const int x1Step = x0 + (x1 - x0 + 3) / 4 * 4;  // whole steps of four from x0 (inside the row's room)
+    uint32_t* light = rowPixels_.data();
+    int reaching = 0, only = 0;
+    for (int i = 0; i < n; ++i)
+      if (spotSpan_[static_cast<size_t>(i)].second > spotSpan_[static_cast<size_t>(i)].first) ++reaching, only = i;
+    if (reaching == 1) {
+      // One spot on this row (the usual case): its light straight into light pixels, the same
+      // sums (ambient plus the spot's share) without the rows of floats.
+      const LightSpot& s = spots[only];
+      const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
+      const float dy2 = dy * dy;
+      for (int x = x0; x < x1Step; x += 4) {
+        const float fx = static_cast<float>(x);
+        const Floats4 dx = (Floats4{fx, fx + 1, fx + 2, fx + 3} + 0.5f) - s.center.x;
+        const Floats4 k = Share4(s, dx * dx + dy2, inner2, outer2);
+        const Ints4 px = Light8x4(ambient.r + s.color.r * k) << 16 | Light8x4(ambient.g + s.color.g * k) << 8 |
+                         Light8x4(ambient.b + s.color.b * k) | static_cast<int32_t>(0xff000000u);
+        std::memcpy(light + x, &px, sizeof px);
       }
-      MulSpan(row, x, x + 1, LightPattern(Light8(r), Light8(g), Light8(b)));
+      MulBytes(row, light, x0, x1);
+      continue;
     }
+    std::fill(lr + x0, lr + x1Step, ambient.r);
+    std::fill(lg + x0, lg + x1Step, ambient.g);
+    std::fill(lb + x0, lb + x1Step, ambient.b);
+    for (int i = 0; i < n; ++i) {
+      const LightSpot& s = spots[i];
+      const auto [a, b] = spotSpan_[static_cast<size_t>(i)];
+      const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
+      const float dy2 = dy * dy;
+      int x = a;
+      for (; x + 4 <= b; x += 4) {
+        const float fx = static_cast<float>(x);
+        const Floats4 dx = (Floats4{fx, fx + 1, fx + 2, fx + 3} + 0.5f) - s.center.x;
+        const Floats4 k = Share4(s, dx * dx + dy2, inner2, outer2);
+        Floats4 r, g, bl;
+        std::memcpy(&r, lr + x, sizeof r);
+        std::memcpy(&g, lg + x, sizeof g);
+        std::memcpy(&bl, lb + x, sizeof bl);
+        r += s.color.r * k, g += s.color.g * k, bl += s.color.b * k;
+        std::memcpy(lr + x, &r, sizeof r);
+        std::memcpy(lg + x, &g, sizeof g);
+        std::memcpy(lb + x, &bl, sizeof bl);
+      }
+      for (; x < b; ++x) {
+        float dx = x + 0.5f - s.center.x;
+        float d2 = dx * dx + dy2;
+        if (d2 >= outer2) continue;
+        float k = d2 <= inner2 ? 1.f : s.Falloff(std::sqrt(d2));
+        lr[x] += s.color.r * k, lg[x] += s.color.g * k, lb[x] += s.color.b * k;
+      }
+    }
+    // The light as pixels of the frame's own format (alpha 255 keeps the frame's alpha).
+    for (int x = x0; x < x1Step; x += 4) {
+      Floats4 r, g, b;
+      std::memcpy(&r, lr + x, sizeof r);
+      std::memcpy(&g, lg + x, sizeof g);
+      std::memcpy(&b, lb + x, sizeof b);
+      const Ints4 px = Light8x4(r) << 16 | Light8x4(g) << 8 | Light8x4(b) | static_cast<int32_t>(0xff000000u);
+      std::memcpy(light + x, &px, sizeof px);
+    }
+    MulBytes(row, light, x0, x1);
   }
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }

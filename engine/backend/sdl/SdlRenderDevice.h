@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/RenderDevice.h"
 
@@ -43,11 +45,14 @@ class SdlRenderDevice final : public RenderDevice {
 
  private:
   SdlRenderDevice() = default;
-  SDL_Texture* TextureFor(const Bitmap& b);
+  /// `opaque`, when given, tells whether every pixel of the bitmap is opaque.
+  SDL_Texture* TextureFor(const Bitmap& b, bool* opaque = nullptr);
   /// A copy of part of `b` resampled to w×h (and flipped) for the software renderer, whose own
   /// scaled and flipped blits are slow and unfiltered; null when the bitmap has too many sizes
-  /// in use (a scale being tweened), so the caller falls back to SDL's scaling.
-  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY);
+  /// in use (a scale being tweened), so the caller falls back to SDL's scaling. `tint` (ARGB
+  /// bytes, 0xffffffff for none) is multiplied into the copy's pixels.
+  SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, uint32_t tint,
+                            bool& opaque);
   void RefreshSize();
   void DrawSpotMesh(const LightSpot& s);
   void LightSurface(Color ambient, const LightSpot* spots, int spotCount);
@@ -64,6 +69,7 @@ class SdlRenderDevice final : public RenderDevice {
     SDL_Texture* tex;
     uint32_t version;
     int64_t lastUsed;
+    bool opaque;
   };
   std::unordered_map<uint64_t, Tex> textures_;
   struct ResampleKey {
@@ -71,12 +77,13 @@ class SdlRenderDevice final : public RenderDevice {
     int x, y, w, h;    // source rectangle
     int outW, outH;
     uint8_t flips;     // 1: x, 2: y
+    uint32_t tint;     // painted in (ARGB bytes), 0xffffffff for none
     bool operator==(const ResampleKey&) const = default;
   };
   struct ResampleKeyHash {
     size_t operator()(const ResampleKey& k) const {
       uint64_t h = k.bitmap * 0x9e3779b97f4a7c15ull;
-      for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, static_cast<int>(k.flips)})
+      for (int v : {k.x, k.y, k.w, k.h, k.outW, k.outH, static_cast<int>(k.flips), static_cast<int>(k.tint)})
         h = (h ^ static_cast<uint32_t>(v)) * 0x100000001b3ull;
       return static_cast<size_t>(h ^ (h >> 29));
     }
@@ -86,6 +93,7 @@ class SdlRenderDevice final : public RenderDevice {
     uint64_t bitmap;
     uint32_t version;
     int64_t lastUsed;
+    bool opaque;
   };
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   std::unordered_map<uint64_t, int> resampledCount_;
@@ -93,4 +101,8 @@ class SdlRenderDevice final : public RenderDevice {
   std::vector<LightSpot> spots_;
   std::vector<Vertex> meshVerts_;
   std::vector<int> meshIdx_;
+  std::vector<float> rowLight_;                // a lit row's summed light: red, green, blue
+  std::vector<uint32_t> rowPixels_;            // the same light as pixels
+  std::vector<uint32_t> rowAmbient_;           // a row of the ambient light alone
+  std::vector<std::pair<int, int>> spotSpan_;  // the columns each spot reaches on the row
 };
