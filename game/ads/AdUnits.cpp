@@ -5,19 +5,11 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
 #include "game/data/Settings.h"
 
 namespace {
-struct Reader {
-  const std::string& file;
-  std::string& error;
-  bool ok = true;
-  bool Fail(const std::string& field, const std::string& why) {
-    if (ok) error = file + ": " + field + ": " + why;
-    ok = false;
-    return false;
-  }
-};
+using Reader = JsonReader;
 
 bool Seconds(Reader& r, const Json& d, const char* key, int& out) {
   if (!d.contains(key)) return true;
@@ -69,7 +61,7 @@ std::optional<AdUnits> AdUnits::Parse(const std::string& text, const std::string
     error = file + ": " + why;
     return std::nullopt;
   }
-  Reader r{file, error};
+  Reader r(file, error);
   const Json& d = *doc;
   if (!d.is_object()) {
     r.Fail("(top)", "must be an object");

@@ -1,11 +1,11 @@
 #include "game/data/Settings.h"
 
 #include <cctype>
-#include <set>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
 
 namespace {
 std::optional<Settings>& Slot() {
@@ -25,22 +25,8 @@ bool AdmobId(const std::string& id, char sep) {
   return digits > 0 && i == id.size();
 }
 
-struct Reader {
-  const std::string& file;
-  std::string& error;
-  bool ok = true;
-  bool Fail(const std::string& field, const std::string& why) {
-    if (ok) error = file + ": " + field + ": " + why;
-    ok = false;
-    return false;
-  }
-  bool Object(const Json& j, const std::string& field, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) return Fail(field, "must be an object");
-    std::set<std::string> allowed(keys.begin(), keys.end());
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!allowed.count(it.key())) return Fail(field.empty() ? it.key() : field + "." + it.key(), "unknown key");
-    return true;
-  }
+struct Reader : JsonReader {
+  using JsonReader::JsonReader;
   bool Text(const Json& j, const char* key, const std::string& field, std::string& out) {
     if (!j.contains(key)) return true;
     if (!j[key].is_string()) return Fail(field + key, "must be a string");
@@ -60,10 +46,10 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
     error = file + ": " + why;
     return std::nullopt;
   }
-  Reader r{file, error};
+  Reader r(file, error);
   Settings s;
   const Json& d = *doc;
-  if (!r.Object(d, "", {"eventServer", "storePage", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"})) return std::nullopt;
+  if (!r.OnlyKeys(d, "", {"eventServer", "storePage", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"})) return std::nullopt;
   if (!r.Text(d, "eventServer", "", s.eventServer) || !r.Text(d, "storePage", "", s.storePage)) return std::nullopt;
   if (!s.eventServer.empty() &&
       (!Application::IsOpenableUrl(s.eventServer) || s.eventServer.rfind("market://", 0) == 0)) {
@@ -76,7 +62,7 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
   }
   if (d.contains("admob")) {
     const Json& a = d["admob"];
-    if (!r.Object(a, "admob", {"appId", "openAdLow", "bannerLow", "mrecLow", "interstitialLow"})) return std::nullopt;
+    if (!r.OnlyKeys(a, "admob", {"appId", "openAdLow", "bannerLow", "mrecLow", "interstitialLow"})) return std::nullopt;
     if (!r.Text(a, "appId", "admob.", s.admob.appId) || !r.Text(a, "openAdLow", "admob.", s.admob.openAdLow) ||
         !r.Text(a, "bannerLow", "admob.", s.admob.bannerLow) || !r.Text(a, "mrecLow", "admob.", s.admob.mrecLow) ||
         !r.Text(a, "interstitialLow", "admob.", s.admob.interstitialLow))
@@ -95,25 +81,25 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
   }
   if (d.contains("max")) {
     const Json& m = d["max"];
-    if (!r.Object(m, "max", {"sdkKey", "interstitial", "rewarded", "banner", "mrec"})) return std::nullopt;
+    if (!r.OnlyKeys(m, "max", {"sdkKey", "interstitial", "rewarded", "banner", "mrec"})) return std::nullopt;
     if (!r.Text(m, "sdkKey", "max.", s.max.sdkKey) || !r.Text(m, "interstitial", "max.", s.max.interstitial) ||
         !r.Text(m, "rewarded", "max.", s.max.rewarded) || !r.Text(m, "banner", "max.", s.max.banner) || !r.Text(m, "mrec", "max.", s.max.mrec))
       return std::nullopt;
   }
   if (d.contains("mintegral")) {
     const Json& m = d["mintegral"];
-    if (!r.Object(m, "mintegral", {"appId", "appKey"})) return std::nullopt;
+    if (!r.OnlyKeys(m, "mintegral", {"appId", "appKey"})) return std::nullopt;
     if (!r.Text(m, "appId", "mintegral.", s.mintegral.appId) || !r.Text(m, "appKey", "mintegral.", s.mintegral.appKey)) return std::nullopt;
   }
   if (d.contains("unityAds")) {
     const Json& u = d["unityAds"];
-    if (!r.Object(u, "unityAds", {"gameId", "interstitialLow"})) return std::nullopt;
+    if (!r.OnlyKeys(u, "unityAds", {"gameId", "interstitialLow"})) return std::nullopt;
     if (!r.Text(u, "gameId", "unityAds.", s.unityAds.gameId) || !r.Text(u, "interstitialLow", "unityAds.", s.unityAds.interstitialLow))
       return std::nullopt;
   }
   if (d.contains("adjust")) {
     const Json& a = d["adjust"];
-    if (!r.Object(a, "adjust", {"appToken", "environment"})) return std::nullopt;
+    if (!r.OnlyKeys(a, "adjust", {"appToken", "environment"})) return std::nullopt;
     if (!r.Text(a, "appToken", "adjust.", s.adjust.appToken) || !r.Text(a, "environment", "adjust.", s.adjust.environment)) return std::nullopt;
     if (s.adjust.environment != "sandbox" && s.adjust.environment != "production") {
       r.Fail("adjust.environment", "must be \"sandbox\" or \"production\"");

@@ -1,33 +1,19 @@
 #include "sdk/sandbox/SandboxInventory.h"
 
 #include <cmath>
-#include <set>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
 
 namespace {
 // The longest latency, show or reward time a file may ask for: a day is plenty for any test.
 constexpr double kMaxSeconds = 86400;
 constexpr double kMaxEcpm = 100000;
 
-struct Reader {
-  const std::string& file;
-  std::string& error;
-  bool ok = true;
+struct Reader : JsonReader {
+  using JsonReader::JsonReader;
 
-  bool Fail(const std::string& field, const std::string& why) {
-    if (ok) error = file + ": " + field + ": " + why;
-    ok = false;
-    return false;
-  }
-  bool OnlyKeys(const Json& obj, const std::string& field, std::initializer_list<const char*> keys) {
-    if (!obj.is_object()) return Fail(field, "must be an object");
-    std::set<std::string> allowed(keys.begin(), keys.end());
-    for (auto it = obj.begin(); it != obj.end(); ++it)
-      if (!allowed.count(it.key())) return Fail(field.empty() ? it.key() : field + "." + it.key(), "unknown key");
-    return true;
-  }
   bool Number(const Json& v, const std::string& field, double lo, double hi, double& out) {
     if (!v.is_number()) return Fail(field, "must be a number");
     double d = v.get<double>();
@@ -109,7 +95,7 @@ std::optional<SandboxInventory> SandboxInventory::Parse(const std::string& text,
     error = file + ": " + why;
     return std::nullopt;
   }
-  Reader r{file, error};
+  Reader r(file, error);
   SandboxInventory inv;
   if (!r.OnlyKeys(*doc, "", {"networks", "consent"})) return std::nullopt;
   if (doc->contains("networks")) {
