@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/pathfinding/AILerp.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -34,22 +35,8 @@
 #endif
 
 namespace {
-long allocations = 0;
 bool failed = false;
-[[gnu::noinline]] void* Take(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
 }  // namespace
-
-void* operator new(std::size_t n) { return Take(n); }
-void* operator new[](std::size_t n) { return Take(n); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -133,10 +120,10 @@ struct Chase {
 void BM_EveryBossChasesOnTheLargestMap(benchmark::State& state) {
   Chase c;
   if (!c.ok()) return state.SkipWithError("the map did not start");
-  const long before = allocations;
+  const long before = AllocationCount();
   for (auto _ : state) MeasuredFrame(c);
   const double frames = static_cast<double>(std::max<int64_t>(1, state.iterations()));
-  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(allocations - before) / frames);
+  state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(AllocationCount() - before) / frames);
   state.counters["bosses"] = static_cast<double>(c.bosses.size());
   state.counters["chasing"] = c.Chasing();
   if (c.Chasing() != static_cast<int>(c.bosses.size())) c.Fail("a boss left its chase");

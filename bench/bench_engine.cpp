@@ -8,20 +8,11 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
 
-// Counts heap allocations so a steady-state frame can be shown to make none.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<size_t> gAllocs{0};
-void* operator new(size_t n) {
-  gAllocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -45,10 +36,10 @@ void BM_Update1000Components(benchmark::State& state) {
   Engine e;
   for (int i = 0; i < 1000; ++i) GameObject::Create("s")->AddComponent<Spinner>();
   e.Tick(1.f / 60);
-  size_t before = gAllocs.load();
+  size_t before = AllocationCount();
   for (auto _ : state) e.Tick(1.f / 60);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Update1000Components)->Unit(benchmark::kMicrosecond);
 
@@ -61,10 +52,10 @@ void BM_Tweens10k(benchmark::State& state) {
     else Tweens::Value(0, 1, 1, [](float) {}, g).SetLoops(-1, LoopType::Restart);
   }
   e.Tick(1.f / 60);
-  size_t before = gAllocs.load();
+  size_t before = AllocationCount();
   for (auto _ : state) e.tweens().Update(1.f / 60, 1.f / 60);
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Tweens10k)->Unit(benchmark::kMicrosecond);
 
@@ -77,13 +68,13 @@ void BM_Routines10kResume(benchmark::State& state) {
     l->StartCoroutine(l->Loop());
   }
   e.Tick(1.f / 60);
-  size_t before = gAllocs.load();
+  size_t before = AllocationCount();
   for (auto _ : state) {
     Time::frameCount++;
     e.scheduler().RunRoutines();
   }
   state.counters["allocs_per_frame"] =
-      benchmark::Counter(static_cast<double>(gAllocs.load() - before) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Routines10kResume)->Unit(benchmark::kMicrosecond);
 
@@ -141,7 +132,7 @@ void BM_RoutinesOverBare10k(benchmark::State& state) {
     Time::frameCount++;
     e.scheduler().RunRoutines();
   };
-  size_t before = gAllocs.load();
+  size_t before = AllocationCount();
   for (auto _ : state) {
     routinePass();
     auto t0 = Clock::now();
@@ -155,7 +146,7 @@ void BM_RoutinesOverBare10k(benchmark::State& state) {
     bare += t3 - t2;
   }
   const double n = static_cast<double>(state.iterations());
-  const double allocs = static_cast<double>(gAllocs.load() - before) / (2 * n);
+  const double allocs = static_cast<double>(AllocationCount() - before) / (2 * n);
   state.counters["allocs_per_frame"] = allocs;
   state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
   state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / n;

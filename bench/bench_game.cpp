@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCounter.h"
 #include "engine/backend/Platform.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -23,32 +24,8 @@
 #endif
 
 namespace {
-long allocations = 0;
-int allocPause = 0;  // device calls are not counted
 bool failed = false;
-
-struct AllocPause {
-  AllocPause() { ++allocPause; }
-  ~AllocPause() { --allocPause; }
-};
 }  // namespace
-
-namespace {
-// Out of line, so that the compiler does not pair a free() with the new-expressions it inlines.
-[[gnu::noinline]] void* Take(std::size_t n) {
-  if (!allocPause) ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) { return Take(n); }
-void* operator new[](std::size_t n) { return Take(n); }
-void operator delete(void* p) noexcept { Give(p); }
-void operator delete[](void* p) noexcept { Give(p); }
-void operator delete(void* p, std::size_t) noexcept { Give(p); }
-void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 namespace {
 
@@ -58,21 +35,21 @@ class CountingDevice final : public RenderDevice {
   explicit CountingDevice(RenderDevice& d) : d_(d) {}
   int width() const override { return d_.width(); }
   int height() const override { return d_.height(); }
-  void BeginFrame(Color c) override { AllocPause p; d_.BeginFrame(c); }
-  void Present() override { AllocPause p; d_.Present(); }
+  void BeginFrame(Color c) override { AllocationPause p; d_.BeginFrame(c); }
+  void Present() override { AllocationPause p; d_.Present(); }
   void DrawTriangles(const Bitmap* t, const Vertex* v, int n, const int* i, int ni, BlendMode m) override {
-    AllocPause p;
+    AllocationPause p;
     d_.DrawTriangles(t, v, n, i, ni, m);
   }
   void DrawImage(const Bitmap& t, const Rect& s, const Rect& dst, Color c, bool fx, bool fy, BlendMode m) override {
-    AllocPause p;
+    AllocationPause p;
     d_.DrawImage(t, s, dst, c, fx, fy, m);
   }
-  void SetClip(const Rect* r) override { AllocPause p; d_.SetClip(r); }
-  void DrawLightLayer(Color a, const LightSpot* s, int n) override { AllocPause p; d_.DrawLightLayer(a, s, n); }
-  bool ReadPixels(std::vector<uint32_t>& out) override { AllocPause p; return d_.ReadPixels(out); }
-  bool SavePNG(const std::string& path) override { AllocPause p; return d_.SavePNG(path); }
-  void CollectGarbage() override { AllocPause p; d_.CollectGarbage(); }
+  void SetClip(const Rect* r) override { AllocationPause p; d_.SetClip(r); }
+  void DrawLightLayer(Color a, const LightSpot* s, int n) override { AllocationPause p; d_.DrawLightLayer(a, s, n); }
+  bool ReadPixels(std::vector<uint32_t>& out) override { AllocationPause p; return d_.ReadPixels(out); }
+  bool SavePNG(const std::string& path) override { AllocationPause p; return d_.SavePNG(path); }
+  void CollectGarbage() override { AllocationPause p; d_.CollectGarbage(); }
 
  private:
   RenderDevice& d_;
@@ -139,9 +116,9 @@ void BM_PlayFrameLargestMap(benchmark::State& state) {
   Game g(6);
   if (!g.ok) return state.SkipWithError("the game did not start");
   g.WarmUp();
-  long before = allocations;
+  long before = AllocationCount();
   for (auto _ : state) MeasuredTick(g);
-  Report(state, allocations - before, "allocs_per_frame");
+  Report(state, AllocationCount() - before, "allocs_per_frame");
 }
 BENCHMARK(BM_PlayFrameLargestMap)->Unit(benchmark::kMicrosecond);
 
@@ -150,9 +127,9 @@ void BM_DrawFrameLargestMap(benchmark::State& state) {
   Game g(6);
   if (!g.ok) return state.SkipWithError("the game did not start");
   g.WarmUp();
-  long before = allocations;
+  long before = AllocationCount();
   for (auto _ : state) MeasuredDraw(g);
-  Report(state, allocations - before, "allocs_outside_device");
+  Report(state, AllocationCount() - before, "allocs_outside_device");
 }
 BENCHMARK(BM_DrawFrameLargestMap)->Unit(benchmark::kMillisecond);
 
