@@ -64,7 +64,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--scene", o.scene, "Start into this scene");
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
   int map = -1;
-  cli.add_option("--map", map, "Start straight into map N, as a tap on the home screen would (also locked maps)")->check(given);
+  cli.add_option("--map", map, "Start straight into map N in play, without the booster popup (also locked maps)")->check(given);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
   cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");

@@ -170,8 +170,7 @@ bool StartMapDirect(int id, std::string& error) {
   gm->SpawnMap(id);
   if (!gm->MapControllerActive()) return false;
   if (gm->ui) gm->ui->SwitchScene(EStateScene::ScenePlay);
-  // The booster popup would open here and start play when it closes; until it exists the run
-  // starts at once.
+  // No booster popup: a direct start is for scripts and tools, which want the run under way.
   gm->ChangeStatePlay(EStateGamePlay::Play);
   return true;
 }

@@ -9,6 +9,7 @@ void RegisterGameAssets();
 bool LoadGameContent(const std::string& dataDir, std::string& error);
 /// Builds the game scene: game manager, progress store, timers, lights, camera and the world space.
 void BuildGamePlayScene();
-/// Starts map `id` as a tap on the home screen would, even a locked one (scripts, screenshots).
+/// Starts map `id` straight in play, even a locked one, without the booster popup that a tap on
+/// its card opens (scripts, screenshots, benchmarks).
 /// False with a reason when the map does not exist or cannot be played.
 bool StartMapDirect(int id, std::string& error);
