@@ -388,7 +388,7 @@ namespace {
 // keeps the frame's alpha): byte * light / 255, truncated as SDL's own modulate blend does (so the
 // two light paths give the same picture); exact for every product of two bytes. A plain loop over
 // bytes, which the compilers turn into SIMD on any target they know.
-void MulBytes(uint32_t* row, const uint32_t* light, int x0, int x1) {
+[[gnu::always_inline]] inline void MulBytes(uint32_t* row, const uint32_t* light, int x0, int x1) {
   if (x1 <= x0) return;
   auto* out = reinterpret_cast<uint8_t*>(row + x0);
   const auto* by = reinterpret_cast<const uint8_t*>(light + x0);
@@ -400,71 +400,85 @@ void MulBytes(uint32_t* row, const uint32_t* light, int x0, int x1) {
   }
 }
 
-// Eight lanes of floats and their compare masks, for a lit row eight pixels a step (two SSE
-// registers, or one AVX register in the AVX2 build of the rows).
+// Lanes of floats and their compare masks, for a lit row several pixels a step: four (one SSE or
+// NEON register), or eight where the rows are built for AVX2.
 // They never leave this file, so the note that passing them by value is ABI-dependent does not
-// apply (GCC gives it at the end of the file, where the clones are made, so it stays off to the end).
+// apply (GCC gives it at the end of the file, so it stays off to the end).
 #pragma GCC diagnostic ignored "-Wpsabi"
-typedef float Floats4 __attribute__((vector_size(16)));
-typedef float Floats8 __attribute__((vector_size(32)));
-typedef int32_t Ints8 __attribute__((vector_size(32)));
-constexpr int kLanes = 8;
+template <int L> struct Lanes;
+template <> struct Lanes<4> {
+  typedef float F __attribute__((vector_size(16)));
+  typedef int32_t I __attribute__((vector_size(16)));
+};
+template <> struct Lanes<8> {
+  typedef float F __attribute__((vector_size(32)));
+  typedef int32_t I __attribute__((vector_size(32)));
+};
+constexpr int kMostLanes = 8;
 
 // Correctly rounded in every lane, as std::sqrt is, so both give the same light.
-[[gnu::always_inline]] inline Floats8 Sqrt8(Floats8 v) {
+template <int L>
+[[gnu::always_inline]] inline typename Lanes<L>::F Sqrt(typename Lanes<L>::F v) {
 #if defined(__SSE__)
-  Floats4 lo, hi;
-  std::memcpy(&lo, &v, sizeof lo);
-  std::memcpy(&hi, reinterpret_cast<const char*>(&v) + sizeof lo, sizeof hi);
-  lo = __builtin_ia32_sqrtps(lo), hi = __builtin_ia32_sqrtps(hi);
-  std::memcpy(&v, &lo, sizeof lo);
-  std::memcpy(reinterpret_cast<char*>(&v) + sizeof lo, &hi, sizeof hi);
-  return v;
+  for (int i = 0; i < L; i += 4) {
+    typename Lanes<4>::F q;
+    std::memcpy(&q, reinterpret_cast<const float*>(&v) + i, sizeof q);
+    q = __builtin_ia32_sqrtps(q);
+    std::memcpy(reinterpret_cast<float*>(&v) + i, &q, sizeof q);
+  }
 #else
-  for (int i = 0; i < kLanes; ++i) v[i] = std::sqrt(v[i]);
-  return v;
+  for (int i = 0; i < L; ++i) v[i] = std::sqrt(v[i]);
 #endif
+  return v;
 }
 
-// The pixel centres x + 0.5 .. x + 7.5 of a step.
-[[gnu::always_inline]] inline Floats8 Centres8(int x) {
-  const float fx = static_cast<float>(x);
-  return Floats8{fx, fx + 1, fx + 2, fx + 3, fx + 4, fx + 5, fx + 6, fx + 7} + 0.5f;
+// The pixel centres x + 0.5 .. of a step.
+template <int L>
+[[gnu::always_inline]] inline typename Lanes<L>::F Centres(int x) {
+  typename Lanes<L>::F c;
+  for (int i = 0; i < L; ++i) c[i] = static_cast<float>(x + i);
+  return c + 0.5f;
 }
 
 // The share of a spot's light at squared distances d2: 0 beyond its reach, then
 // LightSpot::Falloff, lane by lane with the same operations in the same order.
-[[gnu::always_inline]] inline Floats8 Share8(const LightSpot& s, Floats8 d2, float inner2, float outer2) {
-  const Floats8 d = Sqrt8(d2);
-  const Floats8 t = (d - s.innerRadius) / (s.outerRadius - s.innerRadius);
-  const Floats8 one = Floats8{} + 1.f, zero = Floats8{};
-  Floats8 k = one - t * t * (3.f - 2.f * t);
+template <int L>
+[[gnu::always_inline]] inline typename Lanes<L>::F Share(const LightSpot& s, typename Lanes<L>::F d2, float inner2, float outer2) {
+  using F = typename Lanes<L>::F;
+  const F d = Sqrt<L>(d2);
+  const F t = (d - s.innerRadius) / (s.outerRadius - s.innerRadius);
+  const F one = F{} + 1.f, zero = F{};
+  F k = one - t * t * (3.f - 2.f * t);
   k = d >= s.outerRadius ? zero : k;
   k = d <= s.innerRadius ? one : k;
   k = d2 <= inner2 ? one : k;
   return d2 >= outer2 ? zero : k;
 }
 
-// A summed light to 0..255 in eight lanes (NaN and negative sums are dark).
-[[gnu::always_inline]] inline Ints8 Light8x8(Floats8 v) {
-  const Floats8 one = Floats8{} + 1.f;
-  const Ints8 l = __builtin_convertvector((v > one ? one : v) * 255.f + 0.5f, Ints8);
-  return v > 0.f ? l : Ints8{};
+// A summed light to 0..255 in each lane (NaN and negative sums are dark).
+template <int L>
+[[gnu::always_inline]] inline typename Lanes<L>::I Light8(typename Lanes<L>::F v) {
+  using F = typename Lanes<L>::F;
+  using I = typename Lanes<L>::I;
+  const F one = F{} + 1.f;
+  const I l = __builtin_convertvector((v > one ? one : v) * 255.f + 0.5f, I);
+  return v > 0.f ? l : I{};
 }
 
 // Light pixels of the ambient light plus shares k of one spot's.
-[[gnu::always_inline]] inline Ints8 Shade8(Color ambient, const LightSpot& s, Floats8 k) {
-  return Light8x8(ambient.r + s.color.r * k) << 16 | Light8x8(ambient.g + s.color.g * k) << 8 |
-         Light8x8(ambient.b + s.color.b * k) | static_cast<int32_t>(0xff000000u);
+template <int L>
+[[gnu::always_inline]] inline typename Lanes<L>::I Shade(Color ambient, const LightSpot& s, typename Lanes<L>::F k) {
+  return Light8<L>(ambient.r + s.color.r * k) << 16 | Light8<L>(ambient.g + s.color.g * k) << 8 |
+         Light8<L>(ambient.b + s.color.b * k) | static_cast<int32_t>(0xff000000u);
 }
 
-// The rows of the light pass (see LightSurface). Built a second time for AVX2 where the compiler
-// can, picked once at load by the CPU: the same operations in the same order, wider steps.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots, int n,
-               const uint32_t* ambRow, std::pair<int, int>* spans, float* lr, size_t stride, uint32_t* lightRow) {
+// The rows of the light pass (see LightSurface), L pixels a step.
+template <int L>
+[[gnu::always_inline]] inline void LightRowsIn(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots, int n,
+               const uint32_t* ambRow, std::pair<int, int>* spans, float* lr, size_t stride,
+                 uint32_t* lightRow) {
+  using F = typename Lanes<L>::F;
+  using I = typename Lanes<L>::I;
   float* lg = lr + stride;
   float* lb = lg + stride;
   for (int y = 0; y < H; ++y) {
@@ -489,7 +503,7 @@ void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const Ligh
     }
     MulBytes(row, ambRow, 0, x0);
     MulBytes(row, ambRow, x1, W);
-    const int x1Step = x0 + (x1 - x0 + kLanes - 1) / kLanes * kLanes;  // whole steps from x0 (inside the row's room)
+    const int x1Step = x0 + (x1 - x0 + L - 1) / L * L;  // whole steps from x0 (inside the row's room)
     uint32_t* light = lightRow;
     int reaching = 0, only = 0;
     for (int i = 0; i < n; ++i)
@@ -501,15 +515,15 @@ void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const Ligh
       const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
       const float dy2 = dy * dy;
       // Whole steps from `from` until `to` is passed (a last step may run into what follows).
-      auto lightRun = [&](int from, int to) {
-        for (int x = from; x < to; x += kLanes) {
-          const Floats8 dx = Centres8(x) - s.center.x;
-          const Ints8 px = Shade8(ambient, s, Share8(s, dx * dx + dy2, inner2, outer2));
+      auto lightRun = [&](int from, int to) __attribute__((always_inline)) {
+        for (int x = from; x < to; x += L) {
+          const F dx = Centres<L>(x) - s.center.x;
+          const I px = Shade<L>(ambient, s, Share<L>(s, dx * dx + dy2, inner2, outer2));
           std::memcpy(light + x, &px, sizeof px);
         }
       };
       // Inside the inner radius the share is 1: one light pixel for the whole span, found from
-      // the exact test Share8 makes (its squared distance grows monotonically away from the centre).
+      // the exact test Share makes (its squared distance grows monotonically away from the centre).
       int ia = x0, ib = x0;
       if (dy2 < inner2 && inner2 < outer2) {
         auto inside = [&](int x) {
@@ -527,7 +541,7 @@ void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const Ligh
       }
       if (ia < ib) {
         lightRun(x0, ia);
-        const Ints8 full = Shade8(ambient, s, Floats8{} + 1.f);
+        const I full = Shade<L>(ambient, s, F{} + 1.f);
         std::fill(light + ia, light + ib, static_cast<uint32_t>(full[0]));
         lightRun(ib, x1);
       } else {
@@ -545,10 +559,10 @@ void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const Ligh
       const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
       const float dy2 = dy * dy;
       int x = a;
-      for (; x + kLanes <= b; x += kLanes) {
-        const Floats8 dx = Centres8(x) - s.center.x;
-        const Floats8 k = Share8(s, dx * dx + dy2, inner2, outer2);
-        Floats8 r, g, bl;
+      for (; x + L <= b; x += L) {
+        const F dx = Centres<L>(x) - s.center.x;
+        const F k = Share<L>(s, dx * dx + dy2, inner2, outer2);
+        F r, g, bl;
         std::memcpy(&r, lr + x, sizeof r);
         std::memcpy(&g, lg + x, sizeof g);
         std::memcpy(&bl, lb + x, sizeof bl);
@@ -566,16 +580,34 @@ void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const Ligh
       }
     }
     // The light as pixels of the frame's own format (alpha 255 keeps the frame's alpha).
-    for (int x = x0; x < x1Step; x += kLanes) {
-      Floats8 r, g, b;
+    for (int x = x0; x < x1Step; x += L) {
+      F r, g, b;
       std::memcpy(&r, lr + x, sizeof r);
       std::memcpy(&g, lg + x, sizeof g);
       std::memcpy(&b, lb + x, sizeof b);
-      const Ints8 px = Light8x8(r) << 16 | Light8x8(g) << 8 | Light8x8(b) | static_cast<int32_t>(0xff000000u);
+      const I px = Light8<L>(r) << 16 | Light8<L>(g) << 8 | Light8<L>(b) | static_cast<int32_t>(0xff000000u);
       std::memcpy(light + x, &px, sizeof px);
     }
     MulBytes(row, light, x0, x1);
   }
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void LightRowsAvx2(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots,
+                                                  int n, const uint32_t* ambRow, std::pair<int, int>* spans, float* lr,
+                                                  size_t stride, uint32_t* lightRow) {
+  LightRowsIn<8>(base, pitch, W, H, ambient, spots, n, ambRow, spans, lr, stride, lightRow);
+}
+#endif
+
+// The same operations in the same order at either width, so the same picture: eight pixels a
+// step where the CPU has AVX2, else four.
+void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots, int n,
+               const uint32_t* ambRow, std::pair<int, int>* spans, float* lr, size_t stride, uint32_t* lightRow) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  if (avx2) return LightRowsAvx2(base, pitch, W, H, ambient, spots, n, ambRow, spans, lr, stride, lightRow);
+#endif
+  LightRowsIn<4>(base, pitch, W, H, ambient, spots, n, ambRow, spans, lr, stride, lightRow);
 }
 }  // namespace
 
@@ -591,7 +623,7 @@ void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n)
   const int W = surface_->w, H = surface_->h;
   auto* base = static_cast<uint8_t*>(surface_->pixels);
   const uint32_t amb = 0xff000000u | static_cast<uint32_t>(U8(ambient.r)) << 16 | static_cast<uint32_t>(U8(ambient.g)) << 8 | U8(ambient.b);
-  const size_t stride = static_cast<size_t>(W) + kLanes;  // room for a last whole step
+  const size_t stride = static_cast<size_t>(W) + kMostLanes;  // room for a last whole step
   if (rowLight_.size() < stride * 3) rowLight_.resize(stride * 3);
   if (rowPixels_.size() < stride) rowPixels_.resize(stride);
   if (rowAmbient_.size() != static_cast<size_t>(W) || (W > 0 && rowAmbient_[0] != amb)) rowAmbient_.assign(static_cast<size_t>(W), amb);
