@@ -167,19 +167,9 @@ void PopUpWin::OnDisable() {
 }
 
 Tween PopUpWin::TweenTextNumbers(Text* text, float currentNumber, float score, float duration, bool isGreen) {
-  if (!text) return {};
-  auto write = [isGreen](Text* t, float v) {
+  return UiManager::TweenTextCount(text, currentNumber, score, duration, [isGreen](Text* t, float v) {
     t->text = std::string(isGreen ? "<color=green>$ " : "<color=yellow>$ ") + UiManager::WholeNumber(v) + "</color>";
-  };
-  write(text, currentNumber);
-  Ref<Text> ref = text;
-  return Tweens::Value(currentNumber, score, duration,
-                       [ref, write](float v) {
-                         if (ref) write(ref.get(), v);
-                       },
-                       text)
-      .SetEase(Ease::Linear)
-      .SetDelay(duration);
+  });
 }
 
 void PopUpWin::DumpState(nlohmann::json& out) const {

@@ -205,17 +205,13 @@ void UiManager::TextCollow(Text* text, float currentNumber, float maxNumber) {
   if (text) WriteWithMax(text->text, currentNumber, maxNumber);
 }
 
-Tween UiManager::TweenTextNumbers(Text* text, float currentNumber, float score, float maxNumber, float duration,
-                                  bool noMaxNumber) {
-  if (!text) return {};
-  auto write = [noMaxNumber, maxNumber](Text* t, float v) {
-    if (noMaxNumber) WriteWithMax(t->text, v, maxNumber);
-    else t->text = WholeNumber(v);
-  };
+Tween UiManager::TweenTextCount(Text* text, float currentNumber, float score, float duration,
+                                std::function<void(Text*, float)> write) {
+  if (!text || !write) return {};
   write(text, currentNumber);
   Ref<Text> ref = text;
   return Tweens::Value(currentNumber, score, duration,
-                       [ref, write](float v) {
+                       [ref, write = std::move(write)](float v) {
                          if (ref) write(ref.get(), v);
                        },
                        text)
@@ -223,18 +219,16 @@ Tween UiManager::TweenTextNumbers(Text* text, float currentNumber, float score, 
       .SetDelay(duration);
 }
 
+Tween UiManager::TweenTextNumbers(Text* text, float currentNumber, float score, float maxNumber, float duration,
+                                  bool noMaxNumber) {
+  return TweenTextCount(text, currentNumber, score, duration, [noMaxNumber, maxNumber](Text* t, float v) {
+    if (noMaxNumber) WriteWithMax(t->text, v, maxNumber);
+    else t->text = WholeNumber(v);
+  });
+}
+
 Tween UiManager::TweenTextNumber(Text* text, float currentNumber, float score, float duration) {
-  if (!text) return {};
-  auto write = [](Text* t, float v) { WriteGreen(t->text, v); };
-  write(text, currentNumber);
-  Ref<Text> ref = text;
-  return Tweens::Value(currentNumber, score, duration,
-                       [ref, write](float v) {
-                         if (ref) write(ref.get(), v);
-                       },
-                       text)
-      .SetEase(Ease::Linear)
-      .SetDelay(duration);
+  return TweenTextCount(text, currentNumber, score, duration, [](Text* t, float v) { WriteGreen(t->text, v); });
 }
 
 std::vector<std::string> UiManager::OpenPopups() const {

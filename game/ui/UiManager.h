@@ -10,6 +10,7 @@
 //   OpenWin:  1 s later the door shuts on a win (DelayDoor), 2.5 s after that the win popup opens.
 //   OpenLose: play pauses and the door shuts on a loss at once; 1.5 s later the lose popup opens.
 // A delayed step whose run has ended meanwhile (no map standing) only logs.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,11 @@ class UiManager : public Component {
   static Tween TweenTextNumbers(Text* text, float currentNumber, float score, float maxNumber, float duration, bool noMaxNumber);
   /// The same count written as "<color=green>value</color>".
   static Tween TweenTextNumber(Text* text, float currentNumber, float score, float duration);
+  /// The count behind the number texts: `write` puts `currentNumber` into the text at once, and after
+  /// `duration` seconds each value of a linear count to `score` over another `duration`. The tween
+  /// belongs to the text and stops with it.
+  static Tween TweenTextCount(Text* text, float currentNumber, float score, float duration,
+                              std::function<void(Text*, float)> write);
   /// Writes "current/<color=green>max</color>" at once.
   static void TextCollow(Text* text, float currentNumber, float maxNumber);
   /// A count as the number texts print it: rounded to a whole number ("F0").
