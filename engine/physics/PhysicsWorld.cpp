@@ -808,6 +808,9 @@ void PhysicsWorld::StayOn(GameObject* go, Collider2D* other, int& heard, Compone
 
 void PhysicsWorld::FlushExits() {
   if (callbackDepth_ > 0 || flushing_ || exits_.empty()) return;
+  // Exits outside a step come from setup code as well (a collider disabled between frames): a
+  // scene load asked for by one waits until the last is delivered.
+  Engine::CallbackScope scope(Engine::Current());
   flushing_ = true;
   while (exitsAt_ < exits_.size()) {
     const Exit e = exits_[exitsAt_++];
