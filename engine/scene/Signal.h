@@ -73,8 +73,12 @@ class Signal {
     Slot probe;
     StoreKey(probe, fn);
     const Object* owner = static_cast<const Object*>(obj);
+    if (!owner) return;
+    // Matched by the object's life, not only its address: a slot of a destroyed object whose
+    // memory now holds a new one is not this object's.
+    const std::shared_ptr<LifeToken>& life = owner->Life();
     for (auto& s : slots_)
-      if (!s.removed && s.owner == owner && s.keySize == probe.keySize &&
+      if (!s.removed && s.owner == owner && s.life == life && s.keySize == probe.keySize &&
           std::memcmp(s.key, probe.key, s.keySize) == 0) {
         s.removed = true;
         break;

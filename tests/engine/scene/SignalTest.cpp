@@ -20,6 +20,15 @@ class Ear : public Component {
 };
 class LoudEar : public Ear {};  // binds a member of its base
 
+// Always made at one address, as an allocator may hand a freed object's memory to the next one.
+alignas(std::max_align_t) unsigned char rebornStore[512];
+class Reborn : public Ear {
+ public:
+  static void* operator new(size_t) { return rebornStore; }
+  static void operator delete(void*) {}
+};
+static_assert(sizeof(Reborn) <= sizeof(rebornStore));
+
 // Owns a signal the way an engine or game class does: raises it itself, hands out the sink.
 struct Owner {
   Sink<int> onEvent{event};
@@ -32,8 +41,9 @@ struct World {
   std::unique_ptr<Owner> owner = std::make_unique<Owner>();
   Ear* a = Make("a");
   Ear* b = Make("b");
-  Ear* Make(const char* name) {
-    auto* e = GameObject::Create(name)->AddComponent<Ear>();
+  template <class T = Ear>
+  T* Make(const char* name) {
+    auto* e = GameObject::Create(name)->AddComponent<T>();
     e->log = &log;
     return e;
   }
@@ -116,6 +126,18 @@ const Case kCases[] = {
        w.owner->onEvent.Add(w.b, &Ear::Hear);
      },
      {"a"}, {}},
+    {"removing by (object, function) spares a destroyed object's slot at the same address",
+     [](World& w) {
+       Reborn* old = w.Make<Reborn>("old");
+       w.owner->onEvent.Add(old, &Ear::Hear);
+       Destroy(old->gameObject());
+       w.engine.Tick(1.f / 60.f);
+       Reborn* now = w.Make<Reborn>("now");
+       ASSERT_EQ(static_cast<void*>(now), static_cast<void*>(old));
+       w.owner->onEvent.Add(now, &Ear::Hear);
+       w.owner->onEvent.Remove(now, &Ear::Hear);
+     },
+     {}, {}},
     {"a dispatch inside a dispatch sees the same rules",
      [](World& w) {
        w.owner->onEvent.Add([&w](int depth) {
