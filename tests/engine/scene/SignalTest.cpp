@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,18 @@ const Case kCases[] = {
        w.owner->onEvent.Remove(now, &Ear::Hear);
      },
      {}, {}},
+    {"a listener that throws leaves the signal sound for the next dispatch",
+     [](World& w) {
+       auto thrown = std::make_shared<bool>(false);
+       w.owner->onEvent.Add(w.a, &Ear::Hear);
+       w.owner->onEvent.Add([thrown](int) {
+         if (std::exchange(*thrown, true)) return;
+         throw std::runtime_error("listener");
+       });
+       w.owner->onEvent.Add([&w](int) { w.owner.reset(); });  // reached from the next dispatch
+       w.owner->onEvent.Add(w.b, &Ear::Hear);
+     },
+     {"a", "threw"}, {"a"}},
     {"a dispatch inside a dispatch sees the same rules",
      [](World& w) {
        w.owner->onEvent.Add([&w](int depth) {
@@ -158,11 +171,18 @@ TEST_P(SignalRules, Hold) {
   const Case& c = GetParam();
   World w;
   c.arrange(w);
-  w.owner->event.Invoke(1);
+  auto dispatch = [&w](int n) {
+    try {
+      w.owner->event.Invoke(n);
+    } catch (const std::runtime_error&) {
+      w.log.push_back("threw");
+    }
+  };
+  dispatch(1);
   EXPECT_EQ(w.log, c.first) << c.rule << " (first dispatch)";
   w.log.clear();
   w.engine.Tick(1.f / 60.f);  // ends the frame: deferred destruction happens
-  if (w.owner) w.owner->event.Invoke(2);
+  if (w.owner) dispatch(2);
   EXPECT_EQ(w.log, c.second) << c.rule << " (next dispatch)";
 }
 INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases));
