@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/debug/JsonPath.h"
 #include "engine/debug/StateDump.h"
@@ -77,7 +78,7 @@ bool ToFloat(const std::string& s, float& v) {
 // Script numbers become frame counts, pointer ids and durations: each is checked against a range
 // before any conversion, so "frames 1e30" is a reason, not an undefined cast or a run without end.
 constexpr float kMaxSeconds = 86400;        // a wait, hold or drag of a day at most
-constexpr long long kMaxFrames = 100000000;  // as many as a --frames run may have
+constexpr long long kMaxFrames = kMaxRunFrames;  // as many as a whole run may have
 constexpr int kMaxPointerId = 99;
 
 // A whole number from `lo` to `hi`, or a reason.
