@@ -23,7 +23,8 @@
 //     it do not run in that dispatch, and the signal stays sound and usable.
 // A listener may destroy the signal's owner outright (a rig replaced from its own event): the
 // dispatch then stops at once. A connection outlives its signal safely (it then does nothing).
-// Raising never allocates; adding does.
+// Raising never allocates; adding does. Ending a listener costs a search by its id, and ended
+// listeners are swept once many have gathered, so ending thousands one by one stays linear.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -266,10 +267,10 @@ class Signal {
     }
     return Connection(hub_, id);
   }
+  /// The slot of a listener by id: slots stay in the order of their ids, which only grow.
   Slot* Find(uint64_t id) {
-    for (Slot& s : slots_)
-      if (s.id == id) return &s;
-    return nullptr;
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, uint64_t v) { return s.id < v; });
+    return it != slots_.end() && it->id == id ? &*it : nullptr;
   }
   const Slot* Find(uint64_t id) const { return const_cast<Signal*>(this)->Find(id); }
   void Disconnect(uint64_t id) {
@@ -280,9 +281,9 @@ class Signal {
     s.removed = true;
     ++removed_;
   }
-  // Ended slots never go during a dispatch.
+  // Ended slots stay (marked) until they are many, and never go during a dispatch.
   void SweepIfWorth() {
-    if (depth_ > 0 || removed_ == 0) return;
+    if (depth_ > 0 || removed_ == 0 || removed_ * 2 < slots_.size()) return;
     std::erase_if(slots_, [](const Slot& s) { return !Live(s); });
     removed_ = 0;
   }
