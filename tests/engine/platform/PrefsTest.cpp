@@ -124,6 +124,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefs,
                                            CorruptCase{"nested_too_deep", kTooDeep.c_str(), "{\"n\": 2}", 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The record stored as an object, with a name that holds a lone surrogate: that one value goes,
+// the progress beside it stays (the whole file used to be set aside for the older backup).
+TEST_F(PrefsFiles, ATextValueThatDoesNotReadCostsOnlyItself) {
+  const std::string main = R"({"n": 5, "Data": {"namePlayer": "\udc80", "coin": 120}, "\udc80key": 1})";
+  Write("prefs.json", main);
+  Write("prefs.json.bak", R"({"n": 4})");
+  LogCapture log;
+  PrefsStore p(dir.string());
+  EXPECT_EQ(p.GetInt("n"), 5);
+  EXPECT_EQ(p.GetValue("Data"), (nlohmann::json{{"namePlayer", nullptr}, {"coin", 120}}));
+  EXPECT_EQ(p.GetInt("\xef\xbf\xbdkey"), 1) << "a key keeps its place, with U+FFFD for what does not read";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'Data.namePlayer'"));
+  ASSERT_FALSE(p.setAsidePath().empty());
+  EXPECT_EQ(Files::Read(p.setAsidePath()), main);
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(PrefsStore(dir.string()).GetInt("n"), 5);
+}
+
 struct UnreadableCase {
   const char* label;
   const char* main;    // null: no main file
