@@ -188,12 +188,10 @@ void MngAdmob::OnFullPaid(FullAd& s, const std::shared_ptr<admob::FullScreenAd>&
       AdServices::LoadingScreenEnd();
       if (self) ReportImpression(paid->GetResponseInfo(), v, "OpenAds");
       if (!self) return;
-      if (fallback) {
-        AdServices::ActionLog("showAoa" + v.currencyCode);
-      } else {
-        Release(s, paid);
-        AdServices::Log("Admob_App paid.");
-      }
+      // Released, not destroyed: the ad on screen still tells of its close.
+      Release(s, paid);
+      if (fallback) AdServices::ActionLog("showAoa" + v.currencyCode);
+      else AdServices::Log("Admob_App paid.");
       if (self) s.slot.Renew();
       break;
     case AdFormat::interstitial:
