@@ -297,7 +297,8 @@ TEST_F(SdkFixture, AConsentFormCoversTheGameUntilAnsweredWithoutPausingIt) {
   RunFor(0.3);
   EXPECT_EQ(steps, std::vector<std::string>{"updated"});
   EXPECT_FALSE(ump::ConsentInformation::CanRequestAds());
-  EXPECT_TRUE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_TRUE(AdSandbox::Current()->FormUp());
+  EXPECT_FALSE(AdSandbox::Current()->FullScreenUp()) << "the form leaves the ad slot free";
   EXPECT_FALSE(Application::isPaused());
   GameObject* button = GameObject::Find("Close");
   ASSERT_NE(button, nullptr);

@@ -56,10 +56,14 @@ void MngAdmob::OnSdkInitialized() {
   isInitialized = true;
   if (Prefs::GetInt("OpenGame", 0) == 1) {
     admob::MobileAds::SetRequestConfiguration(admob::RequestConfiguration{});
-    if (ump)
+    if (ump) {
+      // Ads load alongside; only the start-up app-open ad waits for the form to be answered.
+      if (Mng* m = Mng::ins()) m->SetConsentPending(true);
       ump->GatherConsent([](std::optional<std::string> error) {
         if (error) AdServices::LogError("Failed to gather consent: " + *error);
+        if (Mng* m = Mng::ins()) m->SetConsentPending(false);
       });
+    }
   }
   LoadOpenAdLow();
   LoadInterstitialAdLow();

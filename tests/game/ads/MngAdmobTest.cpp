@@ -244,7 +244,7 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   Build("", R"({"required": true, "latency": 0.1, "formSeconds": 2})");
   mng->LoadBannerAd();
   RunFor(0.5);
-  EXPECT_TRUE(AdSandbox::Current()->FullScreenUp());  // the form
+  EXPECT_TRUE(AdSandbox::Current()->FormUp());
   EXPECT_FALSE(ump::ConsentInformation::CanRequestAds());
   EXPECT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::loaded);  // nothing waited for it
   RunFor(2);
@@ -255,7 +255,7 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   Build("", R"({"required": true, "latency": 0.1})");
   RunFor(1);
   EXPECT_EQ(ump::ConsentInformation::GetConsentStatus(), ump::ConsentStatus::Unknown);
-  EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_FALSE(AdSandbox::Current()->FormUp());
 }
 
 struct Meddler {
