@@ -3,10 +3,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -383,253 +382,13 @@ void SdlRenderDevice::DrawSpotMesh(const LightSpot& s) {
                 static_cast<int>(meshIdx_.size()), BlendMode::Add);
 }
 
-namespace {
-// Multiplies the bytes of pixels [x0, x1) of a row by those of a row of light pixels (alpha 255
-// keeps the frame's alpha): byte * light / 255, truncated as SDL's own modulate blend does (so the
-// two light paths give the same picture); exact for every product of two bytes. A plain loop over
-// bytes, which the compilers turn into SIMD on any target they know.
-[[gnu::always_inline]] inline void MulBytes(uint32_t* row, const uint32_t* light, int x0, int x1) {
-  if (x1 <= x0) return;
-  auto* out = reinterpret_cast<uint8_t*>(row + x0);
-  const auto* by = reinterpret_cast<const uint8_t*>(light + x0);
-  const size_t bytes = static_cast<size_t>(x1 - x0) * 4;
-  for (size_t i = 0; i < bytes; ++i) {
-    // (v + 1) * 257 >> 16 is v / 255 for every such product, and one high-half multiply.
-    const uint16_t v1 = static_cast<uint16_t>(out[i] * by[i] + 1);
-    out[i] = static_cast<uint8_t>(static_cast<uint32_t>(v1) * 257u >> 16);
-  }
-}
-
-// Lanes of floats and their compare masks, for a lit row several pixels a step: four (one SSE or
-// NEON register), or eight where the rows are built for AVX2.
-// They never leave this file, so the note that passing them by value is ABI-dependent does not
-// apply (GCC gives it at the end of the file, so it stays off to the end).
-#pragma GCC diagnostic ignored "-Wpsabi"
-template <int L> struct Lanes;
-template <> struct Lanes<4> {
-  typedef float F __attribute__((vector_size(16)));
-  typedef int32_t I __attribute__((vector_size(16)));
-};
-template <> struct Lanes<8> {
-  typedef float F __attribute__((vector_size(32)));
-  typedef int32_t I __attribute__((vector_size(32)));
-};
-constexpr int kMostLanes = 8;
-
-// Correctly rounded in every lane, as std::sqrt is, so both give the same light.
-template <int L>
-[[gnu::always_inline]] inline typename Lanes<L>::F Sqrt(typename Lanes<L>::F v) {
-#if defined(__SSE__)
-  for (int i = 0; i < L; i += 4) {
-    typename Lanes<4>::F q;
-    std::memcpy(&q, reinterpret_cast<const float*>(&v) + i, sizeof q);
-    q = __builtin_ia32_sqrtps(q);
-    std::memcpy(reinterpret_cast<float*>(&v) + i, &q, sizeof q);
-  }
-#else
-  for (int i = 0; i < L; ++i) v[i] = std::sqrt(v[i]);
-#endif
-  return v;
-}
-
-// The pixel centres x + 0.5 .. of a step.
-template <int L>
-[[gnu::always_inline]] inline typename Lanes<L>::F Centres(int x) {
-  typename Lanes<L>::F c;
-  for (int i = 0; i < L; ++i) c[i] = static_cast<float>(x + i);
-  return c + 0.5f;
-}
-
-// The share of a spot's light at squared distances d2: 0 beyond its reach, then
-// LightSpot::Falloff, lane by lane with the same operations in the same order.
-template <int L>
-[[gnu::always_inline]] inline typename Lanes<L>::F Share(const LightSpot& s, typename Lanes<L>::F d2, float inner2, float outer2) {
-  using F = typename Lanes<L>::F;
-  const F d = Sqrt<L>(d2);
-  const F t = (d - s.innerRadius) / (s.outerRadius - s.innerRadius);
-  const F one = F{} + 1.f, zero = F{};
-  F k = one - t * t * (3.f - 2.f * t);
-  k = d >= s.outerRadius ? zero : k;
-  k = d <= s.innerRadius ? one : k;
-  k = d2 <= inner2 ? one : k;
-  return d2 >= outer2 ? zero : k;
-}
-
-// A summed light to 0..255 in each lane (NaN and negative sums are dark).
-template <int L>
-[[gnu::always_inline]] inline typename Lanes<L>::I Light8(typename Lanes<L>::F v) {
-  using F = typename Lanes<L>::F;
-  using I = typename Lanes<L>::I;
-  const F one = F{} + 1.f;
-  const I l = __builtin_convertvector((v > one ? one : v) * 255.f + 0.5f, I);
-  return v > 0.f ? l : I{};
-}
-
-// Light pixels of the ambient light plus shares k of one spot's.
-template <int L>
-[[gnu::always_inline]] inline typename Lanes<L>::I Shade(Color ambient, const LightSpot& s, typename Lanes<L>::F k) {
-  return Light8<L>(ambient.r + s.color.r * k) << 16 | Light8<L>(ambient.g + s.color.g * k) << 8 |
-         Light8<L>(ambient.b + s.color.b * k) | static_cast<int32_t>(0xff000000u);
-}
-
-// The rows of the light pass (see LightSurface), L pixels a step.
-template <int L>
-[[gnu::always_inline]] inline void LightRowsIn(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots, int n,
-               const uint32_t* ambRow, std::pair<int, int>* spans, float* lr, size_t stride,
-                 uint32_t* lightRow) {
-  using F = typename Lanes<L>::F;
-  using I = typename Lanes<L>::I;
-  float* lg = lr + stride;
-  float* lb = lg + stride;
-  for (int y = 0; y < H; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
-    const float py = y + 0.5f;
-    int x0 = W, x1 = 0;  // columns some spot may reach on this row
-    for (int i = 0; i < n; ++i) {
-      const LightSpot& s = spots[i];
-      float dy = py - s.center.y;
-      spans[static_cast<size_t>(i)] = {0, 0};
-      if (!(std::fabs(dy) < s.outerRadius)) continue;
-      float half = std::sqrt(s.outerRadius * s.outerRadius - dy * dy);
-      int a = static_cast<int>(std::clamp(std::floor(s.center.x - half), 0.f, static_cast<float>(W)));
-      int b = static_cast<int>(std::clamp(std::ceil(s.center.x + half), 0.f, static_cast<float>(W)));
-      spans[static_cast<size_t>(i)] = {a, b};
-      x0 = std::min(x0, a);
-      x1 = std::max(x1, b);
-    }
-    if (x0 >= x1) {
-      MulBytes(row, ambRow, 0, W);
-      continue;
-    }
-    MulBytes(row, ambRow, 0, x0);
-    MulBytes(row, ambRow, x1, W);
-    const int x1Step = x0 + (x1 - x0 + L - 1) / L * L;  // whole steps from x0 (inside the row's room)
-    uint32_t* light = lightRow;
-    int reaching = 0, only = 0;
-    for (int i = 0; i < n; ++i)
-      if (spans[static_cast<size_t>(i)].second > spans[static_cast<size_t>(i)].first) ++reaching, only = i;
-    if (reaching == 1) {
-      // One spot on this row (the usual case): its light straight into light pixels, the same
-      // sums (ambient plus the spot's share) without the rows of floats.
-      const LightSpot& s = spots[only];
-      const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
-      const float dy2 = dy * dy;
-      // Whole steps from `from` until `to` is passed (a last step may run into what follows).
-      auto lightRun = [&](int from, int to) __attribute__((always_inline)) {
-        for (int x = from; x < to; x += L) {
-          const F dx = Centres<L>(x) - s.center.x;
-          const I px = Shade<L>(ambient, s, Share<L>(s, dx * dx + dy2, inner2, outer2));
-          std::memcpy(light + x, &px, sizeof px);
-        }
-      };
-      // Inside the inner radius the share is 1: one light pixel for the whole span, found from
-      // the exact test Share makes (its squared distance grows monotonically away from the centre).
-      int ia = x0, ib = x0;
-      if (dy2 < inner2 && inner2 < outer2) {
-        auto inside = [&](int x) {
-          const float dx = (static_cast<float>(x) + 0.5f) - s.center.x;
-          return dx * dx + dy2 <= inner2;
-        };
-        const float half = std::sqrt(inner2 - dy2);
-        ia = static_cast<int>(std::clamp(std::ceil(s.center.x - half - 0.5f), static_cast<float>(x0), static_cast<float>(x1)));
-        ib = static_cast<int>(std::clamp(std::floor(s.center.x + half - 0.5f) + 1, static_cast<float>(ia), static_cast<float>(x1)));
-        while (ia < ib && !inside(ia)) ++ia;
-        while (ia > x0 && inside(ia - 1)) --ia;
-        while (ib > ia && !inside(ib - 1)) --ib;
-        while (ib < x1 && inside(ib)) ++ib;
-        if (ia == ib) ia = ib = x0;
-      }
-      if (ia < ib) {
-        lightRun(x0, ia);
-        const I full = Shade<L>(ambient, s, F{} + 1.f);
-        std::fill(light + ia, light + ib, static_cast<uint32_t>(full[0]));
-        lightRun(ib, x1);
-      } else {
-        lightRun(x0, x1);
-      }
-      MulBytes(row, light, x0, x1);
-      continue;
-    }
-    std::fill(lr + x0, lr + x1Step, ambient.r);
-    std::fill(lg + x0, lg + x1Step, ambient.g);
-    std::fill(lb + x0, lb + x1Step, ambient.b);
-    for (int i = 0; i < n; ++i) {
-      const LightSpot& s = spots[i];
-      const auto [a, b] = spans[static_cast<size_t>(i)];
-      const float dy = py - s.center.y, outer2 = s.outerRadius * s.outerRadius, inner2 = s.innerRadius * s.innerRadius;
-      const float dy2 = dy * dy;
-      int x = a;
-      for (; x + L <= b; x += L) {
-        const F dx = Centres<L>(x) - s.center.x;
-        const F k = Share<L>(s, dx * dx + dy2, inner2, outer2);
-        F r, g, bl;
-        std::memcpy(&r, lr + x, sizeof r);
-        std::memcpy(&g, lg + x, sizeof g);
-        std::memcpy(&bl, lb + x, sizeof bl);
-        r += s.color.r * k, g += s.color.g * k, bl += s.color.b * k;
-        std::memcpy(lr + x, &r, sizeof r);
-        std::memcpy(lg + x, &g, sizeof g);
-        std::memcpy(lb + x, &bl, sizeof bl);
-      }
-      for (; x < b; ++x) {
-        float dx = x + 0.5f - s.center.x;
-        float d2 = dx * dx + dy2;
-        if (d2 >= outer2) continue;
-        float k = d2 <= inner2 ? 1.f : s.Falloff(std::sqrt(d2));
-        lr[x] += s.color.r * k, lg[x] += s.color.g * k, lb[x] += s.color.b * k;
-      }
-    }
-    // The light as pixels of the frame's own format (alpha 255 keeps the frame's alpha).
-    for (int x = x0; x < x1Step; x += L) {
-      F r, g, b;
-      std::memcpy(&r, lr + x, sizeof r);
-      std::memcpy(&g, lg + x, sizeof g);
-      std::memcpy(&b, lb + x, sizeof b);
-      const I px = Light8<L>(r) << 16 | Light8<L>(g) << 8 | Light8<L>(b) | static_cast<int32_t>(0xff000000u);
-      std::memcpy(light + x, &px, sizeof px);
-    }
-    MulBytes(row, light, x0, x1);
-  }
-}
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void LightRowsAvx2(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots,
-                                                  int n, const uint32_t* ambRow, std::pair<int, int>* spans, float* lr,
-                                                  size_t stride, uint32_t* lightRow) {
-  LightRowsIn<8>(base, pitch, W, H, ambient, spots, n, ambRow, spans, lr, stride, lightRow);
-}
-#endif
-
-// The same operations in the same order at either width, so the same picture: eight pixels a
-// step where the CPU has AVX2, else four.
-void LightRows(uint8_t* base, int pitch, int W, int H, Color ambient, const LightSpot* spots, int n,
-               const uint32_t* ambRow, std::pair<int, int>* spans, float* lr, size_t stride, uint32_t* lightRow) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  if (avx2) return LightRowsAvx2(base, pitch, W, H, ambient, spots, n, ambRow, spans, lr, stride, lightRow);
-#endif
-  LightRowsIn<4>(base, pitch, W, H, ambient, spots, n, ambRow, spans, lr, stride, lightRow);
-}
-}  // namespace
-
 void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n) {
-  // The software renderer draws into our surface: multiply the light over its pixels directly,
-  // at each pixel's centre, instead of rasterising a layer and blending it (most of a dark
-  // frame's cost). Rows no spot reaches take the ambient light alone. On a lit row the light is
-  // summed into a row of floats spot by spot, each over its own reach only and in the order the
-  // spots come (the same sums as adding them pixel by pixel), eight pixels a step; the sums become
-  // a row of light pixels, and the frame's bytes are multiplied by theirs.
+  // The software renderer draws into our surface: the light is multiplied over its pixels
+  // directly (LightRaster) instead of rasterising a layer and blending it, most of a dark frame's
+  // cost.
   SDL_RenderFlush(renderer_);
   if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  const int W = surface_->w, H = surface_->h;
-  auto* base = static_cast<uint8_t*>(surface_->pixels);
-  const uint32_t amb = 0xff000000u | static_cast<uint32_t>(U8(ambient.r)) << 16 | static_cast<uint32_t>(U8(ambient.g)) << 8 | U8(ambient.b);
-  const size_t stride = static_cast<size_t>(W) + kMostLanes;  // room for a last whole step
-  if (rowLight_.size() < stride * 3) rowLight_.resize(stride * 3);
-  if (rowPixels_.size() < stride) rowPixels_.resize(stride);
-  if (rowAmbient_.size() != static_cast<size_t>(W) || (W > 0 && rowAmbient_[0] != amb)) rowAmbient_.assign(static_cast<size_t>(W), amb);
-  const uint32_t* ambRow = rowAmbient_.data();
-  if (spotSpan_.size() < static_cast<size_t>(n)) spotSpan_.resize(static_cast<size_t>(n));
-  LightRows(base, surface_->pitch, W, H, ambient, spots, n, ambRow, spotSpan_.data(), rowLight_.data(), stride, rowPixels_.data());
+  lightRaster_.Multiply(static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h, ambient, spots, n);
   if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
 }
 
@@ -643,13 +402,41 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint32_t>& out) {
   return true;
 }
 
+namespace {
+// An SDL stream that appends what is written to a string: the picture is encoded in memory and
+// then written with every error checked (SDL_image's own file stream reports no failed write).
+Sint64 SizeOf(SDL_RWops*) { return -1; }
+Sint64 SeekNowhere(SDL_RWops*, Sint64, int) { return -1; }
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t Append(SDL_RWops* rw, const void* p, size_t size, size_t n) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+  return n;
+}
+int CloseStream(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+}  // namespace
+
 bool SdlRenderDevice::SavePNG(const std::string& path) {
   std::vector<uint32_t> px;
   if (!ReadPixels(px)) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-  if (!ok) LogError("render: cannot write '" + path + "': " + IMG_GetError());
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  bool ok = rw != nullptr;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = SizeOf;
+    rw->seek = SeekNowhere;
+    rw->read = ReadNothing;
+    rw->write = Append;
+    rw->close = CloseStream;
+    rw->hidden.unknown.data1 = &png;
+    ok = IMG_SavePNG_RW(s, rw, 1) == 0;
+    if (!ok) LogError("render: cannot encode '" + path + "': " + IMG_GetError());
+  }
   SDL_FreeSurface(s);
-  return ok;
+  return ok && Files::Write(path, png);
 }
