@@ -8,6 +8,7 @@
 #include "game/ads/Mng.h"
 #include "game/ads/admob/MngAdmob.h"
 #include "game/ads/admob/MngUMP.h"
+#include "game/ads/unityads/MngUnityAds.h"
 #include "game/data/Settings.h"
 #include "game/services/MngAdjust.h"
 #include "sdk/adjust/Adjust.h"
@@ -76,7 +77,10 @@ void AdsSetup::BuildManagers() {
   mng->admob = admob;
   mng->max = GameObject::Create("MngMax", &root->transform())->AddComponent<AdapterMax>();
   mng->mintegral = GameObject::Create("MngMintegral", &root->transform())->AddComponent<AdapterMintegral>();
-  mng->unityAds = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<AdapterUnityAds>();
+  auto* unity = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<MngUnityAds>();
+  unity->unityId = s.unityAds.gameId;
+  unity->idInterstitialLow = s.unityAds.interstitialLow;
+  mng->unityAds = unity;
 
   GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
   // The attribution library's own start, as its component in the scene would do.
