@@ -21,6 +21,7 @@
 #include "game/ui/UiManager.h"
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,7 +35,7 @@ constexpr const char* kInventory = R"({"networks": {"admob": {"init": 0.1,
   "consent": {"required": false, "latency": 0.1, "formSeconds": 1}})";
 
 struct ReviveAd : ::testing::Test {
-  fs::path dir;
+  TempDir dir{"e2e-revive"};
   PrefsStore prefs;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Platform> platform;
@@ -42,9 +43,6 @@ struct ReviveAd : ::testing::Test {
   UiManager* ui = nullptr;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-revive-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     std::ofstream(dir / "inventory.json") << kInventory;
     Prefs::Use(&prefs);
     Application::persistentDataPath() = dir.string();
@@ -71,7 +69,6 @@ struct ReviveAd : ::testing::Test {
     GameData::Reset();
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
-    fs::remove_all(dir);
   }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->Tick(1.f / 60.f);
