@@ -56,12 +56,12 @@ void AdsSetup::BuildManagers() {
   mng->posBanner = u.posBanner;
   mng->timeRefreshBannerTarget = u.timeRefreshBannerTarget;
   mng->timeRefreshMrecTarget = u.timeRefreshMrecTarget;
-  mng->timeCappingInterstitial = u.timeCappingInterstitial;
-  mng->openAdIds = u.open;
-  mng->bannerAdIds = u.banner;
-  mng->mrecAdIds = u.mrec;
-  mng->interstitialAdIds = u.interstitial;
-  mng->rewardedAdIds = u.rewarded;
+  mng->remote.timeCappingInterstitial = u.timeCappingInterstitial;
+  mng->Ids(AdFormat::open) = u.open;
+  mng->Ids(AdFormat::banner) = u.banner;
+  mng->Ids(AdFormat::mrec) = u.mrec;
+  mng->Ids(AdFormat::interstitial) = u.interstitial;
+  mng->Ids(AdFormat::rewarded) = u.rewarded;
   mng->startLoadOnStart = true;
   GameObject* mrecMax = GameObject::Create("MrecMax", &root->transform());
   mrecMax->transform().localPosition = {u.mrecMax.x, u.mrecMax.y, 0};
@@ -92,7 +92,7 @@ void AdsSetup::BuildManagers() {
     if (Mng* m = Mng::ins()) ApplyRemoteAdConfig(*m, c);
   };
   firebase->onConfigError = [] {
-    if (Mng* m = Mng::ins()) m->isConfigError = true;
+    if (Mng* m = Mng::ins()) m->remote.isConfigError = true;
   };
   auto* net = GameObject::Create("GameNetwork")->AddComponent<GameNetwork>(s.eventServer, AdMobUtility::GetTestDeviceId());
   net->wallterfall = Mng::ins();

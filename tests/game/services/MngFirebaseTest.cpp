@@ -195,16 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
 // Through the waterfall's own entry points: what converted is written, the rest stays.
 TEST_F(Services, TheWaterfallTakesWhatConvertedAndKeepsTheRest) {
   auto* mng = GameObject::Create("Mng")->AddComponent<Mng>();
-  mng->bannerAdIds = {DataIdAd("banner_a", 0.001, Network::admob), DataIdAd("banner_b", 0.0005, Network::admob)};
-  mng->timeCappingInterstitial = 30;
+  mng->Ids(AdFormat::banner) = {DataIdAd("banner_a", 0.001, Network::admob), DataIdAd("banner_b", 0.0005, Network::admob)};
+  mng->remote.timeCappingInterstitial = 30;
   Source(R"({"entries": {"capping_inter": "soon", "show_ads": "false", "banner_ads_new": [{"id": "banner_a", "ecpm": 2.5}]}})");
   Make();
   fb->applyToWaterfall = [](const RemoteAdConfig& c) { ApplyRemoteAdConfig(*Mng::ins(), c); };
   Tick();
-  EXPECT_EQ(mng->timeCappingInterstitial, 30);
-  EXPECT_FALSE(mng->isShowAds);
-  EXPECT_DOUBLE_EQ(mng->bannerAdIds[0].revenue, 0.0025);
-  EXPECT_DOUBLE_EQ(mng->bannerAdIds[1].revenue, 0.0005);
+  EXPECT_EQ(mng->remote.timeCappingInterstitial, 30);
+  EXPECT_FALSE(mng->remote.isShowAds);
+  EXPECT_DOUBLE_EQ(mng->Ids(AdFormat::banner)[0].revenue, 0.0025);
+  EXPECT_DOUBLE_EQ(mng->Ids(AdFormat::banner)[1].revenue, 0.0005);
 }
 
 // ---- the analytics rate limit ----
