@@ -226,6 +226,12 @@ int RunApp(const AppOptions& o) {
   if (!prefs.Save() && rc == 0) rc = 1;
   Prefs::Use(nullptr);
   Logging::CloseFile();
+  if (!o.logFile.empty()) {
+    if (std::string why = Logging::FileFailure(); !why.empty()) {
+      std::fprintf(stderr, "lootrun: cannot write the log file '%s': %s\n", o.logFile.c_str(), why.c_str());
+      if (rc == 0) rc = 1;
+    }
+  }
   return rc;
 }
 

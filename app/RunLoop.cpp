@@ -61,8 +61,14 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
   int rc = 0;
   if (script && !script->failed() && !script->done())
     LogWarning("script: the run ended before the script did (--frames / --seconds)");
-  if (!o.screenshot.empty() && !platform.render().SaveScreenshot(o.screenshot)) rc = 1;
-  if (!o.dumpState.empty() && !StateDump::Write(o.dumpState)) rc = 1;
+  if (!o.screenshot.empty() && !platform.render().SaveScreenshot(o.screenshot)) {
+    std::fprintf(stderr, "lootrun: cannot write the screenshot '%s'\n", o.screenshot.c_str());
+    rc = 1;
+  }
+  if (!o.dumpState.empty() && !StateDump::Write(o.dumpState)) {
+    std::fprintf(stderr, "lootrun: cannot write the state dump '%s'\n", o.dumpState.c_str());
+    rc = 1;
+  }
   if (script && script->failed()) {
     std::fprintf(stderr, "lootrun: %s\n", script->failure().c_str());
     rc = 1;

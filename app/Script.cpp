@@ -151,9 +151,10 @@ bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::st
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why, kMaxFileBytes);
   if (!text) {
-    error = "cannot read the script '" + path + "'";
+    error = "cannot read the script '" + path + "' (" + why + ")";
     return false;
   }
   return Parse(*text, path, error);
@@ -270,7 +271,7 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
         return;  // the release (or the hold) takes this frame
       }
       if (c.verb == "drag") {
-        float t = duration_ > 0 ? Mathf::Clamp01(static_cast<float>(elapsed_ / duration_)) : 1.f;
+        float t = duration_ > 0 ? Mathf::Clamp01(elapsed_ / duration_) : 1.f;
         in->Move(Vector2::Lerp(from_, to_, t), c.pointerId);
         if (t >= 1) {
           in->Release(to_, c.pointerId);

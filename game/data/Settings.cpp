@@ -130,9 +130,10 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
 }
 
 std::optional<Settings> Settings::LoadFile(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    error = path + ": cannot be read";
+    error = path + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
   return Parse(*text, path, error);

@@ -146,9 +146,10 @@ std::optional<SandboxInventory> SandboxInventory::Parse(const std::string& text,
 }
 
 std::optional<SandboxInventory> SandboxInventory::LoadFile(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    error = path + ": cannot be read";
+    error = path + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
   return Parse(*text, path, error);

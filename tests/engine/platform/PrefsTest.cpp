@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -163,6 +166,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePrefs,
                                            UnreadableCase{"with_backup", kRecord, "{\"n\": 4}", "prefs.json", 4},
                                            UnreadableCase{"only_a_backup", nullptr, kRecord, "prefs.json.bak", -1}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A prefs file that is a FIFO blocked the start for ever, one that links to /dev/zero ended it
+// with bad_alloc: neither is read, and as with any file that cannot be read, neither is saved over.
+TEST_F(PrefsFiles, AFileThatIsNotARegularOneOrTooLargeIsNeitherReadNorSavedOver) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }},
+      {"link_to_dev_zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"too_large",
+       [](const fs::path& p) {
+         std::ofstream(p) << "{}";
+         fs::resize_file(p, PrefsStore::kMaxFileBytes + 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir / "prefs.json");
+    LogCapture log;
+    PrefsStore p(dir.string());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+    EXPECT_TRUE(p.saveRefused());
+    p.SetInt("n", 1);
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(fs::symlink_status(dir / "prefs.json").type(), c.label == std::string("fifo") ? fs::file_type::fifo
+                                                             : c.label == std::string("too_large") ? fs::file_type::regular
+                                                                                                   : fs::file_type::symlink);
+  }
+}
 
 TEST_F(PrefsFiles, AtomicWriteNeverReplacesAFileItCannotBackUp) {
   Write("f.json", "old");
