@@ -109,8 +109,10 @@ TEST_F(Game, LogActionKeepsEventsUntilTheServerExists) {
   EXPECT_EQ(GameNetwork::eventServerSaves[0].time, std::to_string(FakeClock::kDefaultStart));
   auto* net = GameObject::Create("GameNetwork")->AddComponent<GameNetwork>();
   gm->LogAction("ShowInterAd");
-  EXPECT_EQ(GameNetwork::eventServerSaves.size(), 1u);
-  EXPECT_EQ(net->nameEvent, "ShowInterAd");
+  EXPECT_TRUE(GameNetwork::eventServerSaves.empty()) << "the saved event moved into the client's queue";
+  ASSERT_EQ(net->eventServers.size(), 3u);
+  EXPECT_EQ(net->eventServers[1].name, "showInter_0.01");
+  EXPECT_EQ(net->eventServers[2].name, "ShowInterAd");
   Clock::Set(nullptr);
   GameNetwork::eventServerSaves.clear();
 }
