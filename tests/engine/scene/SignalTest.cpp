@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -59,6 +60,7 @@ struct Case {
   std::function<void(World&)> arrange;
   Log first, second;  // heard in the first dispatch, then in the next (after the frame ends)
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.rule; }
 
 const Case kCases[] = {
     {"listeners run in the order they were added",
@@ -200,7 +202,12 @@ TEST_P(SignalRules, Hold) {
   if (w.owner) dispatch(2);
   EXPECT_EQ(w.log, c.second) << c.rule << " (next dispatch)";
 }
-INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases));
+// Each case is named by its rule, words joined by underscores.
+INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.rule; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
 
 // Only the owner raises: the sink it hands out has no way to.
 template <class S>
