@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -45,6 +46,17 @@ void Engine::Tick(float dt) {
   MakeCurrent(this);
   inFrame_ = true;
 
+  // A step that is not a length of time would leave the clock at NaN or infinity for good (every
+  // timed wait due each frame, or never); one over the longest a frame may take is cut to it.
+  if (!(dt >= 0) || !std::isfinite(dt)) {
+    LogError("Engine::Tick: a step of " + std::to_string(dt) + " s is refused; this frame takes no time");
+    dt = 0;
+  } else if (dt > TimeState::kMaxStep) {
+    LogWarning("Engine::Tick: a step of " + std::to_string(dt) + " s is cut to the longest a frame takes, " +
+               std::to_string(TimeState::kMaxStep) + " s");
+    dt = TimeState::kMaxStep;
+  }
+  if (!TimeState::AcceptTimeScale(time_.timeScale, "Engine::Tick")) time_.timeScale = 1;  // written past Time
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
