@@ -3,6 +3,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Utf8.h"
 
+#include <algorithm>
+
 bool JsonUtil::TooDeep(std::string_view text, size_t maxDepth) {
   size_t depth = 0;
   bool inString = false, escaped = false;
@@ -24,6 +26,26 @@ bool JsonUtil::TooDeep(std::string_view text, size_t maxDepth) {
 
 namespace {
 std::string DepthReason() { return "nested deeper than " + std::to_string(JsonUtil::kMaxDepth) + " levels"; }
+
+// Where a text stops being JSON, as line and column only: the parser's own message quotes what it
+// read last, which may be a key or a token of the file, and error lines get logged.
+template <class J>
+std::string WhereItBroke(std::string_view text) {
+  size_t at = text.size();
+  try {
+    J ignored = J::parse(text.begin(), text.end());
+    (void)ignored;
+  } catch (const nlohmann::json::parse_error& e) {
+    at = e.byte > 0 ? std::min(text.size(), static_cast<size_t>(e.byte - 1)) : 0;
+  } catch (const std::exception&) {
+  }
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') ++line, column = 1;
+    else ++column;
+  }
+  return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 }  // namespace
 
 std::optional<Json> JsonUtil::Parse(std::string_view text, std::string* error) {
@@ -33,14 +55,7 @@ std::optional<Json> JsonUtil::Parse(std::string_view text, std::string* error) {
   }
   Json j = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded()) {
-    if (error) {
-      try {
-        Json ignored = Json::parse(text.begin(), text.end());
-        (void)ignored;
-      } catch (const std::exception& e) {
-        *error = e.what();
-      }
-    }
+    if (error) *error = WhereItBroke<Json>(text);
     return std::nullopt;
   }
   return j;
@@ -53,14 +68,7 @@ std::optional<OrderedJson> JsonUtil::ParseOrdered(std::string_view text, std::st
   }
   OrderedJson j = OrderedJson::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) {
-    if (error) {
-      try {
-        OrderedJson ignored = OrderedJson::parse(text.begin(), text.end());
-        (void)ignored;
-      } catch (const std::exception& e) {
-        *error = e.what();
-      }
-    }
+    if (error) *error = WhereItBroke<OrderedJson>(text);
     return std::nullopt;
   }
   return j;

@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Engine.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST(Json, SalvagingDropsOnlyTheTextsThatDoNotRead) {
 }
 
 TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
-  auto path = std::filesystem::temp_directory_path() / ("lootrun-log-" + std::to_string(::getpid()) + ".txt");
-  std::filesystem::remove(path);
+  const TempDir dir("log");
+  const auto path = dir / "log.txt";
   LogCapture cap;
   ASSERT_TRUE(Logging::SetFile(path.string()));
   Log("hello");
@@ -162,7 +163,6 @@ TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
   std::ifstream in(path);
   std::string all((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(all.find("[error] broken"), std::string::npos);
-  std::filesystem::remove(path);
 }
 
 struct ReadCase {

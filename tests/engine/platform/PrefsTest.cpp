@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,18 +19,14 @@ namespace {
 class PrefsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-prefs-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = root / "prefs";  // made by the first save or Write
   }
-  void TearDown() override {
-    FileFaults::Reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { FileFaults::Reset(); }
   void Write(const std::string& name, const std::string& text) {
     fs::create_directories(dir);
     std::ofstream(dir / name) << text;
   }
+  TempDir root{"prefs"};
   fs::path dir;
 };
 
