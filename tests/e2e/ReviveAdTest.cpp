@@ -22,6 +22,7 @@
 #include "game/ui/UiManager.h"
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -35,7 +36,7 @@ constexpr const char* kInventory = R"({"networks": {"admob": {"init": 0.1,
   "consent": {"required": false, "latency": 0.1, "formSeconds": 1}})";
 
 struct ReviveAd : ::testing::Test {
-  fs::path dir;
+  TempDir dir{"e2e-revive"};
   PrefsStore prefs;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Platform> platform;
@@ -43,9 +44,6 @@ struct ReviveAd : ::testing::Test {
   UiManager* ui = nullptr;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-revive-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     std::ofstream(dir / "inventory.json") << kInventory;
     Prefs::Use(&prefs);
     Application::persistentDataPath() = dir.string();
@@ -72,7 +70,6 @@ struct ReviveAd : ::testing::Test {
     GameData::Reset();
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
-    fs::remove_all(dir);
   }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->Tick(1.f / 60.f);
