@@ -62,7 +62,7 @@ struct AdFlows : ::testing::Test {
   UiManager* ui = nullptr;
   std::string broken;  ///< the first frame that broke a rule of the ads, if any
 
-  void Start(const std::string& inventory) {
+  void Start(const std::string& inventory, PlatformOptions screen = {}) {
     dir = fs::temp_directory_path() / ("lootrun-e2e-adflows-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -80,7 +80,7 @@ struct AdFlows : ::testing::Test {
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
     ASSERT_TRUE(AdsSetup::LoadContent(DataDir(), DataDir() + "/settings.json", (dir / "inventory.json").string(), 3, why)) << why;
     engine = std::make_unique<Engine>();
-    platform = std::make_unique<Platform>(*engine, PlatformOptions{});
+    platform = std::make_unique<Platform>(*engine, screen);
     engine->RegisterScene("GamePlay", BuildGamePlayScene);
     engine->LoadScene("GamePlay");
     gm = GameManager::ins();
@@ -289,5 +289,40 @@ TEST_F(AdFlows, TheGamesClocksHoldUnderAnAdAndGoOnFromWhereTheyStood) {
   EXPECT_LT(ui->play->TimeCurrent(), breakClock + 1);
   ExpectOneAdAtATime();
 }
+
+struct Size {
+  int width, height;
+};
+
+class AdPictures : public AdFlows, public ::testing::WithParamInterface<Size> {};
+
+// An interstitial over the break-time popup in play and a rewarded ad over the revive offer, at a
+// phone's shapes. Written to LOOTRUN_SCREENSHOT_DIR when it is set, else to the run's folder.
+TEST_P(AdPictures, AnInterstitialAndARewardedAdOverPlay) {
+  PlatformOptions screen;
+  screen.width = GetParam().width;
+  screen.height = GetParam().height;
+  Start(Inventory(), screen);
+  const char* keep = std::getenv("LOOTRUN_SCREENSHOT_DIR");
+  const fs::path out = keep && *keep ? fs::path(keep) : dir;
+  const std::string size = GetParam().width == 1280 ? "" : "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  Run(6);
+  ui->OpenBreakTIme();
+  Run(2.6f);  // the break-time popup asks for its uncapped interstitial after 2 s
+  ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial");
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("interstitial" + size + ".png")).string()));
+  Run(3);
+  ASSERT_FALSE(AdSandbox::Current()->FullScreenUp());
+  Run(1);
+  DieInPlay();
+  Run(0.4f);
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("rewarded" + size + ".png")).string()));
+  ExpectOneAdAtATime();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdPictures, ::testing::Values(Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace
