@@ -84,4 +84,47 @@ TEST(EventsRun, AWonMapReachesTheReceiverStartEventFirstThenEveryEventInOrder) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+struct RemoteRun {
+  Json ads;
+  std::string log;
+};
+
+RemoteRun RunWithRemoteConfig(const fs::path& dir, const std::string& source) {
+  fs::remove_all(dir / "save");
+  std::vector<std::string> args{"lootrun", "--headless", "--seconds", "2", "--seed", "1", "--save-dir", (dir / "save").string(),
+                                "--remote-config", source, "--dump-state", (dir / "end.json").string(), "--log", (dir / "run.log").string()};
+  std::vector<const char*> argv;
+  for (auto& a : args) argv.push_back(a.c_str());
+  fs::remove(dir / "run.log");
+  EXPECT_EQ(LootrunMain(static_cast<int>(argv.size()), argv.data()), 0) << source;
+  RemoteRun r;
+  if (auto end = JsonUtil::ParseFile((dir / "end.json").string())) r.ads = (*end)["ads"];
+  std::ifstream in(dir / "run.log");
+  r.log.assign(std::istreambuf_iterator<char>(in), {});
+  return r;
+}
+
+// --remote-config FILE sets the waterfall; a file that cannot be read leaves its starting values.
+TEST(RemoteConfigRun, AFileGivenOnTheCommandLineSetsTheWaterfallAndABadOneLeavesIt) {
+  const fs::path dir = fs::temp_directory_path() / ("lootrun-e2e-remote-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+  std::ofstream(dir / "off.json") << R"({"entries": {"capping_inter": "77", "show_ads": "false",
+      "banner_ads_new": [{"id": "ca-app-pub-1000000000000001/3100000001", "ecpm": 9.5}]}})";
+  const RemoteRun off = RunWithRemoteConfig(dir, (dir / "off.json").string());
+  EXPECT_NE(off.log.find("Fetch SS for unknown reason"), std::string::npos);
+  EXPECT_EQ(off.ads["isShowAds"], false);
+  EXPECT_DOUBLE_EQ(off.ads["revenues"]["banner"][0]["revenue"].get<double>(), 0.0095);
+
+  for (const std::string& bad : {std::string("/dev/zero"), (dir / "none.json").string()}) {
+    const RemoteRun kept = RunWithRemoteConfig(dir, bad);
+    EXPECT_NE(kept.log.find("Fetch failed for unknown reason"), std::string::npos) << bad;
+    EXPECT_EQ(kept.ads["isShowAds"], true) << bad;
+    EXPECT_DOUBLE_EQ(kept.ads["revenues"]["banner"][0]["revenue"].get<double>(), 0.0012) << bad;
+  }
+  Application::SetReachabilityOverride(std::nullopt);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -191,7 +192,8 @@ TEST_F(Fetching, FailuresAreErrorsAndKeepTheActiveValues) {
   FirebaseRemoteConfig::SetSource(Write("rc.json", R"({"entries": {"k": "1"}})"));
   ASSERT_EQ(FetchAndActivate(), LastFetchStatus::Success);
   const std::string bad = Write("bad.json", R"({"entries": {"k": null}})");
-  for (const std::string& source : {bad, (dir / "none.json").string(), dir.string(), std::string()}) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string& source : {bad, (dir / "none.json").string(), dir.string(), (dir / "fifo").string(), std::string()}) {
     FirebaseRemoteConfig::SetSource(source);
     EXPECT_EQ(FetchAndActivate(), LastFetchStatus::Failure) << source;
     EXPECT_EQ(rc.Info().lastFetchFailureReason, FetchFailureReason::Error) << source;

@@ -206,6 +206,18 @@ TEST_F(Client, EventsLoggedWhileTheServerIsDownArriveOnceInOrderWhenItIsBack) {
   EXPECT_EQ(second.Requests()[1]["target"], "/logevent/qubrix1_0_0/" + kDevice + "//ShowInterAd%3A%20Admob/" + loggedAt);
 }
 
+TEST_F(Client, DestroyedWithARequestInFlightItIsAbandonedAndNothingCallsBack) {
+  EventReceiver rx("stall");
+  ASSERT_TRUE(rx.ok());
+  Make(rx.address());
+  ASSERT_TRUE(TickUntil([&] { return rx.Requests().size() == 1; }));
+  ASSERT_TRUE(net->isSending);
+  Destroy(net->gameObject());
+  Tick(3);
+  EXPECT_EQ(GameNetwork::ins(), nullptr);
+  EXPECT_EQ(Http::Current()->InFlight(), 0u);
+}
+
 TEST_F(Client, WhileOfflineTheQueueWaitsWithoutTrying) {
   EventReceiver rx;
   ASSERT_TRUE(rx.ok());

@@ -145,6 +145,16 @@ TEST_F(Services, AFailedFetchIsTriedAgainAndAConfigurationLateByTenSecondsIsAnEr
   EXPECT_EQ(configErrors, 1) << "the apply cancelled the second fetch's time-out";
 }
 
+TEST_F(Services, DestroyedWhileItsChainRunsItAppliesNothing) {
+  Source(kFull);
+  Make();
+  Tick(2);  // the dependency check is back, the fetch about to start
+  Destroy(fb->gameObject());
+  Tick(20);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(MngFirebase::ins(), nullptr);
+}
+
 // ---- the keys ----
 
 struct KeyCase {
