@@ -218,6 +218,20 @@ TEST_F(Client, DestroyedWithARequestInFlightItIsAbandonedAndNothingCallsBack) {
   EXPECT_EQ(Http::Current()->InFlight(), 0u);
 }
 
+// The receiver cuts the connection and closes its port for a second: the event is tried again
+// until the port is back, and arrives.
+TEST_F(Client, ACutConnectionIsTriedAgainUntilThePortIsBack) {
+  EventReceiver rx("refuse@1");
+  ASSERT_TRUE(rx.ok());
+  Make(rx.address());
+  ASSERT_TRUE(TickUntil([&] { return net->eventServers.empty(); }));
+  const auto names = rx.Names();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "OpenGame_1_0_0");
+  EXPECT_EQ(names[1], "OpenGame_1_0_0");
+  EXPECT_TRUE(log.Contains("OpenGame_1_0_0: failed; next try in 1 s"));
+}
+
 TEST_F(Client, WhileOfflineTheQueueWaitsWithoutTrying) {
   EventReceiver rx;
   ASSERT_TRUE(rx.ok());
