@@ -23,7 +23,7 @@ play: build
 define sanitized_tests
 	@cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON $(2) >/dev/null
 	@cmake --build $(1) -j$(JOBS)
-	@cd $(1) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
+	@cd $(1) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 endef
 
 test: deps

@@ -51,11 +51,24 @@ bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
   auto text = Files::Read(file, nullptr, kMaxFileBytes);
   if (!text) return false;
   std::string why;
-  auto j = JsonUtil::Parse(*text, &why);
+  std::vector<std::string> dropped;
+  auto j = JsonUtil::ParseSalvaging(*text, dropped, &why);
   if (j && !j->is_object()) {
     why = "the top level is not an object";
-  } else if (j) {
+  } else if (j && dropped.empty()) {
     values_ = std::move(*j);
+    return true;
+  } else if (j) {
+    // Text values that do not read are dropped; everything else the file holds is used, and the
+    // file itself is kept aside as it was.
+    std::string list;
+    for (const std::string& d : dropped) list += (list.empty() ? "'" : ", '") + d + "'";
+    values_ = std::move(*j);
+    dirty_ = true;
+    setAside_ = file + ".corrupt-" + std::to_string(Clock::UtcNowTicks());
+    if (std::rename(file.c_str(), setAside_.c_str()) != 0) setAside_.clear();
+    LogError("prefs: '" + file + "' holds text that does not read (" + list + "); that is dropped, the rest is used, and the file is kept aside as '" +
+             (setAside_.empty() ? std::string("(could not rename)") : setAside_) + "'");
     return true;
   }
   if (isMain) {

@@ -10,6 +10,7 @@
 #include "game/ads/admob/AdMobUtility.h"
 #include "game/ads/admob/MngAdmob.h"
 #include "game/ads/admob/MngUMP.h"
+#include "game/ads/unityads/MngUnityAds.h"
 #include "game/data/Settings.h"
 #include "game/services/GameNetwork.h"
 #include "game/services/MngAdjust.h"
@@ -80,7 +81,10 @@ void AdsSetup::BuildManagers() {
   mng->admob = admob;
   mng->max = GameObject::Create("MngMax", &root->transform())->AddComponent<AdapterMax>();
   mng->mintegral = GameObject::Create("MngMintegral", &root->transform())->AddComponent<AdapterMintegral>();
-  mng->unityAds = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<AdapterUnityAds>();
+  auto* unity = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<MngUnityAds>();
+  unity->unityId = s.unityAds.gameId;
+  unity->idInterstitialLow = s.unityAds.interstitialLow;
+  mng->unityAds = unity;
 
   GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
   // The attribution library's own start, as its component in the scene would do.

@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Engine.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -126,9 +127,30 @@ TEST(Json, ParseFailuresGiveAReasonAndFieldsFallBack) {
   EXPECT_EQ(JsonUtil::Get<int>(Json::array(), "n", 4), 4);
 }
 
+TEST(Json, SalvagingDropsOnlyTheTextsThatDoNotRead) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> dropped;  // empty: parses as it is
+    bool parses = true;
+  };
+  const Case cases[] = {
+      {R"({"a": ["x", "\udc80", {"b": "\ud800", "c": "\ud83d\ude00"}], "d": 1})", {"a[1]", "a[2].b"}},
+      {"{\"a\": \"\x01\", \"b\": \"\xc0\xaf\"}", {"a", "b"}},  // a raw control character, an overlong form
+      {R"({"a": "\q", "b": "\u12G4", "c": [1, "\\udc80"]})", {"a", "b"}},  // an escaped backslash is no escape
+      {R"({"a": "fine", "b": [1, 2]})", {}},
+      {R"({"a": "\udc80")", {}, false},  // broken beyond the strings
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> dropped;
+    auto j = JsonUtil::ParseSalvaging(c.text, dropped);
+    EXPECT_EQ(j.has_value(), c.parses) << c.text;
+    EXPECT_EQ(dropped, c.dropped) << c.text;
+  }
+}
+
 TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
-  auto path = std::filesystem::temp_directory_path() / ("lootrun-log-" + std::to_string(::getpid()) + ".txt");
-  std::filesystem::remove(path);
+  const TempDir dir("log");
+  const auto path = dir / "log.txt";
   LogCapture cap;
   ASSERT_TRUE(Logging::SetFile(path.string()));
   Log("hello");
@@ -141,7 +163,6 @@ TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
   std::ifstream in(path);
   std::string all((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(all.find("[error] broken"), std::string::npos);
-  std::filesystem::remove(path);
 }
 
 struct ReadCase {

@@ -10,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,18 +19,14 @@ namespace {
 class PrefsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-prefs-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = root / "prefs";  // made by the first save or Write
   }
-  void TearDown() override {
-    FileFaults::Reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { FileFaults::Reset(); }
   void Write(const std::string& name, const std::string& text) {
     fs::create_directories(dir);
     std::ofstream(dir / name) << text;
   }
+  TempDir root{"prefs"};
   fs::path dir;
 };
 
@@ -123,6 +120,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefs,
                                            CorruptCase{"both_bad", "{", "{", -1},
                                            CorruptCase{"nested_too_deep", kTooDeep.c_str(), "{\"n\": 2}", 2}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// The record stored as an object, with a name that holds a lone surrogate: that one value goes,
+// the progress beside it stays (the whole file used to be set aside for the older backup).
+TEST_F(PrefsFiles, ATextValueThatDoesNotReadCostsOnlyItself) {
+  const std::string main = R"({"n": 5, "Data": {"namePlayer": "\udc80", "coin": 120}, "\udc80key": 1})";
+  Write("prefs.json", main);
+  Write("prefs.json.bak", R"({"n": 4})");
+  LogCapture log;
+  PrefsStore p(dir.string());
+  EXPECT_EQ(p.GetInt("n"), 5);
+  EXPECT_EQ(p.GetValue("Data"), (nlohmann::json{{"namePlayer", nullptr}, {"coin", 120}}));
+  EXPECT_EQ(p.GetInt("\xef\xbf\xbdkey"), 1) << "a key keeps its place, with U+FFFD for what does not read";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'Data.namePlayer'"));
+  ASSERT_FALSE(p.setAsidePath().empty());
+  EXPECT_EQ(Files::Read(p.setAsidePath()), main);
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(PrefsStore(dir.string()).GetInt("n"), 5);
+}
 
 struct UnreadableCase {
   const char* label;

@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/time/Clock.h"
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
@@ -117,8 +118,17 @@ TEST_F(Game, LogActionKeepsEventsUntilTheServerExists) {
 }
 
 TEST_F(Game, CameraBoundsAreTheScreenSize) {
-  EXPECT_FLOAT_EQ(gm->MaxCamX(), -gm->MinCamX());
-  EXPECT_GT(gm->MaxCamY(), 0);
+  const int w = Screen::width, h = Screen::height;
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    Screen::width = width;
+    Screen::height = height;
+    EXPECT_FLOAT_EQ(gm->MinCamX(), -width);
+    EXPECT_FLOAT_EQ(gm->MaxCamX(), width);
+    EXPECT_FLOAT_EQ(gm->MinCamY(), -height);
+    EXPECT_FLOAT_EQ(gm->MaxCamY(), height);
+  }
+  Screen::width = w;
+  Screen::height = h;
 }
 
 TEST_F(Game, TutorialMapHasItsTargets) {
