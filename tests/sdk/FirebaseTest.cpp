@@ -19,6 +19,7 @@
 #include "sdk/firebase/Analytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfig.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,11 +125,10 @@ TEST(RemoteValues, ValuesAreKeptAsTheServiceKeepsThemAsText) {
 struct Fetching : ::testing::Test {
   Engine engine;
   FakeClock clock;
-  fs::path dir = fs::temp_directory_path() / ("lootrun-firebase-" + std::to_string(::getpid()));
+  TempDir dir{"firebase"};
   FirebaseRemoteConfig& rc = *FirebaseRemoteConfig::DefaultInstance();
 
   void SetUp() override {
-    fs::create_directories(dir);
     Clock::Set(&clock);
     Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     Logging::SetStderr(false);
@@ -138,7 +138,6 @@ struct Fetching : ::testing::Test {
     Application::SetReachabilityOverride(std::nullopt);
     FirebaseRemoteConfig::SetSource("");
     Logging::SetStderr(true);
-    fs::remove_all(dir);
   }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
@@ -357,8 +356,7 @@ TEST(Analytics, TheFiveHundredAndFirstDistinctNameIsRefusedKnownNamesStillGo) {
 }
 
 TEST(Analytics, EachEventIsOneJsonLineInTheSaveFolder) {
-  const fs::path dir = fs::temp_directory_path() / ("lootrun-analytics-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  TempDir dir("analytics");
   Application::persistentDataPath() = dir.string();
   {
     Engine engine;
@@ -373,7 +371,6 @@ TEST(Analytics, EachEventIsOneJsonLineInTheSaveFolder) {
   EXPECT_EQ(lines[0]["name"], "banner_show_all_game_para");
   EXPECT_EQ(lines[0]["params"]["version"], "1.0.0");
   EXPECT_EQ(lines[1]["params"], Json::object());
-  fs::remove_all(dir);
 }
 
 }  // namespace
