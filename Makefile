@@ -5,7 +5,7 @@ TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 
-.PHONY: deps build play test test-clang bench demo clean
+.PHONY: deps build play test test-clang bench demo events clean
 
 deps:
 	@bash scripts/install-deps.sh
