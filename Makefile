@@ -66,5 +66,12 @@ demo: build
 	@grep "autoplay: run" demo/demo.log || true
 	@ls demo/*.png
 
+# A loopback event receiver on the settings' event server address: run `make play` in another
+# terminal and watch the game's events arrive, one JSON line each (docs/EVENTS.md).
+EVENTS_PORT ?= 8790
+EVENTS_ARGS ?=
+events: build
+	./$(BUILD)/eventreceiver --port $(EVENTS_PORT) $(EVENTS_ARGS)
+
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)

@@ -20,7 +20,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsSetup.h"
+#include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
+#include "sdk/firebase/RemoteConfig.h"
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
@@ -98,6 +100,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--shots", o.shots, "With --autoplay: write screenshots of the home screen, the booster popup, play, the door and the win popup to this folder");
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
+  cli.add_option("--remote-config", o.remoteConfig, "Remote configuration: a file or an http(s) address (default: the settings' remoteConfig)")
+      ->check(given);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -145,6 +149,17 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   return o;
 }
 
+namespace {
+// --remote-config as given; else the settings' value, a file relative to the data folder.
+std::string RemoteConfigSource(const AppOptions& o) {
+  if (!o.remoteConfig.empty()) return o.remoteConfig;
+  if (!Settings::Loaded()) return "";
+  const std::string& s = Settings::Current().remoteConfig;
+  if (s.empty() || s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0 || s[0] == '/') return s;
+  return Files::Join(o.dataDir, s);
+}
+}  // namespace
+
 int RunApp(const AppOptions& o) {
   Application::productName = AppInfo::kProductName;
   Application::identifier = AppInfo::kIdentifier;
@@ -179,6 +194,7 @@ int RunApp(const AppOptions& o) {
   }
   Application::persistentDataPath() = o.saveDir;
   Application::dataPath() = o.dataDir;
+  firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
@@ -211,6 +227,12 @@ int RunApp(const AppOptions& o) {
   if (!prefs.Save() && rc == 0) rc = 1;
   Prefs::Use(nullptr);
   Logging::CloseFile();
+  if (!o.logFile.empty()) {
+    if (std::string why = Logging::FileFailure(); !why.empty()) {
+      std::fprintf(stderr, "lootrun: cannot write the log file '%s': %s\n", o.logFile.c_str(), why.c_str());
+      if (rc == 0) rc = 1;
+    }
+  }
   return rc;
 }
 

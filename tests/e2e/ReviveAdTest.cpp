@@ -1,5 +1,6 @@
 // The revive offer's rewarded ad through the game's real waterfall and the sandbox networks: a
-// reward watched to its end revives, an ad closed early or never shown ends the run at the lose door.
+// reward watched to its end revives once the ad has gone, an ad closed early or never shown ends
+// the run at the lose door as soon as the waterfall says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -98,10 +99,9 @@ TEST_F(ReviveAd, AnAdClosedBeforeItsRewardEndsTheRunAtTheLoseDoor) {
   Continue();
   Run(0.4f);
   ASSERT_TRUE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_FALSE(ui->door->gameObject()->activeSelf());
   AdSandbox::Current()->CloseFullScreen();
-  Run(0.3f);
-  EXPECT_FALSE(ui->door->gameObject()->activeSelf()) << "a reward may still come just after the close";
-  Run(0.5f);
+  Run(0.1f);  // the close says no reward was earned: the run ends at once
   EXPECT_TRUE(ui->door->gameObject()->activeSelf());
   EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
   Run(2);
@@ -112,10 +112,7 @@ TEST_F(ReviveAd, AnAdClosedBeforeItsRewardEndsTheRunAtTheLoseDoor) {
 TEST_F(ReviveAd, AnAdThatNeverShowsEndsTheRunAtTheLoseDoor) {
   Mng::ins()->remote.isShowAds = false;  // ads switched off: the waterfall shows nothing
   Continue();
-  Run(1.2f);
-  EXPECT_FALSE(ui->door->gameObject()->activeSelf());
-  Run(0.5f);
-  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
+  EXPECT_TRUE(ui->door->gameObject()->activeSelf());  // told at once that nothing showed
   EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
 }
 
