@@ -13,19 +13,24 @@
 #include "engine/tween/Tween.h"
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
-  previous_ = current_;
+  live_.push_back(this);
   MakeCurrent(this);
   active_ = std::make_unique<Scene>("Untitled");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
+  Engine* const was = current_;
   MakeCurrent(this);  // teardown callbacks act on this engine
   Clear();
   // Owned modules go after the objects that used them, in reverse order of creation.
   modules_.clear();
   while (!ownedModules_.empty()) ownedModules_.pop_back();
-  MakeCurrent(previous_);
+  // Unlinked, whatever order engines go in: the one current before stays so, else the newest left.
+  std::erase(live_, this);
+  MakeCurrent(was != this && std::find(live_.begin(), live_.end(), was) != live_.end() ? was
+              : live_.empty()                                                        ? nullptr
+                                                                                      : live_.back());
 }
 
 void Engine::MakeCurrent(Engine* e) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
@@ -212,5 +214,47 @@ INSTANTIATE_TEST_SUITE_P(
                       // A billion plays a second: more whole plays than an int counts within seconds.
                       ClockCase{"tween_a_billionth_of_a_second_long", [](Engine&) {}, "", 1e-9f}),
     [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+// Engines destroyed in any order leave the free functions and Time on an engine that is alive.
+struct LifetimeCase {
+  const char* label;
+  int engines;
+  std::vector<int> destroyed;  // indices, in the order they go
+  std::vector<int> current;    // the engine current after each one goes; -1 for none
+};
+
+void PrintTo(const LifetimeCase& k, std::ostream* os) { *os << k.label; }
+
+class EngineLifetimes : public ::testing::TestWithParam<LifetimeCase> {};
+
+TEST_P(EngineLifetimes, CurrentIsAlwaysALiveEngine) {
+  const LifetimeCase& k = GetParam();
+  std::vector<std::unique_ptr<Engine>> engines;
+  std::vector<Engine*> raw;
+  for (int i = 0; i < k.engines; ++i) {
+    engines.push_back(std::make_unique<Engine>());
+    raw.push_back(engines.back().get());
+  }
+  for (int i = 0; i < k.engines; ++i)
+    for (int f = 0; f <= i; ++f) raw[i]->Tick(0.1f);  // engine i has run i + 1 frames
+  for (size_t step = 0; step < k.destroyed.size(); ++step) {
+    engines[k.destroyed[step]].reset();
+    const int want = k.current[step];
+    ASSERT_EQ(Engine::Current(), want < 0 ? nullptr : raw[want]) << k.label << ", after engine " << k.destroyed[step];
+    if (want >= 0) {
+      EXPECT_EQ(Time::frameCount, want + 1) << k.label << ": Time reads another engine's clock";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EngineLifetimes,
+                         ::testing::Values(LifetimeCase{"newest_first", 2, {1, 0}, {0, -1}},
+                                           LifetimeCase{"oldest_first", 2, {0, 1}, {1, -1}},
+                                           LifetimeCase{"middle_first", 3, {1, 2, 0}, {2, 0, -1}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
