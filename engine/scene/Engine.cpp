@@ -551,9 +551,18 @@ void Engine::Clear() {
   ++holdSceneLoads_;  // a scene load asked for by a teardown callback waits for the next frame
   {
     CallbackScope scope(this);
-    for (Scene* s : {active_.get(), persistent_.get()})
-      if (s) DestroyRoots(s);
-    FlushDestroyed();
+    // A teardown callback may make objects in a scene already emptied (a kept manager's OnDestroy
+    // spawning into the active scene): go round until both stay empty. A tree that makes a new
+    // one in every teardown would never end; after many rounds what is left stays, with a line.
+    constexpr int kRounds = 64;
+    int round = 0;
+    for (; round < kRounds && (active_->LastRoot() || persistent_->LastRoot()); ++round) {
+      for (Scene* s : {active_.get(), persistent_.get()}) DestroyRoots(s);
+      FlushDestroyed();
+    }
+    if (round == kRounds && (active_->LastRoot() || persistent_->LastRoot()))
+      LogError("Engine::Clear: teardown callbacks keep making objects; " +
+               std::to_string(active_->ObjectCount() + persistent_->ObjectCount()) + " are left");
   }
   --holdSceneLoads_;
   Compact();
