@@ -786,6 +786,12 @@ bool Engine::CheckObjectTables(std::string& why) const {
 }
 
 bool Engine::CheckTables(std::string& why) const {
+  // Mid-frame and mid-dispatch the tables are rightly between two states (a component marked
+  // started before its Start returns, a tree half torn down): only a settled engine is judged.
+  if (inFrame_ || callbackDepth_ > 0) {
+    why = "not checked: called inside a frame or a callback";
+    return true;
+  }
   if (!CheckObjectTables(why)) return false;
   if (!scheduler_.CheckTables(why)) {
     why = "scheduler: " + why;

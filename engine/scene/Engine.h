@@ -122,7 +122,8 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   /// Checks the engine's own index tables (registry, pending starts, scene roots and trees,
   /// destroy queues) and each module's; false with the first inconsistency in `why`. Sanitizer
-  /// builds run it after every frame.
+  /// builds run it after every frame. It judges only a settled engine: called inside a frame or a
+  /// callback it checks nothing and answers true, saying so in `why`.
   bool CheckTables(std::string& why) const;
 
   /// Calls OnApplicationPause / OnApplicationFocus on every component of an active object.
