@@ -8,6 +8,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -91,7 +92,20 @@ void SandboxView::SetFilled(double ecpm) {
   Refresh();
 }
 
+void SandboxView::SetOnClick(std::function<void()> onClick) {
+  if (!onClick_) {
+    onClick_ = std::make_shared<std::function<void()>>();
+    if (frame_)
+      frame_->AddComponent<Button>()->onClick.Add([click = onClick_] {
+        std::function<void()> f = *click;  // a copy: the click may take the view away
+        if (f) f();
+      });
+  }
+  *onClick_ = std::move(onClick);
+}
+
 void SandboxView::Remove() {
+  if (onClick_) *onClick_ = nullptr;
   removed_ = true;
   if (root_) Destroy(root_.get());
   root_.reset();

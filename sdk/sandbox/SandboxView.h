@@ -4,6 +4,8 @@
 // network, the format, the unit and, once filled, the revenue. Sizes and positions are in
 // density-independent pixels (dp); the view turns them into screen pixels with the display density,
 // a density of 0 or less (or not a number) counting as 1.
+#include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -35,6 +37,8 @@ class SandboxView {
   void SetFilled(double ecpm);
   /// Takes the view off the screen for good.
   void Remove();
+  /// A tap on the view runs `onClick` (the ad's click-through) while the view lives.
+  void SetOnClick(std::function<void()> onClick);
 
   /// Places the panel for the current screen size and density (the sandbox calls it each frame).
   void Layout();
@@ -59,4 +63,5 @@ class SandboxView {
   Ref<GameObject> root_;
   Ref<GameObject> frame_;
   Ref<Text> caption_;
+  std::shared_ptr<std::function<void()>> onClick_;  // shared with the button, emptied when the view goes
 };
