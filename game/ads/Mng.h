@@ -121,6 +121,9 @@ class Mng : public Component {
   void OnRewardedAdClose() {}
   void CancleShowInterstitialAgain();
   void ShowInterstitialAgain();
+  /// The fallback interstitials in their order (AdMob, then Mintegral, then Unity Ads, reloading
+  /// the AdMob and Unity Ads ones when they showed nothing); `stamp` runs after, in every case.
+  void FallbackInterstitialChain(const std::function<void()>& stamp);
 
   /// T = r(i) + 0.3 × |r(i) − r(i − 1)| (0.3 as a float widened to double) for 1 ≤ i ≤ count − 1.
   static std::optional<double> Threshold(const std::vector<DataIdAd>& list, int i);
@@ -142,7 +145,6 @@ class Mng : public Component {
   void OpenExhausted();
   void MrecExhausted();
   void BannerBidding();
-  void FallbackInterstitialChain(const std::function<void()>& stamp);
   Vector2 PlaceholderDp(GameObject* placeholder, const char* label) const;
 
   static inline Ref<Mng> ins_;
