@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 
-.PHONY: deps build play test bench demo clean
+.PHONY: deps build play test test-clang bench demo clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,10 +19,20 @@ PLAY_ARGS ?=
 play: build
 	./$(BUILD)/lootrun $(PLAY_ARGS) $(ARGS)
 
+# The sanitizer build of the tests in folder $(1), configured with the extra CMake flags $(2).
+define sanitized_tests
+	@cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON $(2) >/dev/null
+	@cmake --build $(1) -j$(JOBS)
+	@cd $(1) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
+endef
+
 test: deps
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON >/dev/null
-	@cmake --build $(TEST_BUILD) -j$(JOBS)
-	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
+	$(call sanitized_tests,$(TEST_BUILD),)
+
+# The same tests built with clang (the Android toolchain's compiler). The headers' layer check is
+# the same for both compilers, so only `make test` builds it.
+test-clang: deps
+	$(call sanitized_tests,$(CLANG_BUILD),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLOOTRUN_HEADER_CHECK=OFF)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLOOTRUN_TESTS=OFF -DLOOTRUN_BENCH=ON >/dev/null
@@ -39,4 +50,4 @@ demo: build
 	@ls demo/*.png
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)

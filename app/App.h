@@ -7,6 +7,13 @@
 
 class Engine;
 
+/// The most frames one run may have (--frames, or --seconds over --dt): about 19 days of game
+/// time at 60 frames a second, and a few hours of a headless machine's time.
+constexpr int64_t kMaxRunFrames = 100000000;
+/// The largest map id --map takes (the catalogue's own limit) and the most --autoplay-runs.
+constexpr int64_t kMaxMapFlag = 10000;
+constexpr int64_t kMaxAutoplayRuns = 1000000;
+
 struct AppOptions {
   bool headless = false;
   std::optional<int64_t> frames;

@@ -1,8 +1,11 @@
 #include "app/Script.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
+#include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/debug/JsonPath.h"
 #include "engine/debug/StateDump.h"
@@ -71,6 +74,24 @@ bool ToFloat(const std::string& s, float& v) {
   v = std::strtof(s.c_str(), &end);
   return !s.empty() && end && *end == 0 && std::isfinite(v);
 }
+
+// Script numbers become frame counts, pointer ids and durations: each is checked against a range
+// before any conversion, so "frames 1e30" is a reason, not an undefined cast or a run without end.
+constexpr float kMaxSeconds = 86400;        // a wait, hold or drag of a day at most
+constexpr long long kMaxFrames = kMaxRunFrames;  // as many as a whole run may have
+constexpr int kMaxPointerId = 99;
+
+// A whole number from `lo` to `hi`, or a reason.
+bool ToWhole(const std::string& s, long long lo, long long hi, long long& v, std::string& why) {
+  why = "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (s.empty() || s.size() > 20) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && end && *end == 0 && v >= lo && v <= hi;
+}
+
+bool ToSeconds(const std::string& s, float& v) { return ToFloat(s, v) && v >= 0 && v <= kMaxSeconds; }
 
 GameObject* FindByPath(const std::string& path) {
   Engine* e = Engine::Current();
@@ -158,9 +179,10 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
     c.verb = words[0];
     for (size_t i = 1; i < words.size(); ++i) {
       if (words[i].rfind("id=", 0) == 0) {
-        float id = 0;
-        if (!ToFloat(words[i].substr(3), id) || id < 0) {
-          error = name + ":" + std::to_string(n) + ": bad pointer id '" + words[i] + "'";
+        long long id = 0;
+        std::string why;
+        if (!ToWhole(words[i].substr(3), 0, kMaxPointerId, id, why)) {
+          error = name + ":" + std::to_string(n) + ": bad pointer id '" + words[i] + "': " + why;
           return false;
         }
         c.pointerId = static_cast<int>(id);
@@ -182,12 +204,21 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
     }
     float f = 0;
     bool numeric = true;
-    if (c.verb == "wait" || c.verb == "frames") numeric = ToFloat(c.args[0], f) && f >= 0;
-    if (c.verb == "press" && c.args.size() == 2) numeric = ToFloat(c.args[1], f) && f >= 0;
-    if (c.verb == "drag") numeric = ToFloat(c.args[2], f) && f >= 0;
+    if (c.verb == "wait") numeric = ToSeconds(c.args[0], f);
+    if (c.verb == "press" && c.args.size() == 2) numeric = ToSeconds(c.args[1], f);
+    if (c.verb == "drag") numeric = ToSeconds(c.args[2], f);
     if (!numeric) {
-      error = name + ":" + std::to_string(n) + ": '" + c.verb + "' needs a duration of 0 or more";
+      error = name + ":" + std::to_string(n) + ": '" + c.verb + "' needs a duration from 0 to " +
+              std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
       return false;
+    }
+    if (c.verb == "frames") {
+      long long count = 0;
+      std::string why;
+      if (!ToWhole(c.args[0], 0, kMaxFrames, count, why)) {
+        error = name + ":" + std::to_string(n) + ": 'frames' count " + why;
+        return false;
+      }
     }
     if (c.verb == "key" && KeyFromName(c.args[0]) == KeyCode::None) {
       error = name + ":" + std::to_string(n) + ": unknown key '" + c.args[0] + "'";
@@ -239,7 +270,7 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
         return;  // the release (or the hold) takes this frame
       }
       if (c.verb == "drag") {
-        float t = duration_ > 0 ? Mathf::Clamp01(elapsed_ / duration_) : 1.f;
+        float t = duration_ > 0 ? Mathf::Clamp01(static_cast<float>(elapsed_ / duration_)) : 1.f;
         in->Move(Vector2::Lerp(from_, to_, t), c.pointerId);
         if (t >= 1) {
           in->Release(to_, c.pointerId);
@@ -257,7 +288,6 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
     }
     if (pc_ >= commands_.size()) return;
     const ScriptCommand& c = commands_[pc_];
-    float f = 0;
     std::string err;
     if (c.verb == "wait") {
       ToFloat(c.args[0], duration_);
@@ -268,8 +298,7 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
       continue;
     }
     if (c.verb == "frames") {
-      ToFloat(c.args[0], f);
-      framesLeft_ = static_cast<int>(f);
+      framesLeft_ = std::atoi(c.args[0].c_str());  // checked at load: 0 to kMaxFrames
       busy_ = framesLeft_ > 0;
       if (!busy_) ++pc_;
       else return;

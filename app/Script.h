@@ -46,7 +46,7 @@ class ScriptRunner {
   size_t pc_ = 0;
   // The command in progress (waits, holds, drags span frames).
   bool busy_ = false;
-  float elapsed_ = 0;
+  double elapsed_ = 0;  // double: a float stops counting small steps after a few days of game time
   float duration_ = 0;
   int framesLeft_ = 0;
   Vector2 from_, to_;

@@ -12,7 +12,10 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/tween/Tween.h"
+#include "engine/scene/Transform.h"
 
+#include <cstdint>  // tweeny's header needs it first with g++ 12
+#include <tweeny/tweeny.h>
 
 namespace {
 
@@ -58,6 +61,73 @@ void BM_Tweens10k(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Tweens10k)->Unit(benchmark::kMicrosecond);
+
+// Ours against tweeny's own tweens doing the same work, in the same loop so that both see the
+// machine at the same moment: 10,000 tweens of one second with OutQuad, half a value written to a
+// float and looping from the start, half a local move of a transform going to and fro, advanced
+// by a frame of 1/60 s. Each side gets an untimed pass first. `ratio` is ours over tweeny's
+// (goal: <= 0.5).
+void BM_TweensOverTweeny10k(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  constexpr int kTweens = 10000;
+  constexpr float kFrame = 1.f / 60;
+  GameObject* g = GameObject::Create("t");
+  GameObject* h = GameObject::Create("u");
+  std::vector<float> sinkOurs(kTweens), sinkTheirs(kTweens);
+  for (int i = 0; i < kTweens; ++i) {
+    if (i % 2) Tweens::LocalMove(g->transform(), {1, 2, 0}, 1).SetLoops(-1, LoopType::Yoyo);
+    else Tweens::Value(0, 1, 1, [out = &sinkOurs[i]](float v) { *out = v; }, g).SetLoops(-1, LoopType::Restart);
+  }
+  e.Tick(kFrame);
+  std::vector<tweeny::tween<float>> values;
+  std::vector<tweeny::tween<float, float, float>> moves;
+  for (int i = 0; i < kTweens; ++i) {
+    if (i % 2) moves.push_back(tweeny::from(0.f, 0.f, 0.f).to(1.f, 2.f, 0.f).during(1000).via(tweeny::easing::quadraticOut));
+    else values.push_back(tweeny::from(0.f).to(1.f).during(1000).via(tweeny::easing::quadraticOut));
+  }
+  Transform& mover = h->transform();
+  auto theirs = [&] {
+    for (size_t i = 0; i < values.size(); ++i) {
+      auto& t = values[i];
+      sinkTheirs[2 * i] = t.step(kFrame);
+      if (t.progress() >= 1.f) t.seek(0.f, true);  // loops from the start
+    }
+    for (auto& t : moves) {
+      const auto v = t.step(kFrame);
+      mover.localPosition = {v[0], v[1], v[2]};
+      if (t.direction() > 0 && t.progress() >= 1.f) t.backward();  // to and fro
+      else if (t.direction() < 0 && t.progress() <= 0.f) t.forward();
+    }
+  };
+  auto ours = [&e] {
+    Time::frameCount++;
+    e.tweens().Update(kFrame, kFrame);
+  };
+  using Clock = std::chrono::steady_clock;
+  Clock::duration oursTime{}, theirsTime{};
+  size_t before = AllocationCount();
+  for (auto _ : state) {
+    ours();
+    auto t0 = Clock::now();
+    ours();
+    auto t1 = Clock::now();
+    theirs();
+    auto t2 = Clock::now();
+    theirs();
+    auto t3 = Clock::now();
+    oursTime += t1 - t0;
+    theirsTime += t3 - t2;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / (2 * n);
+  state.counters["ours_us"] = std::chrono::duration<double, std::micro>(oursTime).count() / n;
+  state.counters["tweeny_us"] = std::chrono::duration<double, std::micro>(theirsTime).count() / n;
+  state.counters["ratio"] = static_cast<double>(oursTime.count()) / static_cast<double>(std::max<Clock::rep>(1, theirsTime.count()));
+  state.counters["goal_ratio"] = 0.5;
+  benchmark::DoNotOptimize(sinkTheirs.data());
+}
+BENCHMARK(BM_TweensOverTweeny10k)->Unit(benchmark::kMicrosecond);
 
 void BM_Routines10kResume(benchmark::State& state) {
   Logging::SetStderr(false);

@@ -3,19 +3,22 @@
 // serves the next impression. It walks an ordered list of ad units per format (AdMob and Unity Ads
 // entries), weighs the current entry against the bidding sources (MAX and Mintegral), shows the
 // banner or the MREC (never both) and refreshes them every 25 s, and runs the full-screen requests
-// of the game's screens. Adapters (game/ads/Adapters.h) report back through the Load...Fail calls
-// and the public flags.
+// of the game's screens. Adapters (game/ads/Adapters.h) report back through LoadAdLoaded and
+// LoadAdFail.
 //
 // Entry points of the game's screens, all safe to call in any state:
 //   ShowBanner / HideBanner, ShowMRec / HideMRec (hiding the MREC brings the banner back),
-//   ShowInterstitialAd(isCapping), ShowRewardedAd(onReward), ShowOpenAd(isResumeAd), StartLoadAd,
-//   ConfigId / FixEcpm (remote configuration), and onCappedInterstitialClosed for the HUD.
+//   BannerInsetBottom, ShowInterstitialAd(isCapping), ShowRewardedAd(onReward),
+//   ShowOpenAd(isResumeAd), StartLoadAd, and onCappedInterstitialClosed for the HUD.
+// Remote configuration sets `remote` (the switches and the cap) and calls ConfigId / FixEcpm.
 // Nothing is reported back to callers except through onReward, which runs in a later frame when
 // the serving network grants the reward, or never.
 //
-// Walks have generations: restarting a walk (Load...) makes every answer of its earlier loads
-// stale, and a stale answer changes nothing. Lists may be empty: the format is then left failed
-// and no entry is read. Revenues are US dollars per impression; Mintegral eCPMs per thousand.
+// Walks: one per format (AdWalk), all run by the same steps. A walk has a generation: restarting
+// it (LoadAd) makes every answer of its earlier loads stale, and a stale answer changes nothing.
+// Lists may be empty: the format is then left failed and no entry is read. Revenues are US dollars
+// per impression; Mintegral eCPMs per thousand.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,9 +31,23 @@
 #include "game/ads/Adapters.h"
 #include "game/ads/DataIdAd.h"
 
+/// One format's walk over its waterfall list.
+struct AdWalk {
+  std::vector<DataIdAd> list;         ///< scene data: the units, best first
+  int index = -1;                     ///< the entry loading or loaded; -1 none
+  WalkId generation = 0;              ///< raised by every restart
+  bool loading = false;               ///< an entry of the list is loading
+  StatusAds status = StatusAds::none; ///< none while loading, loaded, failed once the list ran out
+
+  bool InList(int i) const { return i >= 0 && i < static_cast<int>(list.size()); }
+  /// The entry at the index, or null.
+  const DataIdAd* Current() const { return InList(index) ? &list[static_cast<size_t>(index)] : nullptr; }
+};
+
 class Mng : public Component {
  public:
   static Mng* ins() { return ins_.get(); }
+  Mng() { Walk(AdFormat::open).index = 0; }  // the app-open walk points at its first entry from the start
 
   // ---- scene data ----
   Ref<AdapterUnityAds> unityAds;
@@ -39,36 +56,36 @@ class Mng : public Component {
   Ref<AdapterMax> max;
   int timeRefreshBannerTarget = 25;  ///< seconds of banner display between refreshes
   int timeRefreshMrecTarget = 25;
-  int timeCappingInterstitial = 30;  ///< least seconds between two capped interstitials
   PosBanner posBanner = PosBanner::bottom;
-  bool isShowAds = true;             ///< master switch of the show operations and the refresh
-  bool isConfigError = false;        ///< remote configuration failed: no bidding for interstitials
-  std::vector<DataIdAd> openAdIds, bannerAdIds, mrecAdIds, interstitialAdIds, rewardedAdIds;
   Ref<GameObject> mrecMax;    ///< its screen position gives posMrec
   Ref<GameObject> mrecAdmob;  ///< its screen position gives posMrecAdmob
   /// Starts the walks (StartLoadAd) before the first frame: for a scene without a loading screen.
   bool startLoadOnStart = false;
+  /// The waterfall list of a format (scene data; remote configuration changes only revenues).
+  std::vector<DataIdAd>& Ids(AdFormat f) { return Walk(f).list; }
 
-  // ---- state ----
+  /// What remote configuration sets.
+  struct Remote {
+    bool isShowAds = true;             ///< "show_ads": off, no show operation does anything and the refresh stops
+    bool isConfigError = false;        ///< set when remote configuration failed: no bidding for interstitials
+    int timeCappingInterstitial = 30;  ///< "capping_inter": least seconds between two capped interstitials
+  };
+  Remote remote;
+
+  // ---- state: written by the manager (isSkipResumeAd also by the adapters) ----
   Vector2 posMrec, posMrecAdmob;  ///< dp from the screen's top-left corner
   bool isStartLoadAd = false;
-  int indexOpenAdCurr = 0;
-  bool isEndShowAOA = false;
-  int indexBannerCurr = -1;
+  bool isEndShowAOA = false;      ///< the start-up app-open step is over
+  bool isShowBanner = false;      ///< the game wants a banner on screen
+  bool isShowMrec = false;
   float timeRefreshBannerCurrent = 0;
   float timeRefreshMrecCurrent = 0;
-  bool isShowBanner = false;
-  StatusAds isBannerLoaded = StatusAds::none;
-  StatusAds isMrecLoaded = StatusAds::none;
-  int indexMrecCurr = -1;
-  bool isShowMrec = false;
-  bool isLoadingInterstitial = false;
-  int indexInterstitialCurr = -1;
   int64_t timeShowInterLast = -1;  ///< UTC ticks of the last capped interstitial; -1 none yet
   bool isCappingInter = false;
-  bool isLoadingRewarded = false;
-  int indexRewardedCurr = -1;
   bool isSkipResumeAd = false;  ///< the next return to the foreground shows no app-open ad
+
+  AdWalk& Walk(AdFormat f) { return walks_[static_cast<size_t>(f)]; }
+  const AdWalk& Walk(AdFormat f) const { return walks_[static_cast<size_t>(f)]; }
 
   /// Raised when a capped interstitial closes (the HUD restarts its break-time clock on it).
   Signal<> onCappedInterstitialClosed;
@@ -102,19 +119,22 @@ class Mng : public Component {
   /// Remote fix list (JSON array of {"id", "network"}): names entries; changes nothing.
   void FixEcpm(const std::string& fixString);
 
+  // ---- the walks, for the adapters ----
+  /// Restarts the format's walk from its first entry.
+  void LoadAd(AdFormat format);
+  void LoadOpenAd() { LoadAd(AdFormat::open); }
+  void LoadBannerAd() { LoadAd(AdFormat::banner); }
+  void LoadMrecAd() { LoadAd(AdFormat::mrec); }
+  void LoadInterstitialAd() { LoadAd(AdFormat::interstitial); }
+  void LoadRewardedAd() { LoadAd(AdFormat::rewarded); }
+  /// The current entry of `walk` loaded (a stale walk's answer changes nothing).
+  void LoadAdLoaded(AdFormat format, WalkId walk);
+  /// The current entry of `walk` failed to load: the walk moves on.
+  void LoadAdFail(AdFormat format, WalkId walk);
+  bool IsCurrentWalk(AdFormat format, WalkId walk) const { return Walk(format).generation == walk; }
+  WalkId CurrentWalk(AdFormat format) const { return Walk(format).generation; }
+
   // ---- the adapters ----
-  void LoadOpenAd();
-  void LoadBannerAd();
-  void LoadMrecAd();
-  void LoadInterstitialAd();
-  void LoadRewardedAd();
-  void LoadOpenAdFail(WalkId walk);
-  void LoadBannerFail(WalkId walk);
-  void LoadMrecFail(WalkId walk);
-  void LoadInterstitialFail(WalkId walk);
-  void LoadRewardedFail(WalkId walk);
-  bool IsCurrentWalk(AdFormat format, WalkId walk) const { return walks_[static_cast<int>(format)] == walk; }
-  WalkId CurrentWalk(AdFormat format) const { return walks_[static_cast<int>(format)]; }
   void ShowBannerNetwork(Network network);
   void ShowMrecNetwork(Network network);
   void OnInterstitialAdClose();
@@ -136,17 +156,16 @@ class Mng : public Component {
  private:
   void CallWaitLoadInterAds();
   void CallWaitLoadRewardedAds();
-  WalkId NextWalk(AdFormat format) { return ++walks_[static_cast<int>(format)]; }
-  void LoadOpenEntry(WalkId walk);
-  void LoadBannerEntry(WalkId walk);
-  void LoadMrecEntry(WalkId walk);
-  void LoadInterstitialEntry(WalkId walk);
-  void LoadRewardedEntry(WalkId walk);
-  void OpenExhausted();
-  void MrecExhausted();
-  void BannerBidding();
+  void LoadEntry(AdFormat format, WalkId walk);
+  /// What a format does when its list is empty, and when its last entry failed.
+  void WalkEmpty(AdFormat format);
+  void WalkRanOut(AdFormat format);
+  /// A banner entry before the last failed: a bidding banner at least as good takes the slot.
+  bool BannerOutbidsNext(double revenue);
+  Network BannerBidder(bool tieToMintegral) const;
+  void ShowMrecBidding();
   Vector2 PlaceholderDp(GameObject* placeholder, const char* label) const;
 
   static inline Ref<Mng> ins_;
-  WalkId walks_[5] = {};
+  std::array<AdWalk, kAdFormats> walks_;
 };

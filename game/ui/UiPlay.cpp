@@ -376,7 +376,7 @@ void UiPlay::DelineClickBtn() {
     if (!img) continue;
     Ref<Image> ref = img;
     Color base = img->color;
-    Tweens::ColorTo(img, Color(1, 0, 0, base.a), 0.25f).SetEase(Ease::Linear).OnComplete([ref, base] {
+    Tweens::ColorTo(img, Color(1, 0, 0, base.a), 0.25f).SetEase(Ease::Linear).OnComplete([ref] {
       if (ref) Tweens::ColorTo(ref.get(), Color(1, 1, 1, ref->color.a), 0.25f).SetEase(Ease::Linear);
     });
   }

@@ -113,7 +113,7 @@ TEST_F(ReviveAd, AnAdClosedBeforeItsRewardEndsTheRunAtTheLoseDoor) {
 }
 
 TEST_F(ReviveAd, AnAdThatNeverShowsEndsTheRunAtTheLoseDoor) {
-  Mng::ins()->isShowAds = false;  // ads switched off: the waterfall shows nothing
+  Mng::ins()->remote.isShowAds = false;  // ads switched off: the waterfall shows nothing
   Continue();
   Run(1.2f);
   EXPECT_FALSE(ui->door->gameObject()->activeSelf());

@@ -76,7 +76,12 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
   };
   for (Case c : {Case{"wait\n", "t:1: 'wait' takes 1"}, Case{"\n\nwait soon\n", "t:3: 'wait' needs a duration"},
                  Case{"fly 1\n", "unknown command 'fly'"}, Case{"key Hyper\n", "unknown key 'Hyper'"},
-                 Case{"tap \"unclosed\n", "unclosed quote"}, Case{"expect a.b 3\n", "expect PATH OP VALUE"}}) {
+                 Case{"tap \"unclosed\n", "unclosed quote"}, Case{"expect a.b 3\n", "expect PATH OP VALUE"},
+                 // Numbers beyond what a count, an id or a duration can be.
+                 Case{"tap 1,1 id=1e30\n", "bad pointer id 'id=1e30': must be a whole number from 0 to 99"},
+                 Case{"tap 1,1 id=1.5\n", "bad pointer id"}, Case{"frames 1e30\n", "'frames' count must be a whole number"},
+                 Case{"frames 99999999999999999999999\n", "'frames' count"}, Case{"wait 1e30\n", "from 0 to 86400 seconds"},
+                 Case{"drag 1,1 2,2 1e9\n", "'drag' needs a duration"}}) {
     ScriptRunner r;
     std::string err;
     EXPECT_FALSE(r.Parse(c.text, "t", err)) << c.text;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/LightRaster.h"
 #include "engine/render/RenderDevice.h"
 
 class SdlRenderDevice final : public RenderDevice {
@@ -101,8 +102,5 @@ class SdlRenderDevice final : public RenderDevice {
   std::vector<LightSpot> spots_;
   std::vector<Vertex> meshVerts_;
   std::vector<int> meshIdx_;
-  std::vector<float> rowLight_;                // a lit row's summed light: red, green, blue
-  std::vector<uint32_t> rowPixels_;            // the same light as pixels
-  std::vector<uint32_t> rowAmbient_;           // a row of the ambient light alone
-  std::vector<std::pair<int, int>> spotSpan_;  // the columns each spot reaches on the row
+  LightRaster lightRaster_;
 };

@@ -199,7 +199,7 @@ class BannerFailure : public MaxFixture, public ::testing::WithParamInterface<Fa
 // MAX's banner reloads every 15 s and the second load fails.
 TEST_P(BannerFailure, SwapsInTheFallbackOnlyWhereMaxHoldsThePlace) {
   Build(R"("banner": {"sequence": ["fill", "fail"]})");
-  mng->bannerAdIds = {DataIdAd("ca-app-pub-1/20", 0.01, Network::admob)};
+  mng->Ids(AdFormat::banner) = {DataIdAd("ca-app-pub-1/20", 0.01, Network::admob)};
   RunFor(0.5);  // MAX is up with its banner; the AdMob waterfall banner loaded
   mng->isShowBanner = true;
   mng->LoadBannerAd();

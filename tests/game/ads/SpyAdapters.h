@@ -25,20 +25,20 @@ struct SpyAdmob : AdapterAdmob {
     Put(std::string(what) + " " + id);
   }
   void Initialized() override { Put("Initialized"); }
-  void LoadOpenAd(const std::string& id, WalkId w) override { Load("LoadOpenAd", id, w); }
+  bool LoadAd(AdFormat f, const std::string& id, WalkId w) override {
+    static const char* const names[] = {"LoadOpenAd", "LoadBannerAd", "LoadMrecAd", "LoadInterstitialAd", "LoadRewardedAd"};
+    Load(names[static_cast<int>(f)], id, w);
+    return true;
+  }
   bool ShowOpenAds() override { return Put("ShowOpenAds"), showOpen; }
   bool ShowOpenAdsLow() override { return Put("ShowOpenAdsLow"), false; }
-  void LoadBannerAd(const std::string& id, WalkId w) override { Load("LoadBannerAd", id, w); }
   void ShowBanner() override { Put("ShowBanner"); }
   void HideBanner() override { Put("HideBanner"); }
-  void LoadMrecAd(const std::string& id, WalkId w) override { Load("LoadMrecAd", id, w); }
   void ShowMrec() override { Put("ShowMrec"); }
   void HideMrec() override { Put("HideMrec"); }
-  void LoadInterstitialAd(const std::string& id, WalkId w) override { Load("LoadInterstitialAd", id, w); }
   bool ShowInterstitialAd(const std::string& id) override { return Put("ShowInterstitialAd " + id), showInterstitial; }
   bool ShowInterstitialAdLow() override { return Put("ShowInterstitialAdLow"), showInterstitialLow; }
   void LoadInterstitialAdLow() override { Put("LoadInterstitialAdLow"); }
-  void LoadRewardedAd(const std::string& id, WalkId w) override { Load("LoadRewardedAd", id, w); }
   bool ShowRewardedAd(const std::string& id, std::function<void()>) override { return Put("ShowRewardedAd " + id), showRewarded; }
   void ShowBannerLow() override { Put("ShowBannerLow"); }
   void HideBannerLow() override { Put("HideBannerLow"); }
@@ -104,11 +104,11 @@ struct MngFixture : ::testing::Test {
     mng->max = max;
     mng->mintegral = mintegral;
     mng->unityAds = GameObject::Create("Unity", &root->transform())->AddComponent<AdapterUnityAds>();
-    mng->openAdIds = ThreeUnits("open");
-    mng->bannerAdIds = ThreeUnits("banner");
-    mng->mrecAdIds = ThreeUnits("mrec");
-    mng->interstitialAdIds = ThreeUnits("inter");
-    mng->rewardedAdIds = ThreeUnits("reward");
+    mng->Ids(AdFormat::open) = ThreeUnits("open");
+    mng->Ids(AdFormat::banner) = ThreeUnits("banner");
+    mng->Ids(AdFormat::mrec) = ThreeUnits("mrec");
+    mng->Ids(AdFormat::interstitial) = ThreeUnits("inter");
+    mng->Ids(AdFormat::rewarded) = ThreeUnits("reward");
   }
   void TearDown() override {
     engine.Clear();
@@ -118,6 +118,7 @@ struct MngFixture : ::testing::Test {
     for (int i = 0; i < frames; ++i) engine.Tick(1.f / 60.f);
   }
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+  AdWalk& Walk(AdFormat f) { return mng->Walk(f); }
   /// What the test cares about: the calls since the last Take.
   Calls Take() {
     Calls c;
