@@ -126,6 +126,7 @@ void MngMax::InitializeInterstitialAds() {
 
 void MngMax::LoadInterstitial() {
   revenueInterstitial = 0;
+  interstitial.Request(InterstitialAdUnitId);
   MaxSdk::LoadInterstitial(InterstitialAdUnitId);
 }
 
@@ -136,27 +137,27 @@ void MngMax::OnInterstitialLoaded(std::string, AdInfo info) {
   }
   interstitialRetryAttempt = 0;
   revenueInterstitial = info.revenue;
+  interstitial.Loaded();
   AdServices::Log("MAX > Interstitial Ad ready.");
 }
 
 void MngMax::OnInterstitialLoadFailed(std::string, ErrorInfo error) {
+  interstitial.LoadFailed();
   ++interstitialRetryAttempt;
   Invoke(&MngMax::LoadInterstitial, RetryDelay(interstitialRetryAttempt));
   if (error.message == ErrorInfo::kConnectFailedMessage) AdServices::Log("MAX > Interstitial ad failed to load with error code: " + error.message);
 }
 
-void MngMax::OnInterstitialDisplayFailed(std::string, ErrorInfo, AdInfo) { LoadInterstitial(); }
+void MngMax::OnInterstitialDisplayFailed(std::string, ErrorInfo, AdInfo) { interstitial.FailedToShow(); }
 
 void MngMax::OnInterstitialHidden(std::string, AdInfo) {
   LoadInterstitial();
-  if (Mng* m = Mng::ins()) {
-    m->OnInterstitialAdClose();
-    m->LoadInterstitialAd();
-  }
+  interstitial.Closed();
+  if (Mng* m = Mng::ins()) m->LoadInterstitialAd();
   AdServices::Log("MAX > Interstitial dismissed");
 }
 
-void MngMax::OnInterstitialDisplayed(std::string, AdInfo) { AdServices::AnalyticsWithVersion("start_inter_show_all_game_para"); }
+void MngMax::OnInterstitialDisplayed(std::string, AdInfo) { interstitial.Opened(); }
 
 void MngMax::OnInterstitialRevenuePaid(std::string, AdInfo info) {
   TrackAdRevenue(info);
@@ -171,12 +172,9 @@ void MngMax::ShowInterstitialAd(std::function<void()> onShowed) {
   };
   Mng* m = Mng::ins();
   if (IsInterstitialLoaded()) {
-    AdServices::AnalyticsWithVersion("inter_show_all_game_para");
-    if (m) m->isSkipResumeAd = true;
     showed();
+    interstitial.BeginShow();
     MaxSdk::ShowInterstitial(InterstitialAdUnitId);
-    if (m) m->CancleShowInterstitialAgain();
-    AdServices::EventServer("ShowInterAd: Max");
     return;
   }
   AdapterMintegral* mintegral = m ? m->mintegral.get() : nullptr;
@@ -204,16 +202,19 @@ void MngMax::InitializeRewardedAds() {
 
 void MngMax::LoadRewardedAd() {
   revenueRewarded = 0;
+  rewarded.Request(RewardedAdUnitId);
   MaxSdk::LoadRewardedAd(RewardedAdUnitId);
 }
 
 void MngMax::OnRewardedLoaded(std::string, AdInfo info) {
   rewardedRetryAttempt = 0;
   revenueRewarded = info.revenue;
+  rewarded.Loaded();
   AdServices::Log("MAX > Rewarded Ad ready.");
 }
 
 void MngMax::OnRewardedLoadFailed(std::string, ErrorInfo error) {
+  rewarded.LoadFailed();
   ++rewardedRetryAttempt;
   Invoke(&MngMax::LoadRewardedAd, RetryDelay(rewardedRetryAttempt));
   AdServices::Log(std::string("MAX > Rewarded ad failed to load with error code: ") + maxsdk::ErrorCodeName(error.code));
@@ -221,13 +222,14 @@ void MngMax::OnRewardedLoadFailed(std::string, ErrorInfo error) {
 
 void MngMax::OnRewardedDisplayFailed(std::string, ErrorInfo error, AdInfo) {
   EndRewardWait();
-  LoadRewardedAd();
+  rewarded.FailedToShow();
   AdServices::Log(std::string("MAX > Rewarded ad failed to display with error code: ") + maxsdk::ErrorCodeName(error.code));
 }
 
 void MngMax::OnRewardedHidden(std::string, AdInfo) {
   EndRewardWait();
   LoadRewardedAd();
+  rewarded.Closed();
   if (Mng* m = Mng::ins()) m->LoadRewardedAd();
 }
 
@@ -251,14 +253,12 @@ void MngMax::ShowRewardedAd(std::function<void()> onReward) {
     if (auto slot = mintegral ? mintegral->GetRewardedAd() : std::nullopt) mintegral->ShowRewardedAd(*slot, std::move(onReward));
     return;
   }
-  AdServices::AnalyticsWithVersion("video_show_all_game_para");
   isReward = false;
   StopCoroutine(rewardWait_);  // an earlier wait, if any, ended with its ad
   pendingReward_ = std::move(onReward);
   rewardWait_ = StartCoroutine(WaitReward());
-  if (m) m->isSkipResumeAd = true;
+  rewarded.BeginShow();
   MaxSdk::ShowRewardedAd(RewardedAdUnitId);
-  AdServices::EventServer("ShowRewardAd: Max");
 }
 
 Routine MngMax::WaitReward() {

@@ -14,12 +14,14 @@
 //     screen, so it never draws a second banner beside another network's.
 // The reward callback sets the game's time scale to 1, as the game has always done.
 //
-// Ad unit ids and the stored form of the SDK key are settings (data/settings.json).
+// Its interstitial and rewarded ad take the steps every network's full-screen ad takes
+// (FullScreenSlot); ad unit ids and the stored form of the SDK key are settings (data/settings.json).
 #include <functional>
 #include <string>
 
 #include "engine/time/Routine.h"
 #include "game/ads/Adapters.h"
+#include "game/ads/FullScreenSlot.h"
 #include "sdk/max/MaxTypes.h"
 
 class MngMax : public AdapterMax {
@@ -33,6 +35,9 @@ class MngMax : public AdapterMax {
   int rewardedRetryAttempt = 0;
   bool isReward = false;    ///< the reward of the rewarded ad on screen has arrived
   bool isFirstAOA = true;   ///< no interstitial has loaded yet (the first one starts the rewarded loads)
+  /// The steps every network's full-screen ad takes, for MAX's own two units.
+  FullScreenSlot interstitial{AdFormat::interstitial, FullScreenSlot::Source::own, "ShowInterAd: Max", [this] { LoadInterstitial(); }};
+  FullScreenSlot rewarded{AdFormat::rewarded, FullScreenSlot::Source::own, "ShowRewardAd: Max", [this] { LoadRewardedAd(); }};
 
   /// The SDK key from its stored form: the filler run taken out at its place, the rest read as
   /// Base64. "" (with a log line that shows nothing of the text) when the form is not one.

@@ -53,7 +53,7 @@ MngMintegral::Slot* MngMintegral::Find(Kind k, const std::string& id) {
   return nullptr;
 }
 
-MngMintegral::Slot* MngMintegral::Add(Kind k, const IdMintergral& ids) {
+MngMintegral::Slot* MngMintegral::Add(Kind k, const IdMintergral& ids, bool fallback) {
   const std::string id = ids.id();
   if (Find(k, id)) {
     AdServices::LogError(std::string("Mintergral: the ") + KindName(k) + " slot " + id + " is listed twice; the second is left out");
@@ -65,6 +65,10 @@ MngMintegral::Slot* MngMintegral::Add(Kind k, const IdMintergral& ids) {
   s.ids = ids;
   s.ecpm = 0;
   s.isLoaded = -1;
+  // The fallback interstitial sends no event-server event when it shows.
+  if (k == Kind::interstitial)
+    s.steps.emplace(AdFormat::interstitial, FullScreenSlot::Source::own, fallback ? nullptr : "ShowInterAd: Mintegral");
+  if (k == Kind::rewarded) s.steps.emplace(AdFormat::rewarded, FullScreenSlot::Source::own, "ShowRewardAd: Mintegral");
   slots.push_back(s);
   return &slots.back();
 }
@@ -99,7 +103,7 @@ Routine MngMintegral::WaitLoadAds() {
 }
 
 void MngMintegral::CreateSlots() {
-  if (Slot* low = Add(Kind::interstitial, idInterstitialLow)) {
+  if (Slot* low = Add(Kind::interstitial, idInterstitialLow, true)) {
     interstitialLowId_ = low->id;
     javaClass.Call("NewInterstitial", {idInterstitialLow.placement, idInterstitialLow.unit});
   }
@@ -174,28 +178,21 @@ void MngMintegral::ShowInterstitialAd(const SlotMintegral& interstitial) {
     return;
   }
   AdServices::Log("Show Interstitial Mintergral");
-  Mng* m = Mng::ins();
-  if (m) m->isSkipResumeAd = true;
   slot->onScreen = true;
   slot->shownEcpm = slot->ecpm;
+  slot->steps->BeginShow();
   javaClass.Call("ShowInterstitial", {slot->id});
-  if (m) m->CancleShowInterstitialAgain();
-  AdServices::EventServer("ShowInterAd: Mintegral");
-  AdServices::AnalyticsWithVersion("inter_show_all_game_para");
 }
 
 bool MngMintegral::ShowInterstitialLowAd() {
   Slot* low = Find(Kind::interstitial, interstitialLowId_);
   if (!low || low->isLoaded != 0 || low->onScreen) return false;
   AdServices::Log("Show Interstitial Mintergral");
-  Mng* m = Mng::ins();
-  if (m) m->isSkipResumeAd = true;
   isInterstitialLowShowing = true;
   low->onScreen = true;
   low->shownEcpm = low->ecpm;
+  low->steps->BeginShow();
   javaClass.Call("ShowInterstitial", {low->id});
-  if (m) m->CancleShowInterstitialAgain();
-  AdServices::AnalyticsWithVersion("inter_show_all_game_para");
   return true;
 }
 
@@ -205,14 +202,12 @@ void MngMintegral::ShowRewardedAd(const SlotMintegral& rewarded, std::function<v
     AdServices::LogError("Mintergral: no rewarded slot " + Quoted(rewarded.id) + " to show");
     return;
   }
-  if (Mng* m = Mng::ins()) m->isSkipResumeAd = true;
   callbackReward = std::move(onReward);
   slot->onScreen = true;
   slot->shownEcpm = slot->ecpm;
   AdServices::Log("Show Rewarded Mintergral ");
+  slot->steps->BeginShow();
   javaClass.Call("ShowRewarded", {slot->id});
-  AdServices::AnalyticsWithVersion("video_show_all_game_para");
-  AdServices::EventServer("ShowRewardAd: Mintegral");
 }
 
 void MngMintegral::OnApplicationPause(bool paused) {
@@ -250,7 +245,7 @@ bool MngMintegral::OnJavaMessage(const std::string& method, const std::string& a
   } else if (method == "InterstitialLoadFail") {
     OnLoaded(K::interstitial, arg, false, "Interstitial load Fail Mintergral ");
   } else if (method == "InterstitialShowed") {
-    if (Named(K::interstitial, arg, "InterstitialShowed")) AdServices::AnalyticsWithVersion("start_inter_show_all_game_para");
+    if (Slot* s = Named(K::interstitial, arg, "InterstitialShowed")) s->steps->Opened();
   } else if (method == "InterstitialClose") {
     if (!interstitialLowId_.empty() && arg == interstitialLowId_) isInterstitialLowShowing = false;
     OnClose(K::interstitial, arg, "InterstitialClose");
@@ -302,6 +297,7 @@ void MngMintegral::OnLoaded(Kind k, const std::string& id, bool loaded, const ch
     return;
   }
   s->isLoaded = loaded ? 0 : 1;
+  if (s->steps) loaded ? s->steps->Loaded() : s->steps->LoadFailed();
   AdServices::Log(line + s->id);
 }
 
@@ -321,7 +317,7 @@ void MngMintegral::OnClose(Kind k, const std::string& id, const char* method) {
     AdServices::Log("Interstitial Close Mintergral ecpm" + AdServices::NumberText(e));
     ReportImpression(*s, value, "InterstitialMin", "Interstitial");
     AdServices::ActionLog("showInter_" + AdServices::NumberText(value));
-    if (Mng* m = Mng::ins()) m->OnInterstitialAdClose();
+    s->steps->Closed();
     return;
   }
   // The reward goes with the close, once.
@@ -330,6 +326,7 @@ void MngMintegral::OnClose(Kind k, const std::string& id, const char* method) {
   AdServices::Log("Rewarded Close Mintergral ecpm" + AdServices::NumberText(e));
   if (Slot* again = Find(k, id)) ReportImpression(*again, value, "RewardedMin", "Rewarded");
   AdServices::ActionLog("showReward_" + AdServices::NumberText(value));
+  if (Slot* again = Find(k, id)) again->steps->Closed();
 }
 
 void MngMintegral::ReportImpression(const Slot& slot, double value, const char* format, const char* placement) const {

@@ -18,6 +18,7 @@
 //     of at least 0, or names no slot of its format, and any callback naming no slot, are logged
 //     and ignored, never making a slot.
 // As the game has always done, the reward is granted on close, whether or not the ad was watched.
+// Showing, opening and closing a full-screen slot take the shared steps (FullScreenSlot).
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "engine/platform/AndroidBridge.h"
 #include "engine/time/Routine.h"
 #include "game/ads/Adapters.h"
+#include "game/ads/FullScreenSlot.h"
 
 /// One entry of the id tables.
 struct IdMintergral {
@@ -80,6 +82,8 @@ class MngMintegral : public AdapterMintegral, public JavaMessageReceiver {
     IdMintergral ids;
     bool onScreen = false;  ///< its full-screen ad is up
     double shownEcpm = 0;   ///< the eCPM when it was shown: what its close reports
+    /// Interstitial and rewarded slots: the steps every network's full-screen ad takes.
+    std::optional<FullScreenSlot> steps;
   };
   enum class Kind { banner, interstitial, rewarded };
   /// The slots in the order of their tables (the fallback interstitial first among interstitials).
@@ -93,7 +97,7 @@ class MngMintegral : public AdapterMintegral, public JavaMessageReceiver {
  private:
   Routine WaitLoadAds();
   void CreateSlots();
-  Slot* Add(Kind k, const IdMintergral& ids);
+  Slot* Add(Kind k, const IdMintergral& ids, bool fallback = false);
   Slot* Find(Kind k, const std::string& id);
   void Bid(Kind k, const Slot* slot);
   /// The slot a callback names, or null with a log line.
