@@ -21,6 +21,7 @@
 #include "engine/time/Time.h"
 #include "game/ads/AdsSetup.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/AdInspector.h"
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
@@ -96,6 +97,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--autoplay-runs", runs.text, "With --autoplay: quit after this many runs")->check(given);
   cli.add_option("--shots", o.shots, "With --autoplay: write screenshots of the home screen, the booster popup, play, the door and the win popup to this folder");
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
+  cli.add_flag("--ad-inspector", o.adInspector, "Open the ad inspector at start (F9 opens and closes it)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
   try {
     cli.parse(argc, argv);
@@ -179,6 +181,7 @@ int RunApp(const AppOptions& o) {
   Application::persistentDataPath() = o.saveDir;
   Application::dataPath() = o.dataDir;
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+  AdInspector::openAtStart = o.adInspector;
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <deque>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
@@ -23,6 +24,14 @@ LoadingHooks& Loading() {
   static LoadingHooks h;
   return h;
 }
+std::deque<std::string>& Recent() {
+  static std::deque<std::string> r;
+  return r;
+}
+void Remember(const std::string& line) {
+  Recent().push_back(AdServices::Stamp() + line);
+  if (Recent().size() > AdServices::kRecent) Recent().pop_front();
+}
 template <class T>
 std::string Shortest(T v) {
   char buf[64];
@@ -42,6 +51,7 @@ void AdServices::LogError(std::string_view text) { ::LogError(Stamp() + std::str
 
 void AdServices::EventServer(const std::string& name) {
   Log("event: " + name);
+  Remember(name);
   if (GameNetwork* net = GameNetwork::ins()) net->LogEvent(name);
   else GameNetwork::SaveEvent(name);
 }
@@ -74,7 +84,12 @@ void AdServices::AdImpression(const std::string& platform, const std::string& so
   p["value"] = value;
   p["currency"] = currency;
   Analytics("ad_impression", p);
+  char usd[32];
+  std::snprintf(usd, sizeof usd, "$%.5f", value);
+  Remember("paid " + source + " " + format + " " + usd);
 }
+
+std::vector<std::string> AdServices::RecentEvents() { return {Recent().begin(), Recent().end()}; }
 
 void AdServices::SetLoadingScreen(Component* owner, std::function<void()> stop, std::function<void()> end) {
   Loading() = LoadingHooks{owner, std::move(stop), std::move(end)};
