@@ -23,7 +23,7 @@ play: build
 define sanitized_tests
 	@cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON $(2) >/dev/null
 	@cmake --build $(1) -j$(JOBS)
-	@cd $(1) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
+	@cd $(1) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 endef
 
 test: deps
@@ -48,6 +48,13 @@ demo: build
 	  --shots demo --log demo/demo.log --dump-state demo/end.json >/dev/null 2>demo/stderr.txt || { tail -3 demo/stderr.txt; exit 1; }
 	@grep "autoplay: run" demo/demo.log || true
 	@ls demo/*.png
+
+# A loopback event receiver on the settings' event server address: run `make play` in another
+# terminal and watch the game's events arrive, one JSON line each (docs/EVENTS.md).
+EVENTS_PORT ?= 8790
+EVENTS_ARGS ?=
+events: build
+	./$(BUILD)/eventreceiver --port $(EVENTS_PORT) $(EVENTS_ARGS)
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)

@@ -20,8 +20,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsSetup.h"
+#include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/AdInspector.h"
+#include "sdk/firebase/RemoteConfig.h"
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
@@ -99,6 +101,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
   cli.add_flag("--ad-inspector", o.adInspector, "Open the ad inspector at start (F9 opens and closes it)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
+  cli.add_option("--remote-config", o.remoteConfig, "Remote configuration: a file or an http(s) address (default: the settings' remoteConfig)")
+      ->check(given);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -146,6 +150,17 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   return o;
 }
 
+namespace {
+// --remote-config as given; else the settings' value, a file relative to the data folder.
+std::string RemoteConfigSource(const AppOptions& o) {
+  if (!o.remoteConfig.empty()) return o.remoteConfig;
+  if (!Settings::Loaded()) return "";
+  const std::string& s = Settings::Current().remoteConfig;
+  if (s.empty() || s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0 || s[0] == '/') return s;
+  return Files::Join(o.dataDir, s);
+}
+}  // namespace
+
 int RunApp(const AppOptions& o) {
   Application::productName = AppInfo::kProductName;
   Application::identifier = AppInfo::kIdentifier;
@@ -180,6 +195,7 @@ int RunApp(const AppOptions& o) {
   }
   Application::persistentDataPath() = o.saveDir;
   Application::dataPath() = o.dataDir;
+  firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   AdInspector::openAtStart = o.adInspector;
   Random::InitState(seed);
@@ -213,6 +229,12 @@ int RunApp(const AppOptions& o) {
   if (!prefs.Save() && rc == 0) rc = 1;
   Prefs::Use(nullptr);
   Logging::CloseFile();
+  if (!o.logFile.empty()) {
+    if (std::string why = Logging::FileFailure(); !why.empty()) {
+      std::fprintf(stderr, "lootrun: cannot write the log file '%s': %s\n", o.logFile.c_str(), why.c_str());
+      if (rc == 0) rc = 1;
+    }
+  }
   return rc;
 }
 

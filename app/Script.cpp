@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/sandbox/AdSandbox.h"
 
 namespace {
 // Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.
@@ -115,7 +116,26 @@ struct Arity {
 };
 const Arity kVerbs[] = {{"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 1}, {"press", 1, 2}, {"drag", 3, 3},
                         {"down", 1, 1}, {"move", 1, 1}, {"up", 1, 1}, {"key", 1, 1}, {"type", 1, 1},
-                        {"screenshot", 1, 1}, {"dump", 1, 1}, {"expect", 2, 3}, {"log", 1, 1}};
+                        {"screenshot", 1, 1}, {"dump", 1, 1}, {"expect", 2, 3}, {"log", 1, 1},
+                        {"background", 0, 0}, {"foreground", 0, 0}, {"offline", 0, 0}, {"online", 0, 0}, {"ad", 1, 1}};
+
+// The device's side of a run (the sandbox): the app sent away and back, the network, the player's
+// hand on a full-screen ad. False when there was nothing to act on.
+bool DeviceAction(const ScriptCommand& c) {
+  AdSandbox* s = AdSandbox::Current();
+  if (!s) return false;
+  if (c.verb == "background" || c.verb == "foreground") s->SetBackground(c.verb == "background");
+  else if (c.verb == "offline" || c.verb == "online") s->SetOffline(c.verb == "offline");
+  else if (c.args[0] == "click") return s->Click();
+  else if (c.args[0] == "form") {
+    if (!s->FormUp()) return false;
+    s->CloseForm();
+  } else {  // close, skip: the overlay's one button, before the ad's end a skip
+    if (!s->FullScreenUp()) return false;
+    s->CloseFullScreen();
+  }
+  return true;
+}
 }  // namespace
 
 bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::string& err) {
@@ -151,9 +171,10 @@ bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::st
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why, kMaxFileBytes);
   if (!text) {
-    error = "cannot read the script '" + path + "'";
+    error = "cannot read the script '" + path + "' (" + why + ")";
     return false;
   }
   return Parse(*text, path, error);
@@ -224,6 +245,10 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
       error = name + ":" + std::to_string(n) + ": unknown key '" + c.args[0] + "'";
       return false;
     }
+    if (c.verb == "ad" && c.args[0] != "close" && c.args[0] != "skip" && c.args[0] != "click" && c.args[0] != "form") {
+      error = name + ":" + std::to_string(n) + ": ad takes close, skip, click or form";
+      return false;
+    }
     if (c.verb == "expect" && c.args.size() == 2 && c.args[1] != "exists" && c.args[1] != "missing") {
       error = name + ":" + std::to_string(n) + ": expect PATH OP VALUE (or PATH exists / PATH missing)";
       return false;
@@ -270,7 +295,7 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
         return;  // the release (or the hold) takes this frame
       }
       if (c.verb == "drag") {
-        float t = duration_ > 0 ? Mathf::Clamp01(static_cast<float>(elapsed_ / duration_)) : 1.f;
+        float t = duration_ > 0 ? Mathf::Clamp01(elapsed_ / duration_) : 1.f;
         in->Move(Vector2::Lerp(from_, to_, t), c.pointerId);
         if (t >= 1) {
           in->Release(to_, c.pointerId);
@@ -336,6 +361,12 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
     }
     if (c.verb == "log") {
       Log("script: " + c.args[0]);
+      ++pc_;
+      continue;
+    }
+    if (c.verb == "background" || c.verb == "foreground" || c.verb == "offline" || c.verb == "online" || c.verb == "ad") {
+      if (!DeviceAction(c)) return Fail(c, c.verb == "ad" ? "no ad on screen to " + c.args[0] : "no ad sandbox in this run");
+      Log("script: " + c.verb + (c.args.empty() ? "" : " " + c.args[0]));
       ++pc_;
       continue;
     }

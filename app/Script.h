@@ -19,6 +19,8 @@ struct ScriptCommand {
 
 class ScriptRunner {
  public:
+  /// The largest script file read (a generated tutorial run is a few kilobytes).
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
   /// Parses a script; false with `error` ("FILE:LINE: reason") on a malformed line.
   bool Load(const std::string& path, std::string& error);
   bool Parse(const std::string& text, const std::string& name, std::string& error);
@@ -46,7 +48,7 @@ class ScriptRunner {
   size_t pc_ = 0;
   // The command in progress (waits, holds, drags span frames).
   bool busy_ = false;
-  double elapsed_ = 0;  // double: a float stops counting small steps after a few days of game time
+  float elapsed_ = 0;
   float duration_ = 0;
   int framesLeft_ = 0;
   Vector2 from_, to_;

@@ -65,6 +65,7 @@ struct Http::Impl {
   static size_t OnBody(char* data, size_t size, size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t bytes = size * n;
+    if (!t->request.keepBody) return bytes;
     if (t->response.body.size() + bytes > t->request.maxResponseBytes) {
       t->response.result = HttpResult::TooLarge;
       return 0;  // ends the transfer with a write error

@@ -27,6 +27,7 @@ struct HttpRequest {
   double connectTimeoutSeconds = 5;    ///< real seconds to connect
   double timeoutSeconds = 10;          ///< real seconds for the whole exchange
   size_t maxResponseBytes = 1u << 20;  ///< bytes of body kept; more ends the exchange
+  bool keepBody = true;                ///< false: the answer's body is read and dropped, whatever its size
 };
 
 enum class HttpResult {

@@ -19,6 +19,7 @@ struct Registry {
   std::map<std::string, LazySprite, std::less<>> lazy;  // painted on first use
   std::set<std::string, std::less<>> warned;
   std::unique_ptr<Sprite> missing;
+  bool onFirstUseOnly = false;
   Registry() {
     SpriteRecipe white;
     white.width = white.height = 8;
@@ -67,8 +68,11 @@ void Sprites::AddRecipe(const std::string& name, SpriteRecipe recipe) {
   if (painted) PaintInto(name, r.recipes[name]);  // replaced after use: repaint where it is held
 }
 
+void Sprites::PaintOnFirstUseOnly(bool on) { Reg().onFirstUseOnly = on; }
+
 void Sprites::GenerateAll() {
   Registry& r = Reg();
+  if (r.onFirstUseOnly) return;
   for (auto& [name, def] : r.recipes)
     if (!r.sprites.count(name)) PaintInto(name, def);
 }

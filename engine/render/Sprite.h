@@ -51,6 +51,9 @@ void AddLazy(const std::string& name, std::function<std::shared_ptr<Bitmap>()> p
              float pixelsPerUnit = 128);
 /// Paints every registered recipe not painted yet (the first Get of a name does it otherwise).
 void GenerateAll();
+/// With true, GenerateAll paints nothing and every recipe waits for its first Get: the test
+/// programs run each case in a process of its own, and most cases draw few of the sprites.
+void PaintOnFirstUseOnly(bool on);
 /// Paints a recipe into a new bitmap (null for an unknown name); the registry is untouched.
 std::shared_ptr<Bitmap> PaintNew(std::string_view name);
 /// True when a recipe has that name (paints nothing).

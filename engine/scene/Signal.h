@@ -17,6 +17,8 @@
 //   - A listener removed during a dispatch does not run later in that dispatch.
 //   - A listener added during a dispatch runs from the next dispatch on.
 //   - Only the owner raises: a Sink can subscribe and unsubscribe, never Invoke.
+//   - A listener that throws: the exception passes on to the caller of Invoke, the listeners after
+//     it do not run in that dispatch, and the signal stays sound and usable.
 // A listener may destroy the signal's owner outright (a rig replaced from its own event): the
 // dispatch then stops at once. Raising never allocates; adding a free listener does.
 #include <cstdint>
@@ -73,8 +75,12 @@ class Signal {
     Slot probe;
     StoreKey(probe, fn);
     const Object* owner = static_cast<const Object*>(obj);
+    if (!owner) return;
+    // Matched by the object's life, not only its address: a slot of a destroyed object whose
+    // memory now holds a new one is not this object's.
+    const std::shared_ptr<LifeToken>& life = owner->Life();
     for (auto& s : slots_)
-      if (!s.removed && s.owner == owner && s.keySize == probe.keySize &&
+      if (!s.removed && s.owner == owner && s.life == life && s.keySize == probe.keySize &&
           std::memcmp(s.key, probe.key, s.keySize) == 0) {
         s.removed = true;
         break;
@@ -103,6 +109,18 @@ class Signal {
     Frame frame{false, frames_};
     frames_ = &frame;
     ++depth_;
+    // Restores the dispatch bookkeeping however the dispatch ends, a throwing listener included;
+    // a listener that destroyed the signal leaves nothing to restore.
+    struct Restore {
+      Signal* self;
+      Frame& frame;
+      ~Restore() {
+        if (frame.dead) return;
+        self->frames_ = frame.outer;
+        --self->depth_;
+        self->Sweep();
+      }
+    } restore{this, frame};
     const size_t n = slots_.size();
     for (size_t i = 0; i < n; ++i) {
       Slot& s = slots_[i];
@@ -123,9 +141,6 @@ class Signal {
       }
       if (frame.dead) return;  // a listener destroyed the signal: touch nothing more
     }
-    frames_ = frame.outer;
-    --depth_;
-    Sweep();
   }
 
  private:

@@ -6,12 +6,17 @@
 #include "engine/platform/Files.h"
 #include "game/ads/AdUnits.h"
 #include "game/ads/Mng.h"
+#include "game/ads/RemoteConfigApply.h"
+#include "game/ads/admob/AdMobUtility.h"
 #include "game/ads/admob/MngAdmob.h"
 #include "game/ads/admob/MngUMP.h"
 #include "game/ads/max/MngMax.h"
 #include "game/ads/mintegral/MngMintegral.h"
+#include "game/ads/unityads/MngUnityAds.h"
 #include "game/data/Settings.h"
+#include "game/services/GameNetwork.h"
 #include "game/services/MngAdjust.h"
+#include "game/services/MngFirebase.h"
 #include "sdk/adjust/Adjust.h"
 #include "sdk/mintegral/MintegralBridge.h"
 #include "sdk/sandbox/AdSandbox.h"
@@ -98,9 +103,23 @@ void AdsSetup::BuildManagers() {
   for (const auto& u : s.mintegral.interstitials) mintegral->idInterstitials.push_back(ids(u));
   for (const auto& u : s.mintegral.rewardeds) mintegral->idRewardeds.push_back(ids(u));
   mng->mintegral = mintegral;
-  mng->unityAds = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<AdapterUnityAds>();
+  auto* unity = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<MngUnityAds>();
+  unity->unityId = s.unityAds.gameId;
+  unity->idInterstitialLow = s.unityAds.interstitialLow;
+  mng->unityAds = unity;
 
   GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
   // The attribution library's own start, as its component in the scene would do.
   if (!adjust::Adjust::IsStarted()) adjust::Adjust::InitSdk({s.adjust.appToken, s.adjust.environment});
+
+  // Remote configuration goes to whichever waterfall is live when it arrives.
+  auto* firebase = GameObject::Create("MngFirebase")->AddComponent<MngFirebase>();
+  firebase->applyToWaterfall = [](const RemoteAdConfig& c) {
+    if (Mng* m = Mng::ins()) ApplyRemoteAdConfig(*m, c);
+  };
+  firebase->onConfigError = [] {
+    if (Mng* m = Mng::ins()) m->remote.isConfigError = true;
+  };
+  auto* net = GameObject::Create("GameNetwork")->AddComponent<GameNetwork>(s.eventServer, AdMobUtility::GetTestDeviceId());
+  net->wallterfall = Mng::ins();
 }

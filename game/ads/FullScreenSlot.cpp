@@ -1,10 +1,21 @@
 #include "game/ads/FullScreenSlot.h"
 
+#include <utility>
+
 #include "game/ads/AdServices.h"
 #include "game/ads/Mng.h"
 
 FullScreenSlot::FullScreenSlot(AdFormat format, Source source, const char* showEvent, std::function<void()> reloadOwn)
     : format_(format), source_(source), showEvent_(showEvent), reloadOwn_(std::move(reloadOwn)) {}
+
+FullScreenSlot::FullScreenSlot(FullScreenSlot&& o) noexcept
+    : format_(o.format_), source_(o.source_), showEvent_(o.showEvent_), reloadOwn_(std::move(o.reloadOwn_)), id_(std::move(o.id_)),
+      walk_(o.walk_), serial_(o.serial_), status_(o.status_), showing_(std::exchange(o.showing_, false)) {}
+
+FullScreenSlot::~FullScreenSlot() {
+  if (!showing_) return;
+  if (Mng* m = Mng::ins()) m->OnFullScreenGone(format_, false);
+}
 
 FullScreenSlot::Ticket FullScreenSlot::Request(std::string id, WalkId walk) {
   id_ = id;
@@ -34,6 +45,8 @@ void FullScreenSlot::LoadFailed() {
 
 void FullScreenSlot::BeginShow() {
   Mng* m = Mng::ins();
+  showing_ = true;
+  if (m) m->OnFullScreenShown(format_);
   if (format_ == AdFormat::open) AdServices::LoadingScreenStop();
   if (m) m->isSkipResumeAd = true;
   if (format_ == AdFormat::interstitial) AdServices::AnalyticsWithVersion("inter_show_all_game_para");
@@ -48,17 +61,19 @@ void FullScreenSlot::Opened() {
 }
 
 void FullScreenSlot::Closed() {
-  Mng* m = Mng::ins();
+  showing_ = false;
   if (format_ == AdFormat::open) AdServices::LoadingScreenEnd();
-  if (!m) return;
-  if (format_ == AdFormat::interstitial) m->OnInterstitialAdClose();
-  if (format_ == AdFormat::rewarded) m->OnRewardedAdClose();
+  if (Mng* m = Mng::ins()) m->OnFullScreenGone(format_, true);
 }
 
-void FullScreenSlot::FailedToShow() {
+void FullScreenSlot::FailedToShow(bool usedUp) {
+  showing_ = false;
   if (format_ == AdFormat::open) AdServices::LoadingScreenEnd();
-  if (Mng* m = Mng::ins()) m->isSkipResumeAd = false;
-  Renew();
+  if (Mng* m = Mng::ins()) {
+    if (usedUp) m->isSkipResumeAd = false;  // no ad came up: the next return to the game is a real one
+    m->OnFullScreenGone(format_, false);
+  }
+  if (usedUp) Renew();
 }
 
 void FullScreenSlot::Renew() {

@@ -99,6 +99,7 @@ void Mng::Start() {
 
 void Mng::OnDestroy() {
   if (ins_.get() != this) return;
+  HoldGameTime(false);
   ins_.reset();
   StateDump::UnregisterProvider("ads");
 }
@@ -135,6 +136,7 @@ void Mng::Update() {
 }
 
 void Mng::OnApplicationPause(bool paused) {
+  HoldGameTime(paused);
   if (paused) return;
   if (isSkipResumeAd) {
     isSkipResumeAd = false;
@@ -142,6 +144,20 @@ void Mng::OnApplicationPause(bool paused) {
   }
   AdServices::Log("ResumeAds");
   ShowOpenAd(true);
+}
+
+// On a phone the game does not run while an ad covers it or it is in the background: its clocks
+// (countdowns, the break-time clock, the bosses' and the player's steps) hold, and go on from where
+// they stood. Scaled time stops; the ads' own overlay runs on unscaled time.
+void Mng::HoldGameTime(bool hold) {
+  if (hold == timeHeld_) return;
+  timeHeld_ = hold;
+  if (hold) {
+    heldTimeScale_ = Time::timeScale;
+    Time::timeScale = 0;
+  } else {
+    Time::timeScale = heldTimeScale_;
+  }
 }
 
 // ---------------------------------------------------------------- start
@@ -205,7 +221,7 @@ void Mng::LoadAdLoaded(AdFormat f, WalkId walk) {
       break;
     case AdFormat::open:
       // Loaded behind the loading screen's first run: shown now, and the other walks start.
-      if (AdServices::LoadingScreenPresent() && !isEndShowAOA) {
+      if (StartUpOpenAdWanted()) {
         ShowOpenAd(false);
         StartLoadAd();
       }
@@ -253,7 +269,8 @@ void Mng::WalkRanOut(AdFormat f) {
   w.status = StatusAds::failed;
   switch (f) {
     case AdFormat::open:
-      ShowOpenAd(false);
+      // The fallback app-open ad only stands in behind the loading screen, never over the game.
+      if (StartUpOpenAdWanted()) ShowOpenAd(false);
       StartLoadAd();
       break;
     case AdFormat::banner:
@@ -383,13 +400,28 @@ void Mng::FallbackInterstitialChain(const std::function<void()>& stamp) {
   stamp();
 }
 
+bool Mng::StartUpOpenAdWanted() const { return AdServices::LoadingScreenPresent() && !isEndShowAOA; }
+
+void Mng::OnFullScreenShown(AdFormat) { fullScreenUp_ = true; }
+
+void Mng::OnFullScreenGone(AdFormat f, bool closed) {
+  fullScreenUp_ = false;
+  if (f == AdFormat::interstitial && closed) OnInterstitialAdClose();
+  if (f == AdFormat::rewarded) OnRewardedAdClose();  // a failed show ends its request unrewarded too
+}
+
 void Mng::ShowInterstitialAd(bool isCapping) {
   if (Prefs::GetInt(kPrefOpenGame, 0) == 0) return;  // no interstitial before the first map is won
+  if (fullScreenUp_) {
+    AdServices::Log("Interstitial request while a full-screen ad is on screen: nothing shown");
+    return;
+  }
   isCappingInter = isCapping;
   if (!remote.isShowAds) return;
   if (isCapping && timeShowInterLast >= 0) {
     const double elapsed = static_cast<double>(Clock::UtcNowTicks() - timeShowInterLast) / Clock::kTicksPerSecond;
-    if (elapsed < remote.timeCappingInterstitial) return;
+    // A clock set back (elapsed below 0) counts as the cap having passed.
+    if (elapsed >= 0 && elapsed < remote.timeCappingInterstitial) return;
   }
   Invoke(&Mng::ShowInterstitialAgain, 0.5f);
   AdServices::EventServer("ShowInterAd");
@@ -406,7 +438,7 @@ void Mng::ShowInterstitialAd(bool isCapping) {
   if (!remote.isConfigError && !walk.loading) {
     if (auto t = Threshold(walk.list, i)) {
       if ((m && m->ecpm > *t * 1000) || (maxReady() && max->revenueInterstitial > *t)) {
-        if (maxReady() && (!m || max->revenueInterstitial * 1000 >= m->ecpm)) {
+        if (maxReady() && (!m || max->revenueInterstitial * 1000 >= m->ecpm)) {  // a tie goes to MAX
           max->ShowInterstitialAd(stamp);
         } else if (m) {
           stamp();
@@ -418,8 +450,8 @@ void Mng::ShowInterstitialAd(bool isCapping) {
     }
   }
   if (!walk.loading) {
-    if (walk.InList(i)) {
-      const DataIdAd e = walk.list[static_cast<size_t>(i)];
+    if (const DataIdAd* current = walk.Current()) {
+      const DataIdAd e = *current;
       if (e.network == Network::unity && unityAds && unityAds->ShowInterstitialAd(e)) return stamp();
       if (e.network == Network::admob && admob && admob->ShowInterstitialAd(e.id)) return stamp();
     } else {
@@ -427,7 +459,7 @@ void Mng::ShowInterstitialAd(bool isCapping) {
     }
   }
   if (m) {
-    if (maxReady() && max->revenueInterstitial * 1000 > m->ecpm) {
+    if (maxReady() && max->revenueInterstitial * 1000 > m->ecpm) {  // a tie goes to Mintegral
       max->ShowInterstitialAd(stamp);
     } else {
       stamp();
@@ -443,6 +475,7 @@ void Mng::ShowInterstitialAd(bool isCapping) {
 }
 
 void Mng::ShowInterstitialAgain() {
+  if (fullScreenUp_) return;
   const int64_t now = Clock::UtcNowTicks();
   Ref<Mng> self(this);
   auto stamp = [self, now] {
@@ -465,51 +498,92 @@ void Mng::CancleShowInterstitialAgain() { CancelInvoke(&Mng::ShowInterstitialAga
 
 void Mng::OnInterstitialAdClose() {
   if (!isCappingInter) return;
-  onCappedInterstitialClosed.Invoke();
+  onCappedInterstitialClosed.Invoke();  // the HUD's break-time clock, when there is a HUD
   timeShowInterLast = Clock::UtcNowTicks();
 }
 
-void Mng::ShowRewardedAd(std::function<void()> onReward) {
-  if (!remote.isShowAds) return;
+std::function<void()> Mng::GrantOnce() {
+  std::weak_ptr<Rewarded> weak = rewarded_;
+  return [weak] {
+    auto p = weak.lock();
+    if (!p) return AdServices::Log("Rewarded: a reward for a request that has ended; dropped");
+    if (p->earned) return AdServices::Log("Rewarded: this ad's reward was granted already; dropped");
+    if (p->owned && !p->owner) return AdServices::Log("Rewarded: the reward arrived after its screen was gone; dropped");
+    p->earned = true;
+    if (p->onReward) p->onReward();
+  };
+}
+
+void Mng::OnRewardedAdClose() {
+  std::shared_ptr<Rewarded> p = std::move(rewarded_);
+  if (!p) return;
+  if (p->owned && !p->owner) return AdServices::Log("Rewarded: the ad closed after its screen was gone");
+  if (p->onClosed) p->onClosed(p->earned);
+}
+
+bool Mng::ShowRewardedAd(RewardedRequest request) {
+  if (!remote.isShowAds) return false;
+  if (fullScreenUp_) {
+    AdServices::Log("Rewarded request while a full-screen ad is on screen: nothing shown");
+    return false;
+  }
   AdServices::EventServer("ShowRewardAd");
+  auto req = std::make_shared<Rewarded>();
+  req->owner = request.owner;
+  req->owned = request.owner != nullptr;
+  req->onReward = std::move(request.onReward);
+  req->onClosed = std::move(request.onClosed);
+  rewarded_ = req;
+  const std::function<void()> grant = GrantOnce();
   auto m = mintegral ? mintegral->GetRewardedAd() : std::nullopt;
   const AdWalk& walk = Walk(AdFormat::rewarded);
   const int i = walk.index;
   auto maxReady = [this] { return max && max->IsRewardedAdLoaded(); };
+  bool shown = false;
   if (!walk.loading) {
-    if (auto t = Threshold(walk.list, i)) {
-      if ((m && m->ecpm > *t * 1000) || (maxReady() && max->revenueRewarded > *t)) {
-        // A tie between the two bidders goes to Mintegral here.
-        if (maxReady() && (!m || m->ecpm < max->revenueRewarded * 1000)) max->ShowRewardedAd(onReward);
-        else if (m) mintegral->ShowRewardedAd(*m, onReward);
-        LoadRewardedAd();
-        return;
-      }
-    }
-    if (!walk.InList(i)) {
+    if (auto t = Threshold(walk.list, i); t && ((m && m->ecpm > *t * 1000) || (maxReady() && max->revenueRewarded > *t))) {
+      // A tie between the two bidders goes to Mintegral here.
+      if (maxReady() && (!m || m->ecpm < max->revenueRewarded * 1000)) max->ShowRewardedAd(grant);
+      else if (m) mintegral->ShowRewardedAd(*m, grant);
       LoadRewardedAd();
-    } else {
-      const DataIdAd e = walk.list[static_cast<size_t>(i)];
+      shown = true;
+    } else if (const DataIdAd* current = walk.Current()) {
+      const DataIdAd e = *current;
       Ref<Mng> self(this);
       auto onClose = [self] {
         if (self) self->LoadRewardedAd();
       };
-      // Each adapter shows only the rewarded ad it holds, so the entry's network is not asked.
-      if (unityAds && unityAds->ShowRewardedAd(e, onReward, onClose)) return;
-      if (admob && admob->ShowRewardedAd(e.id, onReward)) return;
+      // The entry's own network shows it: no network is asked for another network's unit.
+      if (e.network == Network::unity) shown = unityAds && unityAds->ShowRewardedAd(e, grant, onClose);
+      if (e.network == Network::admob) shown = admob && admob->ShowRewardedAd(e.id, grant);
+    } else {
+      LoadRewardedAd();
     }
   }
-  if (m) {
-    if (maxReady() && max->revenueRewarded * 1000 > m->ecpm) max->ShowRewardedAd(onReward);
-    else mintegral->ShowRewardedAd(*m, onReward);
-    return;
+  if (!shown && m) {
+    if (maxReady() && max->revenueRewarded * 1000 > m->ecpm) max->ShowRewardedAd(grant);
+    else mintegral->ShowRewardedAd(*m, grant);
+    shown = true;
+  } else if (!shown && maxReady()) {
+    max->ShowRewardedAd(grant);
+    shown = true;
   }
-  if (maxReady()) max->ShowRewardedAd(onReward);
+  if (!shown && rewarded_ == req) rewarded_.reset();
+  return shown;
 }
 
 void Mng::ShowOpenAd(bool isResumeAd) {
   if (!remote.isShowAds || Ids(AdFormat::open).empty()) {
     isEndShowAOA = true;
+    return;
+  }
+  if (fullScreenUp_) {
+    AdServices::Log("App open ad while a full-screen ad is on screen: not shown");
+    return;
+  }
+  if (!isResumeAd && consentPending_) {
+    openAdAfterConsent_ = true;
+    AdServices::Log("App open ad waits for the consent step");
     return;
   }
   AdServices::EventServer("ShowOpenAd");
@@ -522,6 +596,13 @@ void Mng::ShowOpenAd(bool isResumeAd) {
     ShowInterstitialAd(false);
     AdServices::LogError("App open ad is not ready yet.");
   }
+}
+
+void Mng::SetConsentPending(bool pending) {
+  consentPending_ = pending;
+  if (pending || !openAdAfterConsent_) return;
+  openAdAfterConsent_ = false;
+  if (StartUpOpenAdWanted()) ShowOpenAd(false);
 }
 
 // ---------------------------------------------------------------- remote configuration

@@ -8,11 +8,16 @@
 //
 // Entry points of the game's screens, all safe to call in any state:
 //   ShowBanner / HideBanner, ShowMRec / HideMRec (hiding the MREC brings the banner back),
-//   BannerInsetBottom, ShowInterstitialAd(isCapping), ShowRewardedAd(onReward),
+//   BannerInsetBottom, ShowInterstitialAd(isCapping), ShowRewardedAd(request),
 //   ShowOpenAd(isResumeAd), StartLoadAd, and onCappedInterstitialClosed for the HUD.
 // Remote configuration sets `remote` (the switches and the cap) and calls ConfigId / FixEcpm.
-// Nothing is reported back to callers except through onReward, which runs in a later frame when
-// the serving network grants the reward, or never.
+// Interstitial requests report nothing back. A rewarded request hears of its reward as the network
+// grants it (at most once per shown ad, and only while its screen lives) and of its close, which
+// says whether the reward was earned.
+//
+// At most one full-screen ad is on screen: every request made while one is up (FullScreenUp) does
+// nothing. The interstitial cap and the app-open expiry read Clock (a headless run's clock follows
+// game time); a clock set back counts as the cap having passed.
 //
 // Walks: one per format (AdWalk), all run by the same steps. A walk has a generation: restarting
 // it (LoadAd) makes every answer of its earlier loads stale, and a stale answer changes nothing.
@@ -21,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,8 +114,19 @@ class Mng : public Component {
   /// lifts its bottom controls above it.
   float BannerInsetBottom() const;
   void ShowInterstitialAd(bool isCapping);
-  void ShowRewardedAd(std::function<void()> onReward);
+  /// A screen's rewarded request. `owner` (may be null) is the screen: once it is destroyed, what
+  /// the ad still brings is dropped with a log line.
+  struct RewardedRequest {
+    Object* owner = nullptr;
+    std::function<void()> onReward;              ///< when the serving network grants the reward
+    std::function<void(bool earned)> onClosed;   ///< once the ad has gone (also when it failed to show)
+  };
+  /// Shows a rewarded ad; false when none could be shown, and then neither callback runs.
+  bool ShowRewardedAd(RewardedRequest request);
+  void ShowRewardedAd(std::function<void()> onReward) { ShowRewardedAd(RewardedRequest{nullptr, std::move(onReward), {}}); }
   void ShowOpenAd(bool isResumeAd);
+  /// A full-screen ad of some network is on screen (from its show until its close).
+  bool FullScreenUp() const { return fullScreenUp_; }
   void StartLoadAd();
   /// Remote eCPM lists per format (JSON arrays of {"id", "ecpm"}); a list that does not parse is
   /// left as it was. `nativeAdAdmobString` and `isShowOpenAd` have no effect.
@@ -137,13 +154,22 @@ class Mng : public Component {
   // ---- the adapters ----
   void ShowBannerNetwork(Network network);
   void ShowMrecNetwork(Network network);
+  /// A full-screen ad starts showing / has gone (closed, or failed to show). FullScreenSlot calls
+  /// them; a network whose ads do not go through a slot must too.
+  void OnFullScreenShown(AdFormat format);
+  void OnFullScreenGone(AdFormat format, bool closed);
   void OnInterstitialAdClose();
-  void OnRewardedAdClose() {}
+  /// The rewarded ad on screen has closed: its request hears whether the reward was earned. A
+  /// network that learns of the reward late grants it before it reports the close.
+  void OnRewardedAdClose();
   void CancleShowInterstitialAgain();
   void ShowInterstitialAgain();
   /// The fallback interstitials in their order (AdMob, then Mintegral, then Unity Ads, reloading
   /// the AdMob and Unity Ads ones when they showed nothing); `stamp` runs after, in every case.
   void FallbackInterstitialChain(const std::function<void()>& stamp);
+  /// The consent step (AdMob's, on the first launch) is under way: the start-up app-open ad waits
+  /// for its end.
+  void SetConsentPending(bool pending);
 
   /// T = r(i) + 0.3 × |r(i) − r(i − 1)| (0.3 as a float widened to double) for 1 ≤ i ≤ count − 1.
   static std::optional<double> Threshold(const std::vector<DataIdAd>& list, int i);
@@ -166,6 +192,26 @@ class Mng : public Component {
   void ShowMrecBidding();
   Vector2 PlaceholderDp(GameObject* placeholder, const char* label) const;
 
+  /// The start-up app-open step may show an ad now: the loading screen's first run.
+  bool StartUpOpenAdWanted() const;
+  /// Wraps a rewarded request's reward for the networks: once, and only while its screen lives.
+  std::function<void()> GrantOnce();
+  /// The game's time while the application is paused (an ad on top, or in the background).
+  void HoldGameTime(bool hold);
+
+  struct Rewarded {
+    Ref<Object> owner;
+    bool owned = false;
+    std::function<void()> onReward;
+    std::function<void(bool)> onClosed;
+    bool earned = false;
+  };
   static inline Ref<Mng> ins_;
   std::array<AdWalk, kAdFormats> walks_;
+  bool fullScreenUp_ = false;
+  std::shared_ptr<Rewarded> rewarded_;  ///< the request whose ad is on screen
+  bool consentPending_ = false;
+  bool openAdAfterConsent_ = false;
+  bool timeHeld_ = false;
+  float heldTimeScale_ = 1;
 };

@@ -26,8 +26,6 @@
 #include "game/enemies/WaitBossState.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/PlayerManager.h"
-#include "game/ui/UiManager.h"
-#include "game/ui/UiPlay.h"
 
 namespace {
 using StateBoss = Enum::StateBoss;
@@ -320,20 +318,10 @@ bool BossBase::HitPlayer(Collider2D* other) {
   if (PlayPaused()) return false;  // a swing caught by the pause lands on nobody
   IHealth* health = other->GetComponent<IHealth>();
   if (!health) return false;
-  GameManager* gm = GameManager::ins();
-  PlayerManager* player = Player();
-  HealthManager* ph = player ? player->healthManager.get() : nullptr;
-  const float before = ph ? ph->CurrentHealth() : 0;
+  // The HUD follows the player's health by itself.
   health->TakeDamage(damage);
-  // The hit may have ended the run and taken the map with it: read everything again.
-  player = Player();
-  ph = player ? player->healthManager.get() : nullptr;
-  const float after = ph ? ph->CurrentHealth() : 0;
-  if (ph && gm && gm->ui)
-    if (UiPlay* hud = gm->ui->play.get()) {
-      UiManager::TweenTextNumbers(hud->txtHealth.get(), before, after, ph->HealthBase(), 1, true);
-      hud->ChangeSliceHealth(after);
-    }
+  // The hit may have ended the run and taken the map with it: read the player again.
+  PlayerManager* player = Player();
   if (player && player->shield && player->shield->activeInHierarchy()) player->shield->SetActive(false);
   return true;
 }

@@ -143,8 +143,8 @@ class BossBase : public Component, public BossTuning {
   void FacePlayer();
   /// The bar's fill at `health` of the full health.
   void SetBarFill(float health);
-  /// A hit on the player through its health: damage, the HUD's health text and bar, and the
-  /// shield picture, which a landing hit ends. False when the collider has no health.
+  /// A hit on the player through its health: the damage, and the shield picture, which a landing
+  /// hit ends. False when the collider has no health.
   bool HitPlayer(Collider2D* other);
 
   Ref<AILerp> aiPathding;

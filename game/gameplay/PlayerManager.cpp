@@ -23,11 +23,9 @@
 #include "game/gameplay/DropItem.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/RunState.h"
 #include "game/gameplay/SortLayoutController.h"
 #include "game/gameplay/WorldText.h"
-#include "game/tutorial/TutorialManager.h"
-#include "game/ui/UiManager.h"
-#include "game/ui/UiPlay.h"
 
 const char* EStateAnimPlayerName(EStateAnimPlayer s) {
   switch (s) {
@@ -82,15 +80,16 @@ void Erase(std::vector<Ref<ItemInGame>>& list, const ItemInGame* it) {
   std::erase_if(list, [it](const Ref<ItemInGame>& r) { return !r || r.get() == it; });
 }
 
-UiPlay* Hud() {
-  GameManager* gm = Gm();
-  return gm && gm->ui ? gm->ui->play.get() : nullptr;
-}
+// How bright the action button stands: lit when a press would act, dimmed when it would not.
+constexpr float kLightOn = 1, kLightOff = 0.5f;
 }  // namespace
 
 // ---------------------------------------------------------------- lifecycle
 
-void PlayerManager::Awake() { playerSpeed = playerSpeedBase; }
+void PlayerManager::Awake() {
+  playerSpeed = playerSpeedBase;
+  run_ = GetComponentInParent<RunState>();
+}
 
 void PlayerManager::OnEnable() {
   if (actionTrigger) {
@@ -121,7 +120,7 @@ void PlayerManager::Start() {
     healthManager->OnDeath.Add(this, &PlayerManager::OnDeath);
     healthManager->OnHealthChange.Add(this, &PlayerManager::OnHealthChange);
   }
-  uiPlay = Hud();
+  if (!run_) run_ = GetComponentInParent<RunState>();
   Init();
   countRevive = gm ? gm->countRevive : 0;
   if (playerLocalScale) localScale = playerLocalScale->transform().localScale.x;
@@ -136,10 +135,9 @@ void PlayerManager::Init() {
   }
   playerSpeed = playerSpeedBase;
   if (healthManager) healthManager->Init();
-  bool tutorial = TutorialManager::Active();
+  bool tutorial = InTutorial();
   // The first target falls back to the receiver when nothing is left to take.
   if (!tutorial) SetTargetObjInMap(false);
-  if (uiPlay && uiPlay->txtHealth && healthManager) uiPlay->txtHealth->text = FormatNumber(healthManager->CurrentHealth());
   if (arrowTarget) arrowTarget->SetActive(!tutorial);
   // The list was emptied: what stands in range now (a revive where the player fell, loot next to
   // the start) is offered again by the range's next contacts.
@@ -150,9 +148,52 @@ void PlayerManager::Revive() {
   GameManager* gm = Gm();
   if (gm) gm->ChangeStatePlay(EStateGamePlay::Play);
   Init();
-  if (uiPlay) uiPlay->InitRevive();
+  // What the player still carries decides the action button.
+  ItemInGame* first = !itemPick.empty() ? itemPick.front().get() : nullptr;
+  if (!first) SetAction(EStateClick::Pick);
+  else if (IsMelee(first)) SetAction(EStateClick::AttackMelee);
+  else SetAction(EStateClick::Drop);
+  LightAction(first ? kLightOn : kLightOff);
+  revived_.Invoke();
   CheckAnim();
 }
+
+RunState* PlayerManager::Run() const { return run_.get(); }
+
+bool PlayerManager::InTutorial() const { return run_ && run_->tutorial; }
+
+// ---------------------------------------------------------------- the action button
+
+void PlayerManager::SetAction(EStateClick mode) {
+  eStateClick = mode;
+  actionChanged_.Invoke(mode);
+}
+
+void PlayerManager::LightAction(float alpha) { actionLight_.Invoke(alpha); }
+
+void PlayerManager::RefuseAction() { actionRefused_.Invoke(); }
+
+void PlayerManager::PressAction() {
+  if (!isBlockMove) CheckAnim();
+  const EStateClick mode = eStateClick;
+  switch (mode) {
+    case EStateClick::Pick: PickUp(); break;
+    case EStateClick::Drop: Drop(true); break;
+    case EStateClick::Hide:
+    case EStateClick::ExitHide: Hide(); break;
+    case EStateClick::AttackMelee:
+    case EStateClick::AttackGun: Attack(mode); break;
+    default: return;
+  }
+  actionPressed_.Invoke(mode);
+}
+
+ItemInGame* PlayerManager::HeldWeapon() const {
+  ItemInGame* first = !itemPick.empty() ? itemPick.front().get() : nullptr;
+  return IsMelee(first) ? first : nullptr;
+}
+
+void PlayerManager::ShowWeapon(int dura, int duraBase, int index) { weaponShown_.Invoke(dura, duraBase, index); }
 
 bool PlayerManager::IsAlive() const { return !healthManager || healthManager->IsAlive(); }
 
@@ -166,7 +207,7 @@ void PlayerManager::Update() {
   if (IsAlive()) {
     JoystickManager* js = JoystickManager::ins();
     Vector2 dir = js ? js->joystickVec2 : Vector2{};
-    if (arrowTarget && arrowTarget->activeSelf() && !TutorialManager::Active() && targetObjInMap) {
+    if (arrowTarget && arrowTarget->activeSelf() && !InTutorial() && targetObjInMap) {
       Vector2 d = Vector2(targetObjInMap->transform().position()) - Vector2(arrowTarget->transform().position());
       if (d.sqrMagnitude() > 0) arrowTarget->transform().SetRotation(std::atan2(d.y, d.x) * Mathf::Rad2Deg - 90);
     }
@@ -268,8 +309,8 @@ void PlayerManager::CheckAnim() {
 
 namespace {
 // A wall on the layer "wall" between the player and a point. The tutorial skips the test.
-bool WallBetween(Vector2 from, Vector2 to) {
-  if (TutorialManager::Active()) return false;
+bool WallBetween(const PlayerManager& p, Vector2 from, Vector2 to) {
+  if (p.InTutorial()) return false;
   Vector2 d = to - from;
   float len = d.magnitude();
   if (!(len > 1e-5f) || !std::isfinite(len)) return false;
@@ -290,22 +331,17 @@ void PlayerManager::TriggerEnterSorting(Collider2D* other) {
   if (!other->CompareTag("Item")) return;
   ItemInGame* item = other->GetComponentInParent<ItemInGame>();
   if (!item || item->isSell) return;
-  if (WallBetween(transform().position(), item->transform().position())) return;
+  if (WallBetween(*this, transform().position(), item->transform().position())) return;
   ItemInGame* first = itemPick.empty() ? nullptr : itemPick.front().get();
   if (IsMelee(first)) return;
-  UiPlay* hud = uiPlay.get();
-  auto mode = [hud] { return hud ? hud->eStateClick : EStateClick::Pick; };
-  auto set = [hud](EStateClick m) {
-    if (hud) hud->StatusChangeClick(m);
-  };
-  auto light = [hud](float v) {
-    if (hud) hud->CheckLineBtn(v);
-  };
+  auto mode = [this] { return eStateClick; };
+  auto set = [this](EStateClick m) { SetAction(m); };
+  auto light = [this](float v) { LightAction(v); };
   switch (item->eStateItem) {
     case EStateItem::ItemCart:
       if (mode() != EStateClick::Drop) {
         set(EStateClick::Pick);
-        light(UiPlay::LightOn);
+        light(kLightOn);
       }
       itemCurrentCart.push_back(item);
       return;
@@ -318,12 +354,12 @@ void PlayerManager::TriggerEnterSorting(Collider2D* other) {
       if (isCart) return;
       if (mode() != EStateClick::Drop) {
         set(EStateClick::Pick);
-        light(UiPlay::LightOn);
+        light(kLightOn);
       }
       break;
     case EStateItem::itemCoin:
       if (isCart || mode() != EStateClick::Drop) set(EStateClick::Pick);
-      light(UiPlay::LightOn);
+      light(kLightOn);
       break;
     default: return;
   }
@@ -335,39 +371,34 @@ void PlayerManager::TriggerExitSorting(Collider2D* other) {
   if (!other || !other->CompareTag("Item")) return;
   ItemInGame* item = other->GetComponentInParent<ItemInGame>();
   if (!item || item->isSell) return;
-  UiPlay* hud = uiPlay.get();
-  auto set = [hud](EStateClick m) {
-    if (hud) hud->StatusChangeClick(m);
-  };
-  auto light = [hud](float v) {
-    if (hud) hud->CheckLineBtn(v);
-  };
+  auto set = [this](EStateClick m) { SetAction(m); };
+  auto light = [this](float v) { LightAction(v); };
   ItemInGame* first = itemPick.empty() ? nullptr : itemPick.front().get();
   auto carriedMode = [first] { return IsMelee(first) ? EStateClick::AttackMelee : EStateClick::Drop; };
   switch (item->eStateItem) {
     case EStateItem::ItemCart:
-      light(UiPlay::LightOff);
+      light(kLightOff);
       if (first) {
         set(carriedMode());
-        light(UiPlay::LightOn);
+        light(kLightOn);
       }
       break;
     case EStateItem::ItemHide:
       if (isCart) set(itemCurrent.empty() ? EStateClick::Drop : EStateClick::Pick);
       else set(first ? carriedMode() : EStateClick::Pick);
-      light(UiPlay::LightOn);
+      light(kLightOn);
       break;
     case EStateItem::ItemMelee:
       item->BorderLineClose();
       if (isCart) {
         set(EStateClick::Drop);
-        light(UiPlay::LightOn);
+        light(kLightOn);
       }
       break;
     case EStateItem::itemCoin:
       item->BorderLineClose();
       if (isCart) set(!itemCurrent.empty() && itemCurrent.front().get() != item ? EStateClick::Pick : EStateClick::Drop);
-      if (!first) light(UiPlay::LightOff);
+      if (!first) light(kLightOff);
       break;
     default: break;
   }
@@ -383,7 +414,6 @@ void PlayerManager::PickUp() {
     CheckAnim();
     return;
   }
-  UiPlay* hud = uiPlay.get();
   // What is already in hand is no longer on offer, even before its exit from the range arrives.
   std::erase_if(itemCurrent, [this](const Ref<ItemInGame>& r) { return !r || Carries(r.get()); });
   ItemInGame* inRange = itemCurrent.empty() ? nullptr : itemCurrent.front().get();
@@ -393,14 +423,12 @@ void PlayerManager::PickUp() {
       ItemInGame* w = inRange;
       Reparent(w, posInPlayer, false);
       w->transform().localPosition = {};
-      if (hud) {
-        hud->StatusChangeClick(EStateClick::AttackMelee);
-        hud->CheckLineBtn(1);
-      }
+      SetAction(EStateClick::AttackMelee);
+      LightAction(1);
       itemPick.push_back(w);
       w->BorderLineClose();
       if (w->sort) w->sort->isPick = true;
-      if (hud) hud->ShowDrop(true);
+      weaponTaken_.Invoke();
       if (pan) pan->SetActive(w->indexItem == kPan);
       if (chicken) chicken->SetActive(w->indexItem == kChicken);
       w->PickUpWeapon();
@@ -418,20 +446,17 @@ void PlayerManager::PickUp() {
   if (cart && !cart->isPickAnim && itemPick.empty() && !isCart) {
     Reparent(cart, posCart, false);
     cart->transform().localPosition = {};
-    if (TutorialManager::StepIs(Enum::Parameter::ClickPickUp) && cart->indexItem == TutorialManager::Instance()->idItemPick)
-      TutorialManager::Instance()->EndStepAction.Invoke();
     itemPick.push_back(cart);
     cart->BorderLineClose();
     if (cart->sort) cart->sort->isPick = false;
     SetGroup(cart, false);
     Hold(cart, kOrderCart);
     listPosCart = cart->poslistCartItem;
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::Drop);
-      hud->CheckLineBtn(UiPlay::LightOn);
-    }
+    SetAction(EStateClick::Drop);
+    LightAction(kLightOn);
     isCart = true;
     itemPick.front()->SetCollider(false);
+    picked_.Invoke(cart);
   } else if (IsLoot(inRange) && !inRange->isPickAnim && (isCart ? itemPick.size() < 4 : itemPick.empty())) {
     ItemInGame* it = inRange;
     SetLaser(true);
@@ -440,12 +465,8 @@ void PlayerManager::PickUp() {
     if (!slot) slot = posInPlayer.get();
     Reparent(it, slot, false);
     it->transform().localPosition = {};
-    if (hud) {
-      hud->StatusChangeClick(isCart && itemCurrent.size() >= 2 ? EStateClick::Pick : EStateClick::Drop);
-      hud->CheckLineBtn(UiPlay::LightOn);
-    }
-    if (TutorialManager::StepIs(Enum::Parameter::ClickPickUp) && it->indexItem == TutorialManager::Instance()->idItemPick)
-      TutorialManager::Instance()->EndStepAction.Invoke();
+    SetAction(isCart && itemCurrent.size() >= 2 ? EStateClick::Pick : EStateClick::Drop);
+    LightAction(kLightOn);
     itemPick.push_back(it);
     itemPick.front()->transform().localRotation = 0;
     it->BorderLineClose();
@@ -455,6 +476,7 @@ void PlayerManager::PickUp() {
     Hold(it, n == 0 ? kOrderHeld : kOrderInCart + static_cast<int>(n));
     itemPick.front()->SetCollider(false);
     SetTargetObjInMap(!(isCart && itemPick.size() < 4));
+    picked_.Invoke(it);
   }
   AudioManager::Sfx(AudioManager::SFX_PICKUP);
   CheckAnim();
@@ -464,10 +486,9 @@ void PlayerManager::Drop(bool isSound) {
   if (!IsAlive()) return;
   CancelInvoke(&PlayerManager::CheckAgain);
   if (itemPick.empty() || !itemPick.back()) return;
-  UiPlay* hud = uiPlay.get();
   ItemInGame* last = itemPick.back().get();
-  if (WallBetween(transform().position(), last->transform().position())) {
-    if (hud) hud->DelineClickBtn();
+  if (WallBetween(*this, transform().position(), last->transform().position())) {
+    RefuseAction();
     AudioManager::Sfx(AudioManager::SFX_ERROR);
     return;
   }
@@ -476,17 +497,15 @@ void PlayerManager::Drop(bool isSound) {
   if (isCart) {
     if (!last->isPickAnim) {
       dropped = true;
-      if (hud) hud->CheckLineBtn(1);
+      LightAction(1);
       bool cartOnly = itemPick.size() == 1;
       if (cartOnly) {
         isCart = false;
         last->SetCollider(true);
-        if (hud) {
-          hud->StatusChangeClick(EStateClick::Pick);
-          hud->CheckLineBtn(UiPlay::LightOff);
-        }
-      } else if (hud) {
-        hud->StatusChangeClick(EStateClick::Drop);
+        SetAction(EStateClick::Pick);
+        LightAction(kLightOff);
+      } else {
+        SetAction(EStateClick::Drop);
       }
       last->isPickAnim = true;
       last->isPickItem = false;
@@ -515,12 +534,10 @@ void PlayerManager::Drop(bool isSound) {
       if (pan) pan->SetActive(false);
       if (chicken) chicken->SetActive(false);
       if (it->sprite) it->sprite->SetEnabled(true);
-      if (hud) hud->DeActiveBtnWeapon();
+      weaponDropped_.Invoke();
     }
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::Pick);
-      hud->CheckLineBtn(UiPlay::LightOff);
-    }
+    SetAction(EStateClick::Pick);
+    LightAction(kLightOff);
     it->SetCollider(true);
     it->isPickAnim = true;
     it->isPickItem = false;
@@ -529,13 +546,13 @@ void PlayerManager::Drop(bool isSound) {
     it->transform().localRotation = 0;
     PositiveX(it);
     // A weapon with no uses left breaks as it leaves the hand.
-    if (weapon && hud && hud->durability == 0) it->gameObject()->SetActive(false);
+    if (weapon && it->durability <= 0) it->gameObject()->SetActive(false);
     Erase(itemPick, it);
     SetTargetObjInMap(false);
   }
   CheckAnim();
   Invoke(&PlayerManager::CheckAgain, 0.5f);
-  if (dropped && TutorialManager::StepIs(Enum::Parameter::ClickDrop)) TutorialManager::Instance()->EndStepAction.Invoke();
+  if (dropped) dropped_.Invoke();
 }
 
 void PlayerManager::CheckAgain() {
@@ -547,7 +564,7 @@ void PlayerManager::CheckAgain() {
 
 void PlayerManager::SellAtReceiver() {
   if (!IsAlive() || itemPick.empty()) return;
-  if (posReceiver && WallBetween(transform().position(), posReceiver->transform().parent()
+  if (posReceiver && WallBetween(*this, transform().position(), posReceiver->transform().parent()
                                                              ? posReceiver->transform().parent()->position()
                                                              : posReceiver->transform().position()))
     return;
@@ -561,28 +578,27 @@ void PlayerManager::SellAtReceiver() {
     if (sale.size() == 1) AudioManager::Sfx(AudioManager::SFX_ITEMSELL);
   }
   if (dropItem) dropItem->DropItemReceviver(sale);
-  else if (uiPlay) {
+  else if (RunState* run = Run()) {
     for (ItemInGame* it : sale) {
       it->isSell = true;
-      uiPlay->itemSell.push_back(it);
+      run->itemSell.push_back(it);
     }
-    uiPlay->CheckWin(!TutorialManager::Active());
+    run->CheckWin(!run->tutorial);
   }
   SetTargetObjInMap(false);
   for (size_t i = itemPick.size(); i-- > 0;)
     if (std::find(sale.begin(), sale.end(), itemPick[i].get()) != sale.end()) itemPick.erase(itemPick.begin() + static_cast<long>(i));
-  UiPlay* hud = uiPlay.get();
   if (itemPick.size() == 1 && !IsMelee(itemPick.front().get())) {
-    if (hud) hud->StatusChangeClick(EStateClick::Drop);
+    SetAction(EStateClick::Drop);
     CheckAnim();
     return;
   }
-  if (hud) hud->StatusChangeClick(!itemPick.empty() && IsMelee(itemPick.front().get()) ? EStateClick::AttackMelee : EStateClick::Pick);
+  SetAction(!itemPick.empty() && IsMelee(itemPick.front().get()) ? EStateClick::AttackMelee : EStateClick::Pick);
   CheckAnim();
 }
 
 void PlayerManager::CounterItem() {
-  if (uiPlay) uiPlay->StatusChangeClick(EStateClick::Drop);
+  SetAction(EStateClick::Drop);
   if (isCart || itemPick.empty() || !itemPick.front()) return;
   ItemInGame* it = itemPick.front().get();
   Reparent(it, posOutPlayer, true);
@@ -615,12 +631,11 @@ void PlayerManager::Attack(EStateClick mode) {
   isBlockMove = true;
   if (w->indexItem == kPan) AudioManager::Sfx(AudioManager::SFX_PAN);
   else if (w->indexItem == kChicken) AudioManager::Sfx(AudioManager::SFX_CHICKEN);
-  UiPlay* hud = uiPlay.get();
-  if (hud) hud->StatusChangeClick(mode);
+  SetAction(mode);
   StateAnim(EStateAnimPlayer::AttackMelee);
-  if (hud) hud->CheckLineBtn(1);
+  LightAction(1);
   w->durability -= 1;
-  if (hud) hud->UpdateDurability(w->durability);
+  weaponUsed_.Invoke(w->durability);
   // The held picture swings with the arm.
   for (GameObject* g : {pan.get(), chicken.get()})
     if (g && g->activeSelf()) Tweens::Rotate(g->transform(), 100, 0.3f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::OutQuad);
@@ -656,7 +671,7 @@ void PlayerManager::HideHurtEffect() {
 
 void PlayerManager::OnDeath() {
   // A run already won stays won: a hit landing during the wait for the win popup decides nothing.
-  if (uiPlay && uiPlay->IsWinLatched()) return;
+  if (run_ && run_->IsWinLatched()) return;
   if (objPlayerAttack) objPlayerAttack->SetActive(false);
   // Nothing to guide a fallen player to; Init shows the arrow again on a revive.
   if (arrowTarget) arrowTarget->SetActive(false);
@@ -664,18 +679,17 @@ void PlayerManager::OnDeath() {
 }
 
 void PlayerManager::DelayDie() {
-  GameManager* gm = Gm();
-  if (!gm || !gm->ui || (uiPlay && uiPlay->IsWinLatched())) return;
-  if (countRevive < 0) gm->ui->OpenLose();
-  else gm->ui->OpenRevive();
+  RunState* run = Run();
+  if (!run || run->IsWinLatched()) return;
+  if (countRevive < 0) run->Lose();
+  else run->OfferRevive();
 }
 
 // ---------------------------------------------------------------- hiding, boosters, sprint
 
 void PlayerManager::Hide() {
   if (!IsAlive()) return;
-  UiPlay* hud = uiPlay.get();
-  EStateClick mode = hud ? hud->eStateClick : EStateClick::Pick;
+  const EStateClick mode = eStateClick;
   if (mode == EStateClick::Hide) {
     ItemInGame* spot = currItemHide.get();
     if (!spot) return;
@@ -704,19 +718,15 @@ void PlayerManager::Hide() {
     }
     isHidden_ = true;
     gameObject()->SetActive(false);
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::ExitHide);
-      hud->CheckLineBtn(1);
-    }
+    SetAction(EStateClick::ExitHide);
+    LightAction(1);
     spot->SetItemHide(true);
     currPosBeforeHide = transform().position();
     transform().SetPosition(spot->transform().position());
   } else if (mode == EStateClick::ExitHide) {
     CheckAnim();
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::Pick);
-      hud->CheckLineBtn(1);
-    }
+    SetAction(EStateClick::Pick);
+    LightAction(1);
     isHidden_ = false;
     gameObject()->SetActive(true);
     if (currItemHide) currItemHide->SetItemHide(false);
@@ -771,7 +781,7 @@ void PlayerManager::BackColor() {
 }
 
 void PlayerManager::SetTargetObjInMap(bool toReceiver) {
-  if (TutorialManager::Active()) return;
+  if (InTutorial()) return;
   GameManager* gm = Gm();
   MapController* map = gm ? gm->MapControllerActive() : nullptr;
   if (!map) map = GetComponentInParent<MapController>();
@@ -782,6 +792,7 @@ void PlayerManager::SetTargetObjInMap(bool toReceiver) {
 void PlayerManager::DumpState(nlohmann::json& out) const {
   out["carrying"] = static_cast<int>(itemPick.size());
   out["eState"] = EStateAnimPlayerName(eState);
+  out["eStateClick"] = EStateClickName(eStateClick);
   out["isCart"] = isCart;
   out["isHidden"] = isHidden_;
   out["isBlockMove"] = isBlockMove;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "game/gameplay/ItemInGame.h"
 
 class SkeletonAnimation;
@@ -19,9 +20,9 @@ struct EventData;
 class ActionTriggerCollider;
 class HealthManager;
 class DropItem;
-class UiPlay;
 class WorldText;
 class Collider2D;
+class RunState;
 
 /// The player's animation state.
 enum class EStateAnimPlayer { Idle = 0, IdlePick = 1, Run = 2, RunPick = 3, AttackMelee = 4, AttackGun = 5, Die = 6 };
@@ -62,6 +63,36 @@ class PlayerManager : public Component {
 
   static constexpr int kPan = 22, kChicken = 23;
 
+  // ---- what the action button would do now (the HUD shows it and forwards its press) ----
+  EStateClick eStateClick = EStateClick::Pick;
+  /// Stores the mode and announces it (the button's icon).
+  void SetAction(EStateClick mode);
+  /// Announces how bright the action button should stand (its border and icon fade to `alpha`).
+  void LightAction(float alpha);
+  /// Announces a refused press (the button flashes red).
+  void RefuseAction();
+  /// A press of the action button: acts by the mode.
+  void PressAction();
+  Sink<EStateClick> OnActionChanged{actionChanged_};
+  Sink<float> OnActionLight{actionLight_};
+  Sink<> OnActionRefused{actionRefused_};
+  /// After a press has acted, with the mode it acted on (the tutorial's click steps end on it).
+  Sink<EStateClick> OnActionPressed{actionPressed_};
+  /// A cart or a loot item was taken into the hands.
+  Sink<ItemInGame*> OnPicked{picked_};
+  /// Something carried was let go of (a drop that was not refused).
+  Sink<> OnDropped{dropped_};
+  /// The held weapon: taken into the hands; its uses shown (uses left, uses at start, its type);
+  /// swung (uses left); let go of.
+  Sink<> OnWeaponTaken{weaponTaken_};
+  Sink<int, int, int> OnWeaponShown{weaponShown_};
+  Sink<int> OnWeaponUsed{weaponUsed_};
+  Sink<> OnWeaponDropped{weaponDropped_};
+  /// The first carried entry when it is a melee weapon, else null.
+  ItemInGame* HeldWeapon() const;
+  /// Announces the uses of the weapon in the hands.
+  void ShowWeapon(int dura, int duraBase, int index);
+
   void Awake() override;
   void OnEnable() override;
   void Start() override;
@@ -73,6 +104,8 @@ class PlayerManager : public Component {
   void Init();
   /// The revive popup's continue: play resumes where the player fell with what it carries.
   void Revive();
+  /// After a revive (the HUD refills its bars).
+  Sink<> OnRevived{revived_};
 
   // ---- movement and animation ----
   void StateAnim(EStateAnimPlayer EState);
@@ -85,6 +118,10 @@ class PlayerManager : public Component {
   bool IsAlive() const;
   /// True while the player is inside a hiding spot.
   bool IsHidden() const { return isHidden_; }
+  /// The run on the player's map (null for a player without one).
+  RunState* Run() const;
+  /// True while the tutorial guides the run: no line-of-sight tests, the arrow is the tutorial's.
+  bool InTutorial() const;
 
   // ---- carrying ----
   void TriggerEnterSorting(Collider2D* other);
@@ -142,6 +179,12 @@ class PlayerManager : public Component {
   Ref<ItemInGame> currItemHide;
   Vector3 currPosBeforeHide;
   bool isHidden_ = false;
-  Ref<UiPlay> uiPlay;
+  Ref<RunState> run_;
   Coroutine arrowRoutine_;
+  Signal<EStateClick> actionChanged_, actionPressed_;
+  Signal<float> actionLight_;
+  Signal<> actionRefused_, dropped_, weaponTaken_, weaponDropped_, revived_;
+  Signal<ItemInGame*> picked_;
+  Signal<int, int, int> weaponShown_;
+  Signal<int> weaponUsed_;
 };

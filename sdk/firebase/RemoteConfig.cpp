@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <mutex>
 
 #include "engine/platform/Application.h"
@@ -141,17 +140,10 @@ void FirebaseRemoteConfig::ReadSource(FutureSource<void> task) {
     return;
   }
   e->dispatcher().Post([this, task, source]() mutable {
-    std::error_code ec;
     std::string why;
     std::optional<RemoteValues> values;
-    // A FIFO or a device file would never end: only a regular file of a bounded size is read.
-    if (!std::filesystem::is_regular_file(source, ec)) {
-      why = "not a readable file";
-    } else if (std::filesystem::file_size(source, ec) > kMaxDocumentBytes || ec) {
-      why = "larger than 1 MiB";
-    } else if (auto text = Files::Read(source, &why)) {
-      values = ParseRemoteDocument(*text, why);
-    }
+    // Only a regular file, and only up to the document's limit (a FIFO would never end).
+    if (auto text = Files::Read(source, &why, kMaxDocumentBytes)) values = ParseRemoteDocument(*text, why);
     Finish(task, values, FetchFailureReason::Error, source + ": " + why);
   });
 }

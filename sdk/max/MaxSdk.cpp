@@ -53,7 +53,7 @@ class MaxState : public EngineModule {
     const char* format = "INTER";
     enum class State { idle, loading, ready } state = State::idle;
     AdInfo info;
-    double ecpm = 0, showSeconds = 5, rewardSeconds = 5, showFail = 0;
+    double ecpm = 0, showSeconds = 5, rewardSeconds = 5, showFail = 0, clickSeconds = -1;
   };
   struct View {
     std::string id;
@@ -67,6 +67,8 @@ class MaxState : public EngineModule {
     std::string placementName;
     AdInfo info;
     double ecpm = 0;
+    double clickSeconds = -1;
+    uint64_t serial = 0;  // of the loaded ad
     std::unique_ptr<SandboxView> sv;
   };
 
@@ -167,6 +169,7 @@ class MaxState : public EngineModule {
       unit.showSeconds = d.unit->showSeconds;
       unit.rewardSeconds = d.unit->rewardSeconds;
       unit.showFail = d.unit->showFail;
+      unit.clickSeconds = d.unit->clickSeconds;
       SandboxLog::Line(std::string("max ") + unit.format + " " + id + ": filled, eCPM " + EcpmText(d.ecpm) + " by " + unit.info.networkName);
       e.OnAdLoadedEvent.Invoke(id, unit.info);
     });
@@ -205,7 +208,9 @@ class MaxState : public EngineModule {
     };
     if (rewarded)
       def.onRewarded = [this, id, info] { events.Rewarded.OnAdReceivedRewardEvent.Invoke(id, Reward{}, info); };
-    def.onClosed = [ev, id, info] { ev->OnAdHiddenEvent.Invoke(id, info); };
+    def.clickSeconds = u.clickSeconds;
+    def.onClicked = [ev, id, info] { ev->OnAdClickedEvent.Invoke(id, info); };
+    def.onClosed = [ev, id, info](bool) { ev->OnAdHiddenEvent.Invoke(id, info); };
     if (!Sandbox().ShowFullScreen(std::move(def)))
       return fail(ErrorCode::FullscreenAdAlreadyShowing, "Another full-screen ad is already showing.", info);
     u.state = FullUnit::State::idle;
@@ -223,6 +228,9 @@ class MaxState : public EngineModule {
   void Place(View& v) {
     if (!v.mrec && v.adaptive) v.placement.sizeDp.x = -1;
     v.sv = std::make_unique<SandboxView>("MAX", v.mrec ? "mrec" : "banner", v.id, v.placement);
+    const bool mrec = v.mrec;
+    const std::string id = v.id;
+    v.sv->SetOnClick([this, mrec, id] { Clicked(FindView(mrec, id)); });
     if (v.loaded) v.sv->SetFilled(v.ecpm);
     v.sv->SetVisible(!v.hidden);
   }
@@ -258,7 +266,8 @@ class MaxState : public EngineModule {
     if (!v) return;
     ViewEvents& e = v->mrec ? events.MRec : events.Banner;
     const char* label = v->mrec ? "mrec " : "banner ";
-    LoadView(v, MaxSdk::kRefreshSeconds);  // the next load, whatever this one gave
+    // The next load, whatever this one gave: the unit's own refresh time, else MAX's.
+    LoadView(v, d.unit->refreshSeconds > 0 ? d.unit->refreshSeconds : MaxSdk::kRefreshSeconds);
     if (!d.fill) {
       ErrorInfo err = Error(static_cast<ErrorCode>(d.error.code), d.error.message);
       SandboxLog::Line("max " + std::string(label) + v->id + ": no ad (" + ErrorCodeName(err.code) + " " + err.message + ")");
@@ -268,6 +277,8 @@ class MaxState : public EngineModule {
     v->loaded = true;
     v->paidSent = false;
     v->ecpm = d.ecpm;
+    v->clickSeconds = d.unit->clickSeconds;
+    ++v->serial;
     v->info = Info(v->id, v->mrec ? "MREC" : "BANNER", d, d.latency);
     v->info.placement = v->placementName;
     if (v->sv) v->sv->SetFilled(d.ecpm);
@@ -276,9 +287,28 @@ class MaxState : public EngineModule {
     if (FindView(v->mrec, v->id) == v) Impression(v);  // unless a handler destroyed it
   }
 
+  void Clicked(const std::shared_ptr<View>& v) {
+    if (!v || !v->loaded || v->hidden) return;
+    SandboxLog::Line(std::string("max ") + (v->mrec ? "mrec " : "banner ") + v->id + ": clicked");
+    std::weak_ptr<View> weak = v;
+    AdInfo info = v->info;
+    Sandbox().After(0, [this, weak, info] {
+      if (auto view = weak.lock()) (view->mrec ? events.MRec : events.Banner).OnAdClickedEvent.Invoke(view->id, info);
+    });
+    Sandbox().LeaveApp(1);  // the click opened the browser for a moment
+  }
+
   void Impression(const std::shared_ptr<View>& v) {
     if (!v->loaded || v->hidden || v->paidSent) return;
     v->paidSent = true;
+    if (v->clickSeconds >= 0) {
+      std::weak_ptr<View> weak = v;
+      const uint64_t serial = v->serial;
+      Sandbox().After(v->clickSeconds, [this, weak, serial] {
+        auto view = weak.lock();
+        if (view && view->serial == serial) Clicked(view);
+      });
+    }
     SandboxLog::Line(std::string("max ") + (v->mrec ? "mrec " : "banner ") + v->id + ": on screen");
     std::weak_ptr<View> weak = v;
     AdInfo info = v->info;

@@ -24,7 +24,8 @@ struct Slot {
   bool onScreen = false;        // a full-screen ad of the slot is up
   bool impressionSent = false;  // banners: once per loaded ad
   double ecpm = 0;
-  double showSeconds = 5, rewardSeconds = 5;
+  double showSeconds = 5, rewardSeconds = 5, clickSeconds = -1;
+  uint64_t serial = 0;  // of the loaded ad
   std::unique_ptr<SandboxView> view;  // banners
 };
 
@@ -144,9 +145,18 @@ class Bridge : public JavaObject, public std::enable_shared_from_this<Bridge> {
     std::weak_ptr<Bridge> weak = weak_from_this();
     const std::string id = slot->id;
     slot->view->SetOnClick([weak, id] {
-      if (auto self = weak.lock()) self->Send("BannerClick", id);
+      if (auto self = weak.lock()) self->Clicked(id);
     });
     return {};
+  }
+
+  void Clicked(const std::string& id) {
+    Slot* slot = Find(Kind::banner, id);
+    AdSandbox* s = AdSandbox::Current();
+    if (!slot || !slot->loaded || !s) return;
+    SandboxLog::Line("mintegral banner " + id + ": clicked");
+    Send("BannerClick", id);
+    s->LeaveApp(1);  // the click opened the browser for a moment
   }
 
   JavaValue Bid(Kind k, const std::string& id) {
@@ -187,6 +197,8 @@ class Bridge : public JavaObject, public std::enable_shared_from_this<Bridge> {
     slot->loaded = true;
     slot->impressionSent = false;
     slot->ecpm = d.ecpm;
+    slot->clickSeconds = d.unit->clickSeconds;
+    ++slot->serial;
     slot->showSeconds = d.unit->showSeconds;
     slot->rewardSeconds = d.unit->rewardSeconds;
     if (slot->view) slot->view->SetFilled(d.ecpm);
@@ -213,6 +225,11 @@ class Bridge : public JavaObject, public std::enable_shared_from_this<Bridge> {
       best->impressionSent = true;
       SandboxLog::Line("mintegral banner " + best->id + ": on screen");
       Send("BannerImpression", best->id);
+      if (best->clickSeconds >= 0)
+        After(best->clickSeconds, [id = best->id, serial = best->serial](Bridge& b) {
+          Slot* s = b.Find(Kind::banner, id);
+          if (s && s->serial == serial && s->view && s->view->visible()) b.Clicked(id);
+        });
     }
   }
 
@@ -236,7 +253,7 @@ class Bridge : public JavaObject, public std::enable_shared_from_this<Bridge> {
       def.onOpened = [weak, id] {
         if (auto self = weak.lock()) self->Send("InterstitialShowed", id);
       };
-    def.onClosed = [weak, k, id] {
+    def.onClosed = [weak, k, id](bool) {
       auto self = weak.lock();
       if (!self) return;
       if (Slot* sl = self->Find(k, id)) sl->onScreen = false;

@@ -54,6 +54,8 @@ void SandboxView::Build() {
   canvas->sortingOrder = AdSandbox::kViewSortingOrder;
   GameObject* frame = GameObject::Create("Frame", &root->transform());
   frame->AddComponent<Image>()->color = Color::Hex(0xd8d8e0);
+  // The view dies with its root, so the button never outlives it.
+  frame->AddComponent<Button>()->onClick.Add([this] { Click(); });
   GameObject* inner = GameObject::Create("Inner", &frame->transform());
   RectOf(inner)->Stretch(3, 3, 3, 3);
   inner->AddComponent<Image>()->color = Color::Hex(0x1f3a5f);
@@ -92,20 +94,13 @@ void SandboxView::SetFilled(double ecpm) {
   Refresh();
 }
 
-void SandboxView::SetOnClick(std::function<void()> onClick) {
-  if (!onClick_) {
-    onClick_ = std::make_shared<std::function<void()>>();
-    if (frame_)
-      frame_->AddComponent<Button>()->onClick.Add([click = onClick_] {
-        std::function<void()> f = *click;  // a copy: the click may take the view away
-        if (f) f();
-      });
-  }
-  *onClick_ = std::move(onClick);
+bool SandboxView::Click() {
+  if (!visible() || removed_ || !onClick_) return false;
+  onClick_();
+  return true;
 }
 
 void SandboxView::Remove() {
-  if (onClick_) *onClick_ = nullptr;
   removed_ = true;
   if (root_) Destroy(root_.get());
   root_.reset();

@@ -5,7 +5,6 @@
 // density-independent pixels (dp); the view turns them into screen pixels with the display density,
 // a density of 0 or less (or not a number) counting as 1.
 #include <functional>
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -37,8 +36,10 @@ class SandboxView {
   void SetFilled(double ecpm);
   /// Takes the view off the screen for good.
   void Remove();
-  /// A tap on the view runs `onClick` (the ad's click-through) while the view lives.
-  void SetOnClick(std::function<void()> onClick);
+  /// What a tap on the view does (the network's click); the view is a button only while visible.
+  void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  /// Clicks it as a tap would; false when it is not on screen or has no click.
+  bool Click();
 
   /// Places the panel for the current screen size and density (the sandbox calls it each frame).
   void Layout();
@@ -63,5 +64,5 @@ class SandboxView {
   Ref<GameObject> root_;
   Ref<GameObject> frame_;
   Ref<Text> caption_;
-  std::shared_ptr<std::function<void()>> onClick_;  // shared with the button, emptied when the view goes
+  std::function<void()> onClick_;
 };

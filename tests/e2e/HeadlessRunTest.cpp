@@ -7,16 +7,11 @@
 #include "engine/platform/FileFaults.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
+#include "tests/support/GameRun.h"
 
 #include <fstream>
 
 namespace {
-
-int RunLootrun(std::vector<std::string> args) {
-  std::vector<const char*> argv{"lootrun"};
-  for (auto& a : args) argv.push_back(a.c_str());
-  return LootrunMain(static_cast<int>(argv.size()), argv.data());
-}
 
 struct FlagCase {
   const char* label;
@@ -30,7 +25,7 @@ void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.label; }
 class Flags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(Flags, ExitCodes) {
-  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-" + std::to_string(::getpid()));
+  TempDir save("flags");
   std::vector<std::string> args = GetParam().args;
   args.push_back("--save-dir");
   args.push_back(save.string());
@@ -45,7 +40,6 @@ TEST_P(Flags, ExitCodes) {
   } else {
     EXPECT_EQ(err, "");
   }
-  std::filesystem::remove_all(save);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,6 +67,20 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"unknown_scene", {"--headless", "--scene", "Nowhere"}, 2, "no scene named 'Nowhere'"},
                       FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2,
                                "cannot open the log file '/nonexistent/dir/x.log'"},
+                      // A file that opens but takes no byte is a file that cannot be written.
+                      FlagCase{"full_log", {"--headless", "--frames", "2", "--scene", "Empty", "--log", "/dev/full"}, 1,
+                               "cannot write the log file '/dev/full': No space left on device"},
+                      FlagCase{"full_screenshot", {"--headless", "--frames", "2", "--scene", "Empty", "--screenshot", "/dev/full"}, 1,
+                               "cannot write the screenshot '/dev/full'"},
+                      FlagCase{"full_dump", {"--headless", "--frames", "2", "--scene", "Empty", "--dump-state", "/dev/full"}, 1,
+                               "cannot write the state dump '/dev/full'"},
+                      // Files that never end or never answer are refused, not read.
+                      FlagCase{"settings_from_dev_zero", {"--headless", "--frames", "1", "--settings", "/dev/zero"}, 2,
+                               "bad data: /dev/zero: cannot be read (not a regular file)"},
+                      FlagCase{"inventory_from_dev_zero", {"--headless", "--frames", "1", "--ad-inventory", "/dev/zero"}, 2,
+                               "bad data: /dev/zero: cannot be read (not a regular file)"},
+                      FlagCase{"script_from_dev_zero", {"--headless", "--script", "/dev/zero"}, 2,
+                               "cannot read the script '/dev/zero' (not a regular file)"},
                       FlagCase{"straight_into_a_locked_map", {"--headless", "--frames", "10", "--map", "4"}, 0},
                       FlagCase{"coming_soon_map", {"--headless", "--frames", "1", "--map", "7"}, 2, "--map 7: map 7 is coming soon"},
                       FlagCase{"unknown_map", {"--headless", "--frames", "1", "--map", "70"}, 2, "--map 70: no map 70 in the catalogue"},
@@ -89,21 +97,17 @@ struct ScriptCase {
   int exitCode;
 };
 
-class GameScripts : public ::testing::TestWithParam<ScriptCase> {};
+class GameScripts : public ::testing::TestWithParam<ScriptCase>, public GameRunner {
+ protected:
+  using GameRunner::Run;
+};
 
 // A whole headless run driven by a script whose expect lines read the game's own dump section.
 TEST_P(GameScripts, ExpectReadsTheGameSection) {
-  auto dir = std::filesystem::temp_directory_path() / ("lootrun-e2e-script-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "run.txt") << GetParam().script;
-  std::vector<std::string> args = GetParam().args;
-  for (const std::string& a : std::vector<std::string>{"--headless", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
-                        "--dump-state", (dir / "end.json").string()})
-    args.push_back(a);
-  EXPECT_EQ(RunLootrun(args), GetParam().exitCode);
+  std::vector<std::string> args = Script(GetParam().script);
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  EXPECT_EQ(Run(args), GetParam().exitCode);
   EXPECT_TRUE(std::filesystem::exists(dir / "end.json"));
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,24 +129,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Save, CorruptRecordDoesNotStopTheGameAndIsKept) {
-  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-corrupt-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(save);
-  std::filesystem::create_directories(save);
+  TempDir save("corrupt");
   std::ofstream(save / "prefs.json") << R"({"Data": "{\"namePlayer\":\"Ann\",\"coin\":"})";
   EXPECT_EQ(RunLootrun({"--headless", "--frames", "5", "--save-dir", save.string()}), 0);
   PrefsStore after(save.string());
   EXPECT_EQ(after.GetString("DataUnreadable"), R"({"namePlayer":"Ann","coin":)");
   EXPECT_NE(after.GetString("Data").find(R"("namePlayer":"You")"), std::string::npos);
-  std::filesystem::remove_all(save);
 }
 
 // A save file the game cannot read holds the only copy of the player's progress: a whole run that
 // saves (the record is written at start and at exit) leaves it as it was. Root can read any file,
 // so the denied read is acted out rather than made with chmod.
 TEST(Save, UnreadablePrefsFileIsNeverSavedOver) {
-  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-unreadable-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(save);
-  std::filesystem::create_directories(save);
+  TempDir save("unreadable");
   const std::string prefs = R"({"Data": "{\"namePlayer\":\"Ann\",\"coin\":123}"})";
   std::ofstream(save / "prefs.json") << prefs;
   FileFaults::MakeUnreadable((save / "prefs.json").string());
@@ -150,7 +149,6 @@ TEST(Save, UnreadablePrefsFileIsNeverSavedOver) {
   FileFaults::Reset();
   EXPECT_EQ(Files::Read((save / "prefs.json").string()), prefs);
   EXPECT_FALSE(std::filesystem::exists(save / "prefs.json.bak"));
-  std::filesystem::remove_all(save);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The revive offer's rewarded ad through the game's real waterfall and the sandbox networks: a
-// reward watched to its end revives, an ad closed early or never shown ends the run at the lose door.
+// reward watched to its end revives once the ad has gone, an ad closed early or never shown ends
+// the run at the lose door as soon as the waterfall says so.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "game/ui/UiManager.h"
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -34,7 +36,7 @@ constexpr const char* kInventory = R"({"networks": {"admob": {"init": 0.1,
   "consent": {"required": false, "latency": 0.1, "formSeconds": 1}})";
 
 struct ReviveAd : ::testing::Test {
-  fs::path dir;
+  TempDir dir{"e2e-revive"};
   PrefsStore prefs;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Platform> platform;
@@ -42,9 +44,6 @@ struct ReviveAd : ::testing::Test {
   UiManager* ui = nullptr;
 
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-revive-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     std::ofstream(dir / "inventory.json") << kInventory;
     Prefs::Use(&prefs);
     Application::persistentDataPath() = dir.string();
@@ -71,7 +70,6 @@ struct ReviveAd : ::testing::Test {
     GameData::Reset();
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
-    fs::remove_all(dir);
   }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine->Tick(1.f / 60.f);
@@ -101,10 +99,9 @@ TEST_F(ReviveAd, AnAdClosedBeforeItsRewardEndsTheRunAtTheLoseDoor) {
   Continue();
   Run(0.4f);
   ASSERT_TRUE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_FALSE(ui->door->gameObject()->activeSelf());
   AdSandbox::Current()->CloseFullScreen();
-  Run(0.3f);
-  EXPECT_FALSE(ui->door->gameObject()->activeSelf()) << "a reward may still come just after the close";
-  Run(0.5f);
+  Run(0.1f);  // the close says no reward was earned: the run ends at once
   EXPECT_TRUE(ui->door->gameObject()->activeSelf());
   EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
   Run(2);
@@ -115,10 +112,7 @@ TEST_F(ReviveAd, AnAdClosedBeforeItsRewardEndsTheRunAtTheLoseDoor) {
 TEST_F(ReviveAd, AnAdThatNeverShowsEndsTheRunAtTheLoseDoor) {
   Mng::ins()->remote.isShowAds = false;  // ads switched off: the waterfall shows nothing
   Continue();
-  Run(1.2f);
-  EXPECT_FALSE(ui->door->gameObject()->activeSelf());
-  Run(0.5f);
-  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
+  EXPECT_TRUE(ui->door->gameObject()->activeSelf());  // told at once that nothing showed
   EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
 }
 

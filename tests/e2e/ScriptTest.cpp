@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 struct ScriptFixture : RenderFixture {
@@ -91,8 +92,7 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
 
 TEST(LootrunScriptRun, SandboxScriptPassesAndAFailedExpectGivesExitCodeOne) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("lootrun_script_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir("script");
   auto run = [&](const std::string& script) {
     std::ofstream((dir / "s.script").string()) << script;
     std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
@@ -109,5 +109,4 @@ TEST(LootrunScriptRun, SandboxScriptPassesAndAFailedExpectGivesExitCodeOne) {
   EXPECT_EQ((*dump)["objects"]["Canvas/Panel/Play"]["components"]["Button"]["interactable"], true);
   EXPECT_EQ(run("expect objects[\"Canvas\"].components.SandboxController.clicks == 5\n"), 1);
   EXPECT_EQ(run("jump 3\n"), 2);
-  fs::remove_all(dir);
 }

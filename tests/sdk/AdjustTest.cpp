@@ -9,6 +9,7 @@
 #include "engine/platform/Json.h"
 #include "engine/scene/Engine.h"
 #include "sdk/adjust/Adjust.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 using adjust::Adjust;
@@ -70,8 +71,7 @@ TEST(Adjust, NothingIsTrackedBeforeAValidStart) {
 }
 
 TEST(Adjust, WritesOneJsonObjectALineIntoTheSaveFolderWithoutTheToken) {
-  const auto dir = std::filesystem::temp_directory_path() / ("lootrun-adjust-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const TempDir dir("adjust");
   Application::persistentDataPath() = dir.string();
   {
     Engine engine;
@@ -98,6 +98,5 @@ TEST(Adjust, WritesOneJsonObjectALineIntoTheSaveFolderWithoutTheToken) {
   EXPECT_EQ(lines[1]["token"], "abc123");
   EXPECT_EQ(lines[1]["callbackParameters"]["map"], "3");
   EXPECT_EQ(text.find("secret-token"), std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 }  // namespace

@@ -56,10 +56,14 @@ void MngAdmob::OnSdkInitialized() {
   isInitialized = true;
   if (Prefs::GetInt("OpenGame", 0) == 1) {
     admob::MobileAds::SetRequestConfiguration(admob::RequestConfiguration{});
-    if (ump)
+    if (ump) {
+      // Ads load alongside; only the start-up app-open ad waits for the form to be answered.
+      if (Mng* m = Mng::ins()) m->SetConsentPending(true);
       ump->GatherConsent([](std::optional<std::string> error) {
         if (error) AdServices::LogError("Failed to gather consent: " + *error);
+        if (Mng* m = Mng::ins()) m->SetConsentPending(false);
       });
+    }
   }
   LoadOpenAdLow();
   LoadInterstitialAdLow();
@@ -188,12 +192,10 @@ void MngAdmob::OnFullPaid(FullAd& s, const std::shared_ptr<admob::FullScreenAd>&
       AdServices::LoadingScreenEnd();
       if (self) ReportImpression(paid->GetResponseInfo(), v, "OpenAds");
       if (!self) return;
-      if (fallback) {
-        AdServices::ActionLog("showAoa" + v.currencyCode);
-      } else {
-        Release(s, paid);
-        AdServices::Log("Admob_App paid.");
-      }
+      // Released, not destroyed: the ad on screen still tells of its close.
+      Release(s, paid);
+      if (fallback) AdServices::ActionLog("showAoa" + v.currencyCode);
+      else AdServices::Log("Admob_App paid.");
       if (self) s.slot.Renew();
       break;
     case AdFormat::interstitial:

@@ -148,7 +148,10 @@ void MngMax::OnInterstitialLoadFailed(std::string, ErrorInfo error) {
   if (error.message == ErrorInfo::kConnectFailedMessage) AdServices::Log("MAX > Interstitial ad failed to load with error code: " + error.message);
 }
 
-void MngMax::OnInterstitialDisplayFailed(std::string, ErrorInfo, AdInfo) { interstitial.FailedToShow(); }
+// Over another full-screen ad MAX keeps its ad loaded; any other failure used it up.
+void MngMax::OnInterstitialDisplayFailed(std::string, ErrorInfo error, AdInfo) {
+  interstitial.FailedToShow(error.code != maxsdk::ErrorCode::FullscreenAdAlreadyShowing);
+}
 
 void MngMax::OnInterstitialHidden(std::string, AdInfo) {
   LoadInterstitial();
@@ -222,7 +225,7 @@ void MngMax::OnRewardedLoadFailed(std::string, ErrorInfo error) {
 
 void MngMax::OnRewardedDisplayFailed(std::string, ErrorInfo error, AdInfo) {
   EndRewardWait();
-  rewarded.FailedToShow();
+  rewarded.FailedToShow(error.code != maxsdk::ErrorCode::FullscreenAdAlreadyShowing);
   AdServices::Log(std::string("MAX > Rewarded ad failed to display with error code: ") + maxsdk::ErrorCodeName(error.code));
 }
 

@@ -69,7 +69,7 @@ MngMintegral::Slot* MngMintegral::Add(Kind k, const IdMintergral& ids, bool fall
   if (k == Kind::interstitial)
     s.steps.emplace(AdFormat::interstitial, FullScreenSlot::Source::own, fallback ? nullptr : "ShowInterAd: Mintegral");
   if (k == Kind::rewarded) s.steps.emplace(AdFormat::rewarded, FullScreenSlot::Source::own, "ShowRewardAd: Mintegral");
-  slots.push_back(s);
+  slots.push_back(std::move(s));
   return &slots.back();
 }
 

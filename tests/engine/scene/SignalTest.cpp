@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,15 @@ class Ear : public Component {
 };
 class LoudEar : public Ear {};  // binds a member of its base
 
+// Always made at one address, as an allocator may hand a freed object's memory to the next one.
+alignas(std::max_align_t) unsigned char rebornStore[512];
+class Reborn : public Ear {
+ public:
+  static void* operator new(size_t) { return rebornStore; }
+  static void operator delete(void*) {}
+};
+static_assert(sizeof(Reborn) <= sizeof(rebornStore));
+
 // Owns a signal the way an engine or game class does: raises it itself, hands out the sink.
 struct Owner {
   Sink<int> onEvent{event};
@@ -32,8 +43,9 @@ struct World {
   std::unique_ptr<Owner> owner = std::make_unique<Owner>();
   Ear* a = Make("a");
   Ear* b = Make("b");
-  Ear* Make(const char* name) {
-    auto* e = GameObject::Create(name)->AddComponent<Ear>();
+  template <class T = Ear>
+  T* Make(const char* name) {
+    auto* e = GameObject::Create(name)->AddComponent<T>();
     e->log = &log;
     return e;
   }
@@ -47,6 +59,7 @@ struct Case {
   std::function<void(World&)> arrange;
   Log first, second;  // heard in the first dispatch, then in the next (after the frame ends)
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.rule; }
 
 const Case kCases[] = {
     {"listeners run in the order they were added",
@@ -116,6 +129,30 @@ const Case kCases[] = {
        w.owner->onEvent.Add(w.b, &Ear::Hear);
      },
      {"a"}, {}},
+    {"removing by (object, function) spares a destroyed object's slot at the same address",
+     [](World& w) {
+       Reborn* old = w.Make<Reborn>("old");
+       w.owner->onEvent.Add(old, &Ear::Hear);
+       Destroy(old->gameObject());
+       w.engine.Tick(1.f / 60.f);
+       Reborn* now = w.Make<Reborn>("now");
+       ASSERT_EQ(static_cast<void*>(now), static_cast<void*>(old));
+       w.owner->onEvent.Add(now, &Ear::Hear);
+       w.owner->onEvent.Remove(now, &Ear::Hear);
+     },
+     {}, {}},
+    {"a listener that throws leaves the signal sound for the next dispatch",
+     [](World& w) {
+       auto thrown = std::make_shared<bool>(false);
+       w.owner->onEvent.Add(w.a, &Ear::Hear);
+       w.owner->onEvent.Add([thrown](int) {
+         if (std::exchange(*thrown, true)) return;
+         throw std::runtime_error("listener");
+       });
+       w.owner->onEvent.Add([&w](int) { w.owner.reset(); });  // reached from the next dispatch
+       w.owner->onEvent.Add(w.b, &Ear::Hear);
+     },
+     {"a", "threw"}, {"a"}},
     {"a dispatch inside a dispatch sees the same rules",
      [](World& w) {
        w.owner->onEvent.Add([&w](int depth) {
@@ -136,14 +173,26 @@ TEST_P(SignalRules, Hold) {
   const Case& c = GetParam();
   World w;
   c.arrange(w);
-  w.owner->event.Invoke(1);
+  auto dispatch = [&w](int n) {
+    try {
+      w.owner->event.Invoke(n);
+    } catch (const std::runtime_error&) {
+      w.log.push_back("threw");
+    }
+  };
+  dispatch(1);
   EXPECT_EQ(w.log, c.first) << c.rule << " (first dispatch)";
   w.log.clear();
   w.engine.Tick(1.f / 60.f);  // ends the frame: deferred destruction happens
-  if (w.owner) w.owner->event.Invoke(2);
+  if (w.owner) dispatch(2);
   EXPECT_EQ(w.log, c.second) << c.rule << " (next dispatch)";
 }
-INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases));
+// Each case is named by its rule, words joined by underscores.
+INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.rule; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
 
 // Only the owner raises: the sink it hands out has no way to.
 template <class S>

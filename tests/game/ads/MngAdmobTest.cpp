@@ -133,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenAdExpiry,
                                            ExpiryCase{"four_hours_and_a_second", 4 * 3600 + 1, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Game time holds while the ad is up, so "half a second after paying" comes after the close.
 TEST_F(AdmobFixture, ARewardedAdClosedEarlyGrantsNothingAndItsWalkRestartsHalfASecondAfterPaying) {
   Build("\"" + kReward + R"(": {"show": 0, "reward": 3})");
   RunFor(0.3);
@@ -149,8 +150,12 @@ TEST_F(AdmobFixture, ARewardedAdClosedEarlyGrantsNothingAndItsWalkRestartsHalfAS
   EXPECT_EQ(Count("ad_impression"), 1u);
   EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk);
   RunFor(0.5);
-  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk + 1);  // restarted 0.5 s after the paid event
-  AdSandbox::Current()->CloseFullScreen();                       // the player closes it at 0.6 s
+  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk);  // held under the ad
+  AdSandbox::Current()->CloseFullScreen();                   // the player closes it at 0.6 s
+  RunFor(0.45);
+  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk);
+  RunFor(0.1);
+  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk + 1);  // restarted 0.5 s of game time after the paid event
   RunFor(4);
   EXPECT_EQ(rewards, 0);
   EXPECT_EQ(Revenues("RewardedAds"), 1u);  // one impression, one report
@@ -239,7 +244,7 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   Build("", R"({"required": true, "latency": 0.1, "formSeconds": 2})");
   mng->LoadBannerAd();
   RunFor(0.5);
-  EXPECT_TRUE(AdSandbox::Current()->FullScreenUp());  // the form
+  EXPECT_TRUE(AdSandbox::Current()->FormUp());
   EXPECT_FALSE(ump::ConsentInformation::CanRequestAds());
   EXPECT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::loaded);  // nothing waited for it
   RunFor(2);
@@ -250,7 +255,7 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   Build("", R"({"required": true, "latency": 0.1})");
   RunFor(1);
   EXPECT_EQ(ump::ConsentInformation::GetConsentStatus(), ump::ConsentStatus::Unknown);
-  EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_FALSE(AdSandbox::Current()->FormUp());
 }
 
 struct Meddler {

@@ -22,18 +22,16 @@ using Slot = MngMintegral::Slot;
 
 // ---------------------------------------------------------------- the slot choice
 
-Slot S(const char* id, double ecpm, int isLoaded, bool onScreen = false) {
-  Slot s;
-  s.id = id;
-  s.ecpm = ecpm;
-  s.isLoaded = isLoaded;
-  s.onScreen = onScreen;
-  return s;
-}
+struct S {
+  const char* id;
+  double ecpm;
+  int isLoaded;
+  bool onScreen = false;
+};
 
 struct ChoiceCase {
   const char* label;
-  std::vector<Slot> slots;
+  std::vector<S> slots;
   std::string skip;    // the fallback interstitial's id
   std::string weakest, best;  // "" for none
 };
@@ -42,8 +40,15 @@ class SlotChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(SlotChoice, BidsGoToTheWeakestAndTheBestReadyIsOffered) {
   const ChoiceCase& c = GetParam();
-  const Slot* w = MngMintegral::Weakest(c.slots, c.skip);
-  const Slot* b = MngMintegral::Best(c.slots, c.skip);
+  std::vector<Slot> slots(c.slots.size());
+  for (size_t i = 0; i < slots.size(); ++i) {
+    slots[i].id = c.slots[i].id;
+    slots[i].ecpm = c.slots[i].ecpm;
+    slots[i].isLoaded = c.slots[i].isLoaded;
+    slots[i].onScreen = c.slots[i].onScreen;
+  }
+  const Slot* w = MngMintegral::Weakest(slots, c.skip);
+  const Slot* b = MngMintegral::Best(slots, c.skip);
   EXPECT_EQ(w ? w->id : "", c.weakest);
   EXPECT_EQ(b ? b->id : "", c.best);
 }

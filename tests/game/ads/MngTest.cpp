@@ -111,7 +111,9 @@ TEST_F(MngFixture, EmptyListsLeaveTheirFormatFailedWithoutReadingAnEntry) {
   EXPECT_FALSE(mng->Walk(AdFormat::interstitial).loading);
   EXPECT_FALSE(mng->Walk(AdFormat::rewarded).loading);
   EXPECT_FALSE(Called("max.ShowMRec"));  // nobody asked for an MREC
-  mng->LoadOpenAd();
+  mng->LoadOpenAd();  // no loading screen: nothing to show over the game
+  EXPECT_FALSE(Called("admob.ShowOpenAds"));
+  mng->ShowOpenAd(false);
   EXPECT_TRUE(mng->isEndShowAOA);
   // Requests over empty lists end quietly.
   mng->ShowInterstitialAd(true);

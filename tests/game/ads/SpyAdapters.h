@@ -36,10 +36,20 @@ struct SpyAdmob : AdapterAdmob {
   void HideBanner() override { Put("HideBanner"); }
   void ShowMrec() override { Put("ShowMrec"); }
   void HideMrec() override { Put("HideMrec"); }
-  bool ShowInterstitialAd(const std::string& id) override { return Put("ShowInterstitialAd " + id), showInterstitial; }
-  bool ShowInterstitialAdLow() override { return Put("ShowInterstitialAdLow"), showInterstitialLow; }
+  // A shown interstitial cancels the request's retry, as every real adapter does.
+  bool ShowInterstitialAd(const std::string& id) override { return Put("ShowInterstitialAd " + id), Showed(showInterstitial); }
+  bool ShowInterstitialAdLow() override { return Put("ShowInterstitialAdLow"), Showed(showInterstitialLow); }
   void LoadInterstitialAdLow() override { Put("LoadInterstitialAdLow"); }
-  bool ShowRewardedAd(const std::string& id, std::function<void()>) override { return Put("ShowRewardedAd " + id), showRewarded; }
+  bool ShowRewardedAd(const std::string& id, std::function<void()> reward) override {
+    Put("ShowRewardedAd " + id);
+    if (showRewarded) onReward = std::move(reward);
+    return showRewarded;
+  }
+  bool Showed(bool shown) {
+    if (shown) Mng::ins()->CancleShowInterstitialAgain();
+    return shown;
+  }
+  std::function<void()> onReward;  ///< the last shown rewarded ad's reward
   void ShowBannerLow() override { Put("ShowBannerLow"); }
   void HideBannerLow() override { Put("HideBannerLow"); }
   void ShowMrecLow() override { Put("ShowMrecLow"); }
@@ -61,6 +71,27 @@ struct SpyMax : AdapterMax {
   }
   bool IsRewardedAdLoaded() override { return rewardedReady; }
   void ShowRewardedAd(std::function<void()>) override { Put("ShowRewardedAd"); }
+};
+
+/// Unity Ads as the manager sees it: loads fail at once, as the null adapter's do (recorded), and
+/// shows answer as told.
+struct SpyUnity : AdapterUnityAds {
+  Calls* calls = nullptr;
+  bool showInterstitial = false, showRewarded = false, showInterstitialLow = false;
+  std::function<void()> onReward, onClose;
+  void Put(std::string s) { calls->push_back("unity." + std::move(s)); }
+  bool LoadAd(AdFormat f, const std::string& id, WalkId w) override {
+    if (f == AdFormat::interstitial || f == AdFormat::rewarded) Put(std::string("LoadAd ") + AdFormatName(f) + " " + id);
+    return AdapterUnityAds::LoadAd(f, id, w);
+  }
+  bool ShowInterstitialAd(const DataIdAd& e) override { return Put("ShowInterstitialAd " + e.id), showInterstitial; }
+  void LoadInterstitialLowAd() override { Put("LoadInterstitialLowAd"); }
+  bool ShowInterstitialLowAd() override { return Put("ShowInterstitialLowAd"), showInterstitialLow; }
+  bool ShowRewardedAd(const DataIdAd& e, std::function<void()> reward, std::function<void()> close) override {
+    Put("ShowRewardedAd " + e.id);
+    if (showRewarded) onReward = std::move(reward), onClose = std::move(close);
+    return showRewarded;
+  }
 };
 
 struct SpyMintegral : AdapterMintegral {
@@ -90,6 +121,7 @@ struct MngFixture : ::testing::Test {
   SpyAdmob* admob = nullptr;
   SpyMax* max = nullptr;
   SpyMintegral* mintegral = nullptr;
+  SpyUnity* unity = nullptr;
 
   void SetUp() override {
     Prefs::Use(&prefs);
@@ -103,7 +135,9 @@ struct MngFixture : ::testing::Test {
     mng->admob = admob;
     mng->max = max;
     mng->mintegral = mintegral;
-    mng->unityAds = GameObject::Create("Unity", &root->transform())->AddComponent<AdapterUnityAds>();
+    unity = GameObject::Create("Unity", &root->transform())->AddComponent<SpyUnity>();
+    unity->calls = &calls;
+    mng->unityAds = unity;
     mng->Ids(AdFormat::open) = ThreeUnits("open");
     mng->Ids(AdFormat::banner) = ThreeUnits("banner");
     mng->Ids(AdFormat::mrec) = ThreeUnits("mrec");

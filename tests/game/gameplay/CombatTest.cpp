@@ -145,7 +145,7 @@ TEST_F(Combat, AReviveRestoresHealthAndEnergyAndKeepsTheCoinsAndWhatIsCarried) {
   EXPECT_EQ(player->healthManager->CurrentHealth(), 100);
   EXPECT_EQ(hud->btnSpeed->CurrentEnergy(), 5);
   EXPECT_EQ(hud->CoinCurrent(), 30) << "the coins sold on this map stay";
-  EXPECT_EQ(hud->itemSell.size(), 1u);
+  EXPECT_EQ(hud->Run()->itemSell.size(), 1u);
   ASSERT_EQ(player->itemPick.size(), 1u) << "revived where it fell, with what it carried";
   EXPECT_EQ(hud->eStateClick, EStateClick::AttackMelee);
   EXPECT_TRUE(hud->drop->gameObject()->activeSelf());

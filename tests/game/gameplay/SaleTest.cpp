@@ -17,9 +17,9 @@ class Sale : public PlayWorld {
   void SellNow() {
     player->transform().SetPosition({2, 2});
     JoystickManager::ins()->joystickVec2 = {1, 0};
-    for (int i = 0; i < 120 && hud->itemSell.size() == sold_; ++i) Tick();
+    for (int i = 0; i < 120 && hud->Run()->itemSell.size() == sold_; ++i) Tick();
     JoystickManager::ins()->joystickVec2 = {};
-    sold_ = hud->itemSell.size();
+    sold_ = hud->Run()->itemSell.size();
   }
   size_t sold_ = 0;
   void SellWhatIsCarried() {
@@ -93,6 +93,22 @@ TEST_F(Sale, TheDelayedWinOfARunThatEndedDoesNothing) {
   Wait(2.5f);
   EXPECT_FALSE(log.Contains("UiManager: OpenWin"));
   EXPECT_FALSE(hud->IsWinLatched());
+}
+
+TEST_F(Sale, APlayerWhoDiedCannotWinByALaterSale) {
+  map.items = {Loot({2.5f, 2}, 80)};
+  Start(70);
+  LogCapture log;
+  Take(0);
+  player->healthManager->TakeDamage(1000);
+  // The loot reaches the receiver after the fall (a sale already on its way).
+  player->dropItem->DropItemReceviver({Item(0)});
+  EXPECT_EQ(hud->CoinCurrent(), 80) << "the sale counts";
+  EXPECT_FALSE(hud->IsWinLatched()) << "but wins nothing";
+  EXPECT_FALSE(gm->MapControllerActive()->objfireWork->activeSelf());
+  Wait(2.5f);
+  EXPECT_FALSE(log.Contains("UiManager: OpenWin"));
+  EXPECT_TRUE(log.Contains("UiManager: OpenRevive")) << "the fall decides the run";
 }
 
 TEST_F(Sale, OnlyACartOrOnlyAWeaponSellsNothing) {

@@ -19,6 +19,7 @@
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/tutorial/MapTutorial.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/UiManager.h"
@@ -138,7 +139,7 @@ class TutorialFlow : public ::testing::Test {
   void SellCoins(int coins) {
     auto* it = GameObject::Create("Sold")->AddComponent<ItemInGame>();
     it->coinItem = coins;
-    ui->play->itemSell.push_back(it);
+    ui->play->Run()->itemSell.push_back(it);
     ui->play->CheckWin(false);
   }
 
