@@ -149,6 +149,11 @@ void Mng::OnApplicationPause(bool paused) {
 // On a phone the game does not run while an ad covers it or it is in the background: its clocks
 // (countdowns, the break-time clock, the bosses' and the player's steps) hold, and go on from where
 // they stood. Scaled time stops; the ads' own overlay runs on unscaled time.
+void Mng::SetGameTimeScale(float scale) {
+  if (timeHeld_) heldTimeScale_ = scale;
+  else Time::timeScale = scale;
+}
+
 void Mng::HoldGameTime(bool hold) {
   if (hold == timeHeld_) return;
   timeHeld_ = hold;

@@ -164,6 +164,8 @@ class Mng : public Component {
   void OnRewardedAdClose();
   void CancleShowInterstitialAgain();
   void ShowInterstitialAgain();
+  /// Sets the game's time scale; while the game's time is held under an ad, the one it resumes with.
+  void SetGameTimeScale(float scale);
   /// The fallback interstitials in their order (AdMob, then Mintegral, then Unity Ads, reloading
   /// the AdMob and Unity Ads ones when they showed nothing); `stamp` runs after, in every case.
   void FallbackInterstitialChain(const std::function<void()>& stamp);

@@ -237,7 +237,9 @@ void MngMax::OnRewardedHidden(std::string, AdInfo) {
 }
 
 void MngMax::OnRewardedReceivedReward(std::string, maxsdk::Reward, AdInfo) {
-  Time::timeScale = 1;
+  // Normal speed, as the game has always had it after a reward; under the ad, from its close on.
+  if (Mng* m = Mng::ins()) m->SetGameTimeScale(1);
+  else Time::timeScale = 1;
   isReward = true;
   AdServices::Log("Rewarded ad received reward");
 }

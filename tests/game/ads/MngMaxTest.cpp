@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/DeviceInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/time/Clock.h"
@@ -11,6 +14,7 @@
 #include "game/ads/Mng.h"
 #include "game/ads/admob/MngAdmob.h"
 #include "game/ads/admob/MngUMP.h"
+#include "game/ads/max/CollapFake.h"
 #include "game/ads/max/MngMax.h"
 #include "sdk/max/MaxSdk.h"
 #include "sdk/sandbox/AdSandbox.h"
@@ -170,10 +174,11 @@ TEST_F(MaxFixture, ARewardReachesOnlyTheCallbackOfTheAdThatEarnedIt) {
   Time::timeScale = 0;  // the game had paused time
   max->ShowRewardedAd([&] { ++second; });
   RunFor(4.2);
-  EXPECT_EQ(Time::timeScale, 1);  // the reward restores normal speed
+  EXPECT_EQ(Time::timeScale, 0);  // held under the ad
   RunFor(6);
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
+  EXPECT_EQ(Time::timeScale, 1);  // the reward restored normal speed for after the ad
 }
 
 TEST_F(MaxFixture, ARewardThatArrivesWithTheHideIsStillGrantedOnce) {
@@ -217,5 +222,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, BannerFailure,
                          ::testing::Values(FailureCase{"max_on_screen", true, {"AdMob banner ca-app-pub-1/91"}},
                                            FailureCase{"another_network_on_screen", false, {"AdMob banner ca-app-pub-1/20"}}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+
+namespace {
+
+TEST(CollapFake, FitsItsPanelToTheMarkerAt250DpAndKeepsOneInstance) {
+  Engine engine;
+  DeviceInfo::SetDensity(2);
+  GameObject::Create("Cam")->AddComponent<Camera>()->orthographicSize = 6;
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* popup = GameObject::Create("Popup", &canvas->transform());
+  RectOf(popup)->Place({0.5f, 0}, {0.5f, 0}, {0, 0}, {100, 100});
+  GameObject* point = GameObject::Create("Point", &canvas->transform());
+  RectOf(point)->Place({0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+  auto* panel = canvas->AddComponent<CollapFake>();
+  panel->popup = RectOf(popup);
+  panel->point = RectOf(point);
+  GameObject* later = GameObject::Create("Later");
+  later->AddComponent<CollapFake>();
+  engine.Tick(1.f / 60);
+  EXPECT_EQ(CollapFake::ins(), panel);
+  EXPECT_EQ(GameObject::Find("Later"), nullptr);
+  EXPECT_NEAR(point->transform().position().y, Camera::main()->ScreenToWorldPoint({0, 500, 0}).y, 1e-3);
+  EXPECT_EQ(RectOf(popup)->size(), (Vector2{720, RectOf(point)->anchoredPosition().y + 50}));
+  DeviceInfo::SetDensity(1);
+  engine.Clear();
+}
 
 }  // namespace
