@@ -18,6 +18,7 @@
 #include "game/ads/max/MngMax.h"
 #include "sdk/max/MaxSdk.h"
 #include "sdk/sandbox/AdSandbox.h"
+#include "tests/game/ads/AdapterFixture.h"
 
 namespace {
 
@@ -55,53 +56,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SdkKeys,
 
 constexpr const char* kKey = "c2FuZGJveLr0xC1rZXktMDEyMw==";
 
-struct MaxFixture : ::testing::Test {
-  PrefsStore prefs;
-  FakeClock clock;
-  std::unique_ptr<Engine> engine;
-  Mng* mng = nullptr;
+struct MaxFixture : AdapterFixture {
   MngMax* max = nullptr;
 
   /// The manager with AdMob (its fallback units only) and MAX, over an inventory whose MAX units
   /// are given by `maxUnits` (the inside of "units": {...}).
   void Build(const std::string& maxUnits) {
-    std::string error;
-    auto inv = SandboxInventory::Parse(R"({"networks": {
+    Begin(R"({"networks": {
         "admob": {"init": 0.1, "default": {"latency": 0.1, "ecpm": 0.2}},
         "max": {"init": 0.1, "default": {"latency": 0, "ecpm": 5, "errors": [{"code": 204, "message": "No Fill"}]}, "units": {)" +
-                                           maxUnits + "}}}}",
-                                       "test", error);
-    ASSERT_TRUE(inv) << error;
-    AdSandbox::Configure(std::make_shared<const SandboxInventory>(std::move(*inv)), 5);
-    Prefs::Use(&prefs);
-    Clock::Set(&clock);
-    engine = std::make_unique<Engine>();
-    ConstructionScope scope;
-    GameObject* root = GameObject::Create("Mng");
-    mng = root->AddComponent<Mng>();
-    GameObject* a = GameObject::Create("MngAdmob", &root->transform());
+          maxUnits + "}}}}");
+    GameObject* a = GameObject::Create("MngAdmob", Root());
     auto* admob = a->AddComponent<MngAdmob>();
     admob->ump = a->AddComponent<MngUMP>();
     admob->idBannerLow = "ca-app-pub-1/91";
     admob->idMrecLow = "ca-app-pub-1/92";
     mng->admob = admob;
-    max = GameObject::Create("MngMax", &root->transform())->AddComponent<MngMax>();
+    max = GameObject::Create("MngMax", Root())->AddComponent<MngMax>();
     max->MaxSdkKey = kKey;
     max->InterstitialAdUnitId = "inter";
     max->RewardedAdUnitId = "reward";
     max->BannerAdUnitId = "banner";
     max->MRecAdUnitId = "mrec";
     mng->max = max;
-  }
-  void TearDown() override {
-    engine.reset();
-    AdSandbox::Configure(nullptr, 0);
-    Clock::Set(nullptr);
-    Prefs::Use(nullptr);
-    Application::SetPaused(false);
-  }
-  void RunFor(double seconds) {
-    for (int i = 0, n = static_cast<int>(std::ceil(seconds * 60 - 1e-9)); i < n; ++i) engine->Tick(1.f / 60.f);
+    Built();
   }
   /// The banners and MRECs drawn now, as "network format unit".
   std::vector<std::string> Drawn() const {

@@ -15,6 +15,7 @@
 #include "game/services/MngAdjust.h"
 #include "sdk/adjust/Adjust.h"
 #include "sdk/sandbox/AdSandbox.h"
+#include "tests/game/ads/AdapterFixture.h"
 
 namespace {
 
@@ -88,28 +89,18 @@ struct RecordingBridge : JavaObject {
   }
 };
 
-struct MintegralFixture : ::testing::Test {
-  PrefsStore prefs;
-  FakeClock clock;
-  std::unique_ptr<Engine> engine;
-  Mng* mng = nullptr;
+struct MintegralFixture : AdapterFixture {
   MngMintegral* mintegral = nullptr;
   std::vector<std::string> calls;
   std::vector<std::pair<std::string, AdServices::Params>> analytics;
 
   void SetUp() override {
-    AdSandbox::Configure(nullptr, 0);
-    Prefs::Use(&prefs);
-    Clock::Set(&clock);
     AdServices::SetAnalyticsSink([this](const std::string& n, const AdServices::Params& p) { analytics.emplace_back(n, p); });
     JavaClassDef def;
     def.construct = [this](const JavaArgs&) -> std::shared_ptr<JavaObject> { return std::make_shared<RecordingBridge>(&calls); };
     AndroidBridge::RegisterClass("com.drov.mintergral.Mng", def);
-    engine = std::make_unique<Engine>();
-    ConstructionScope scope;
-    GameObject* root = GameObject::Create("Mng");
-    mng = root->AddComponent<Mng>();
-    mintegral = GameObject::Create("MngMintegral", &root->transform())->AddComponent<MngMintegral>();
+    Begin("");
+    mintegral = GameObject::Create("MngMintegral", Root())->AddComponent<MngMintegral>();
     mintegral->appId = "app-1";
     mintegral->appKey = "key-1";
     mintegral->idInterstitialLow = {"pl", "ul"};
@@ -119,16 +110,12 @@ struct MintegralFixture : ::testing::Test {
     mng->mintegral = mintegral;
     GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
     adjust::Adjust::InitSdk({"token", "sandbox"});
+    Built();
   }
   void TearDown() override {
-    engine.reset();
+    AdapterFixture::TearDown();
     AndroidBridge::UnregisterClass("com.drov.mintergral.Mng");
     AdServices::SetAnalyticsSink(nullptr);
-    Clock::Set(nullptr);
-    Prefs::Use(nullptr);
-  }
-  void RunFor(double seconds) {
-    for (int i = 0, n = static_cast<int>(std::ceil(seconds * 60 - 1e-9)); i < n; ++i) engine->Tick(1.f / 60.f);
   }
   void Say(const std::string& method, const std::string& arg = "") { EXPECT_TRUE(mintegral->OnJavaMessage(method, arg)) << method; }
   std::vector<std::string> Take() { return std::exchange(calls, {}); }
