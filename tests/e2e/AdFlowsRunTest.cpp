@@ -28,7 +28,9 @@
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/PopUpBase.h"
 #include "game/ui/PopUpBooster.h"
+#include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpLose.h"
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpWin.h"
@@ -38,8 +40,10 @@
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/AdRun.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
+namespace fs = std::filesystem;
 
 // Every AdMob unit fills at once; a full-screen ad closes itself after 3 s and a rewarded one
 // grants its reward after 1 s. `units` adds per-unit lines (the inside of "units").
@@ -76,6 +80,26 @@ TEST_F(AdFlows, TheBotWinsAMapUnderACappedInterstitialWithTheMrecOnTheWinPopup) 
   ExpectOneAdAtATime();
 }
 
+// The home screen's settings, spin and shop taps each ask for a capped interstitial, a cap apart.
+TEST_F(AdFlows, TheHomeScreensTapsShowInterstitialsACapApart) {
+  Start(Inventory());
+  Run(6);  // the interstitial walk has loaded
+  const std::vector<std::function<void()>> closeWhatOpened = {[this] { ui->settngAndPause->Back(); },
+                                                              [this] { ui->comingSoon->Close(); }, [] {}};
+  const char* buttons[] = {"BtnSetting", "BtnSpin", "BtnShop"};
+  for (size_t k = 0; k < 3; ++k) {
+    Tap(std::string("Canvas/UiHome/") + buttons[k]);
+    Run(0.2f);
+    EXPECT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial") << buttons[k];
+    Run(3.2f);  // it closes itself
+    EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
+    closeWhatOpened[k]();
+    Run(31);
+  }
+  EXPECT_EQ(Ads()["onScreen"]["shown"].size(), 3u);
+  ExpectOneAdAtATime();
+}
+
 TEST_F(AdFlows, ADeathIsRevivedByAWatchedRewardedAd) {
   Start(Inventory());
   DieInPlay();
@@ -100,6 +124,15 @@ TEST_F(AdFlows, ARewardedAdClosedEarlyGrantsNothingAndLeadsToTheLosePopup) {
   EXPECT_FALSE(gm->Player() && gm->Player()->IsAlive());
   EXPECT_EQ(LastShown()["end"], "skipped");
   ExpectOneAdAtATime();
+}
+
+TEST_F(AdFlows, WithAdsSwitchedOffTheReviveEndsTheRunAtTheLoseDoorAtOnce) {
+  Start(Inventory());
+  Mng::ins()->remote.isShowAds = false;  // the waterfall shows nothing, and says so at once
+  DieAndTakeTheRevive();
+  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
+  EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
+  EXPECT_TRUE(Ads()["onScreen"]["shown"].empty());
 }
 
 TEST_F(AdFlows, ASkippedUnityAdsRewardedAdStillGrants) {
@@ -176,5 +209,40 @@ TEST_F(AdFlows, TheGamesClocksHoldUnderAnAdAndGoOnFromWhereTheyStood) {
   EXPECT_LT(ui->play->TimeCurrent(), breakClock + 1);
   ExpectOneAdAtATime();
 }
+
+struct Size {
+  int width, height;
+};
+
+class AdPictures : public AdFlows, public ::testing::WithParamInterface<Size> {};
+
+// An interstitial over the break-time popup in play and a rewarded ad over the revive offer, at a
+// phone's shapes. Written to LOOTRUN_SCREENSHOT_DIR when it is set, else to the run's folder.
+TEST_P(AdPictures, AnInterstitialAndARewardedAdOverPlay) {
+  PlatformOptions screen;
+  screen.width = GetParam().width;
+  screen.height = GetParam().height;
+  Start(Inventory(), screen);
+  const char* keep = std::getenv("LOOTRUN_SCREENSHOT_DIR");
+  const fs::path out = keep && *keep ? fs::path(keep) : dir.path();
+  const std::string size = GetParam().width == 1280 ? "" : "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  Run(6);
+  ui->OpenBreakTIme();
+  Run(2.6f);  // the break-time popup asks for its uncapped interstitial after 2 s
+  ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial");
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("interstitial" + size + ".png")).string()));
+  Run(3);
+  ASSERT_FALSE(AdSandbox::Current()->FullScreenUp());
+  Run(1);
+  DieInPlay();
+  Run(0.4f);
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("rewarded" + size + ".png")).string()));
+  ExpectOneAdAtATime();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdPictures, ::testing::Values(Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace

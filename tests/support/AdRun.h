@@ -34,10 +34,10 @@
 #include "game/ui/UiManager.h"
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 struct AdRun : ::testing::Test {
-  using path = std::filesystem::path;
-  path dir;
+  TempDir dir{"adflows"};
   PrefsStore prefs;
   FakeClock clock;
   std::unique_ptr<Engine> engine;
@@ -46,10 +46,7 @@ struct AdRun : ::testing::Test {
   UiManager* ui = nullptr;
   std::string broken;  ///< the first frame that broke a rule of the ads, if any
 
-  void Start(const std::string& inventory) {
-    dir = std::filesystem::temp_directory_path() / ("lootrun-e2e-adflows-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+  void Start(const std::string& inventory, PlatformOptions screen = {}) {
     std::ofstream(dir / "inventory.json") << inventory;
     DataGame::DataPlayer p = DataGame::NewPlayer();
     p.tutorialComplete = true;
@@ -59,12 +56,12 @@ struct AdRun : ::testing::Test {
     prefs.SetInt("OpenGame", 2);          // not the first launch: no consent form
     Prefs::Use(&prefs);
     Clock::Set(&clock);
-    Application::persistentDataPath() = dir.string();
+    Application::persistentDataPath() = dir.path().string();
     std::string why;
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
     ASSERT_TRUE(AdsSetup::LoadContent(DataDir(), DataDir() + "/settings.json", (dir / "inventory.json").string(), 3, why)) << why;
     engine = std::make_unique<Engine>();
-    platform = std::make_unique<Platform>(*engine, PlatformOptions{});
+    platform = std::make_unique<Platform>(*engine, screen);
     engine->RegisterScene("GamePlay", BuildGamePlayScene);
     engine->LoadScene("GamePlay");
     gm = GameManager::ins();
@@ -81,7 +78,6 @@ struct AdRun : ::testing::Test {
     Clock::Set(nullptr);
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
 
   /// Plays `seconds` (or until `until` holds), checking the ads' rules after every frame.
@@ -125,8 +121,9 @@ struct AdRun : ::testing::Test {
     platform->scripted()->Release(at);
     Run(1.f / 60);
   }
-  /// In play on map 1 with every walk started, then the development key's deadly hit.
-  void DieInPlay() {
+  /// In play on map 1 with every walk started, then the development key's deadly hit and the
+  /// revive offer taken.
+  void DieAndTakeTheRevive() {
     std::string why;
     ASSERT_TRUE(StartMapDirect(1, why)) << why;
     Run(11.5f);  // the rewarded walk starts 10 s after the waterfall starts loading
@@ -138,6 +135,9 @@ struct AdRun : ::testing::Test {
     ASSERT_TRUE(ui->revive->IsOpen());
     Run(0.5f);
     Tap("Canvas/PopUpRevive/Container/BtnContinue");
+  }
+  void DieInPlay() {
+    DieAndTakeTheRevive();
     Run(0.2f);
     ASSERT_TRUE(AdSandbox::Current()->FullScreenUp());
     ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "rewarded");
