@@ -26,7 +26,8 @@
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
-  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}, {"sandbox", BuildSandboxScene}};
+  // The game's own scene, and an empty one (the engine's showcase lives in examples/).
+  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}};
   return t;
 }
 }  // namespace

@@ -1,21 +1,14 @@
 #include "engine/platform/Log.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "engine/platform/LineFile.h"
 
 namespace {
 struct LogState {
   std::mutex mu;
-  FILE* file = nullptr;
-  std::string path;
-  bool rotates = false;   // a regular file; a device or a pipe is never renamed
-  size_t written = 0;     // bytes in the current file
-  size_t rotateAt = Logging::kRotateBytes;
-  std::string failure;    // why the file could not be written; empty while it can
+  LineFile file{Logging::kRotateBytes};
   bool toStderr = true;
   LogLevel stderrLevel = LogLevel::Info;
   std::vector<LogCapture*> captures;
@@ -36,39 +29,28 @@ const char* Logging::LevelName(LogLevel level) {
 }
 
 bool Logging::SetFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "a");
+  bool ok;
   {
     std::lock_guard<std::mutex> lock(State().mu);
-    if (f) {
-      LogState& s = State();
-      if (s.file) std::fclose(s.file);
-      s.file = f;
-      s.path = path;
-      s.failure.clear();
-      struct stat st {};
-      s.rotates = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode);
-      s.written = s.rotates ? static_cast<size_t>(st.st_size) : 0;
-    }
+    ok = State().file.Open(path);
   }
-  if (!f) LogError("log: cannot open log file '" + path + "'");
-  return f != nullptr;
+  if (!ok) LogError("log: cannot open log file '" + path + "'");
+  return ok;
 }
 
 void Logging::CloseFile() {
   std::lock_guard<std::mutex> lock(State().mu);
-  LogState& s = State();
-  if (s.file && std::fclose(s.file) != 0 && s.failure.empty()) s.failure = std::strerror(errno);
-  s.file = nullptr;
+  State().file.Close();
 }
 
 std::string Logging::FileFailure() {
   std::lock_guard<std::mutex> lock(State().mu);
-  return State().failure;
+  return State().file.failure();
 }
 
 void Logging::SetRotateBytes(size_t bytes) {
   std::lock_guard<std::mutex> lock(State().mu);
-  State().rotateAt = bytes;
+  State().file.SetRotateBytes(bytes);
 }
 
 void Logging::SetStderr(bool on) {
@@ -81,50 +63,20 @@ void Logging::SetStderrLevel(LogLevel level) {
   State().stderrLevel = level;
 }
 
-namespace {
-// A long session's log is kept to two files: at the limit the file becomes FILE.1 (the one
-// before is dropped) and a new FILE starts. Called with the lock held.
-void Rotate(LogState& s) {
-  std::fclose(s.file);
-  const std::string kept = s.path + ".1";
-  std::rename(s.path.c_str(), kept.c_str());
-  s.file = std::fopen(s.path.c_str(), "a");
-  s.written = 0;
-  if (!s.file) s.failure = std::string("cannot reopen after keeping '") + kept + "': " + std::strerror(errno);
-}
-
-// The line goes to the file; a failed write closes it (every later one would fail too) and
-// returns the reason once.
-std::string WriteToFile(LogState& s, const char* prefix, std::string_view message) {
-  const int n = std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-  if (n < 0 || std::fflush(s.file) != 0) {
-    s.failure = std::strerror(errno);
-    std::fclose(s.file);
-    s.file = nullptr;
-    return s.failure;
-  }
-  s.written += static_cast<size_t>(n);
-  if (s.rotates && s.written >= s.rotateAt) Rotate(s);
-  return s.file ? "" : s.failure;
-}
-}  // namespace
-
 void LogAt(LogLevel level, std::string_view message) {
   LogState& s = State();
-  std::string failed, path;
+  std::string failed;
   {
     std::lock_guard<std::mutex> lock(s.mu);
     const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
     if (s.toStderr && level >= s.stderrLevel)
       std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-    if (s.file) {
-      failed = WriteToFile(s, prefix, message);
-      path = s.path;
-    }
+    if (s.file.isOpen() && !s.file.Append(std::string(prefix).append(message)))
+      failed = "log: cannot write the log file '" + s.file.path() + "' (" + s.file.failure() + "); it is closed";
     for (LogCapture* c : s.captures) c->Add(level, message);
   }
   // The file is closed by now, so this line goes only to standard error and the captures.
-  if (!failed.empty()) LogError("log: cannot write the log file '" + path + "' (" + failed + "); it is closed");
+  if (!failed.empty()) LogError(failed);
 }
 
 void Log(std::string_view message) { LogAt(LogLevel::Info, message); }

@@ -28,7 +28,9 @@
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/PopUpBase.h"
 #include "game/ui/PopUpBooster.h"
+#include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpLose.h"
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpWin.h"
@@ -37,6 +39,7 @@
 #include "game/ui/UiPlay.h"
 #include "sdk/sandbox/AdSandbox.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -53,7 +56,7 @@ std::string Inventory(const std::string& units = "") {
 const std::string kRewardHigh = "ca-app-pub-1000000000000001/3400000001", kRewardFloor = "ca-app-pub-1000000000000001/3400000002";
 
 struct AdFlows : ::testing::Test {
-  fs::path dir;
+  TempDir dir{"adflows"};
   PrefsStore prefs;
   FakeClock clock;
   std::unique_ptr<Engine> engine;
@@ -62,10 +65,7 @@ struct AdFlows : ::testing::Test {
   UiManager* ui = nullptr;
   std::string broken;  ///< the first frame that broke a rule of the ads, if any
 
-  void Start(const std::string& inventory) {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-adflows-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+  void Start(const std::string& inventory, PlatformOptions screen = {}) {
     std::ofstream(dir / "inventory.json") << inventory;
     DataGame::DataPlayer p = DataGame::NewPlayer();
     p.tutorialComplete = true;
@@ -75,12 +75,12 @@ struct AdFlows : ::testing::Test {
     prefs.SetInt("OpenGame", 2);          // not the first launch: no consent form
     Prefs::Use(&prefs);
     Clock::Set(&clock);
-    Application::persistentDataPath() = dir.string();
+    Application::persistentDataPath() = dir.path().string();
     std::string why;
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
     ASSERT_TRUE(AdsSetup::LoadContent(DataDir(), DataDir() + "/settings.json", (dir / "inventory.json").string(), 3, why)) << why;
     engine = std::make_unique<Engine>();
-    platform = std::make_unique<Platform>(*engine, PlatformOptions{});
+    platform = std::make_unique<Platform>(*engine, screen);
     engine->RegisterScene("GamePlay", BuildGamePlayScene);
     engine->LoadScene("GamePlay");
     gm = GameManager::ins();
@@ -97,7 +97,6 @@ struct AdFlows : ::testing::Test {
     Clock::Set(nullptr);
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
-    if (!dir.empty()) fs::remove_all(dir);
   }
 
   /// Plays `seconds` (or until `until` holds), checking the ads' rules after every frame.
@@ -141,8 +140,9 @@ struct AdFlows : ::testing::Test {
     platform->scripted()->Release(at);
     Run(1.f / 60);
   }
-  /// In play on map 1 with every walk started, then the development key's deadly hit.
-  void DieInPlay() {
+  /// In play on map 1 with every walk started, then the development key's deadly hit and the
+  /// revive offer taken.
+  void DieAndTakeTheRevive() {
     std::string why;
     ASSERT_TRUE(StartMapDirect(1, why)) << why;
     Run(11.5f);  // the rewarded walk starts 10 s after the waterfall starts loading
@@ -154,6 +154,9 @@ struct AdFlows : ::testing::Test {
     ASSERT_TRUE(ui->revive->IsOpen());
     Run(0.5f);
     Tap("Canvas/PopUpRevive/Container/BtnContinue");
+  }
+  void DieInPlay() {
+    DieAndTakeTheRevive();
     Run(0.2f);
     ASSERT_TRUE(AdSandbox::Current()->FullScreenUp());
     ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "rewarded");
@@ -189,6 +192,26 @@ TEST_F(AdFlows, TheBotWinsAMapUnderACappedInterstitialWithTheMrecOnTheWinPopup) 
   ExpectOneAdAtATime();
 }
 
+// The home screen's settings, spin and shop taps each ask for a capped interstitial, a cap apart.
+TEST_F(AdFlows, TheHomeScreensTapsShowInterstitialsACapApart) {
+  Start(Inventory());
+  Run(6);  // the interstitial walk has loaded
+  const std::vector<std::function<void()>> closeWhatOpened = {[this] { ui->settngAndPause->Back(); },
+                                                              [this] { ui->comingSoon->Close(); }, [] {}};
+  const char* buttons[] = {"BtnSetting", "BtnSpin", "BtnShop"};
+  for (size_t k = 0; k < 3; ++k) {
+    Tap(std::string("Canvas/UiHome/") + buttons[k]);
+    Run(0.2f);
+    EXPECT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial") << buttons[k];
+    Run(3.2f);  // it closes itself
+    EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
+    closeWhatOpened[k]();
+    Run(31);
+  }
+  EXPECT_EQ(Ads()["onScreen"]["shown"].size(), 3u);
+  ExpectOneAdAtATime();
+}
+
 TEST_F(AdFlows, ADeathIsRevivedByAWatchedRewardedAd) {
   Start(Inventory());
   DieInPlay();
@@ -213,6 +236,15 @@ TEST_F(AdFlows, ARewardedAdClosedEarlyGrantsNothingAndLeadsToTheLosePopup) {
   EXPECT_FALSE(gm->Player() && gm->Player()->IsAlive());
   EXPECT_EQ(LastShown()["end"], "skipped");
   ExpectOneAdAtATime();
+}
+
+TEST_F(AdFlows, WithAdsSwitchedOffTheReviveEndsTheRunAtTheLoseDoorAtOnce) {
+  Start(Inventory());
+  Mng::ins()->remote.isShowAds = false;  // the waterfall shows nothing, and says so at once
+  DieAndTakeTheRevive();
+  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
+  EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
+  EXPECT_TRUE(Ads()["onScreen"]["shown"].empty());
 }
 
 TEST_F(AdFlows, ASkippedUnityAdsRewardedAdStillGrants) {
@@ -289,5 +321,40 @@ TEST_F(AdFlows, TheGamesClocksHoldUnderAnAdAndGoOnFromWhereTheyStood) {
   EXPECT_LT(ui->play->TimeCurrent(), breakClock + 1);
   ExpectOneAdAtATime();
 }
+
+struct Size {
+  int width, height;
+};
+
+class AdPictures : public AdFlows, public ::testing::WithParamInterface<Size> {};
+
+// An interstitial over the break-time popup in play and a rewarded ad over the revive offer, at a
+// phone's shapes. Written to LOOTRUN_SCREENSHOT_DIR when it is set, else to the run's folder.
+TEST_P(AdPictures, AnInterstitialAndARewardedAdOverPlay) {
+  PlatformOptions screen;
+  screen.width = GetParam().width;
+  screen.height = GetParam().height;
+  Start(Inventory(), screen);
+  const char* keep = std::getenv("LOOTRUN_SCREENSHOT_DIR");
+  const fs::path out = keep && *keep ? fs::path(keep) : dir.path();
+  const std::string size = GetParam().width == 1280 ? "" : "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  Run(6);
+  ui->OpenBreakTIme();
+  Run(2.6f);  // the break-time popup asks for its uncapped interstitial after 2 s
+  ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial");
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("interstitial" + size + ".png")).string()));
+  Run(3);
+  ASSERT_FALSE(AdSandbox::Current()->FullScreenUp());
+  Run(1);
+  DieInPlay();
+  Run(0.4f);
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("rewarded" + size + ".png")).string()));
+  ExpectOneAdAtATime();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdPictures, ::testing::Values(Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace
