@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Context.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -68,7 +69,7 @@ class Engine {
 
   /// The engine the free functions act on: the newest one, or the one ticking; when it is
   /// destroyed, the one current before it, else the newest left (null when none is).
-  static Engine* Current() { return current_; }
+  static Engine* Current() { return Context::Get().engine; }
 
   /// Runs one frame of dt unscaled seconds (see the order above).
   void Tick(float dt);
@@ -187,9 +188,6 @@ class Engine {
   static void MakeCurrent(Engine* e);
   bool CheckObjectTables(std::string& why) const;
   void StopIfTablesBroken() const;
-
-  static inline Engine* current_ = nullptr;
-  static inline std::vector<Engine*> live_;  // engines not yet destroyed, oldest first
 
   TimeState time_;
   Scheduler scheduler_;
