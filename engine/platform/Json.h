@@ -26,7 +26,8 @@ std::optional<OrderedJson> ParseOrdered(std::string_view text, std::string* erro
 /// their place. Each replaced value's path ("name", "list[2].name") goes into `dropped`. For
 /// stored records: one unreadable text must not cost every other field.
 std::optional<Json> ParseSalvaging(std::string_view text, std::vector<std::string>& dropped, std::string* error = nullptr);
-/// Reads and parses a file; the error names the file.
+/// Reads and parses a file through JsonReader::LoadFile (a regular file of at most
+/// Files::kDefaultMaxBytes); the error names the file.
 std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr);
 
 /// obj[key] as T when present and of a fitting type, else `fallback`.
