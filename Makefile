@@ -5,7 +5,7 @@ TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 
-.PHONY: deps build play test test-clang bench demo clean
+.PHONY: deps build play test test-clang fuzz crash-sweep bench demo events clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,10 +29,27 @@ endef
 test: deps
 	$(call sanitized_tests,$(TEST_BUILD),)
 
-# The same tests built with clang (the Android toolchain's compiler). The headers' layer check is
-# the same for both compilers, so only `make test` builds it.
+# The same tests built with clang (the Android toolchain's compiler), then a smoke run of every
+# fuzz target (fuzz/) over its seeds from data/. The headers' layer check is the same for both
+# compilers, so only `make test` builds it.
+CLANG_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLOOTRUN_HEADER_CHECK=OFF -DLOOTRUN_FUZZ=ON
 test-clang: deps
-	$(call sanitized_tests,$(CLANG_BUILD),-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLOOTRUN_HEADER_CHECK=OFF)
+	$(call sanitized_tests,$(CLANG_BUILD),$(CLANG_FLAGS))
+	@bash fuzz/run.sh $(CLANG_BUILD) 10000
+
+# The fuzz targets for FUZZ_RUNS executions each (FUZZ_TARGETS: some of them); a crash input is
+# left in $(CLANG_BUILD)/fuzz/crashes/.
+FUZZ_RUNS ?= 1000000
+FUZZ_TARGETS ?=
+fuzz: deps
+	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON $(CLANG_FLAGS) >/dev/null
+	@cmake --build $(CLANG_BUILD) -j$(JOBS)
+	@bash fuzz/run.sh $(CLANG_BUILD) $(FUZZ_RUNS) $(FUZZ_TARGETS)
+
+# A record that saves on every sale and win, its process killed with SIGKILL at 100 random moments
+# and restarted each time: the record must always load and never lose coins or won maps.
+crash-sweep: build
+	@./$(BUILD)/crashsweep --runs 100 --data data
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLOOTRUN_TESTS=OFF -DLOOTRUN_BENCH=ON >/dev/null

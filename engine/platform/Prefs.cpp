@@ -11,6 +11,13 @@
 #include "engine/time/Clock.h"
 
 PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Join(dir_, "prefs.json")) {
+  // A save stopped before its rename leaves its temporary file behind; the file it was to replace
+  // still holds the last whole copy, so the leftover goes.
+  for (const std::string& tmp : {path_ + ".tmp", backupPath() + ".tmp"}) {
+    if (!Files::Exists(tmp)) continue;
+    if (std::remove(tmp.c_str()) == 0) Log("prefs: removed '" + tmp + "', left by a save that did not finish");
+    else LogWarning("prefs: cannot remove '" + tmp + "', left by a save that did not finish");
+  }
   if (Files::Exists(path_)) {
     std::string why;
     if (!Files::Read(path_, &why, kMaxFileBytes)) {

@@ -38,6 +38,38 @@ void Section(const JsonReader& top, const char* name, std::initializer_list<std:
   });
   for (const auto& [key, out] : fields) r.Text(key, *out);
 }
+
+// {"placement", "unit"}: ids of letters, digits, "-" and "." (the slot id joins them with "_").
+void MintegralUnit(const JsonReader& parent, const Json& v, const std::string& field, Settings::Mintegral::Unit& out) {
+  JsonReader r = parent.Child(v, field);
+  r.OnlyKeys({"placement", "unit"});
+  for (auto [key, value] : {std::pair<const char*, std::string*>{"placement", &out.placement}, {"unit", &out.unit}}) {
+    if (!r.Text(key, *value, true)) continue;
+    bool ok = !value->empty();
+    for (unsigned char c : *value) ok = ok && (std::isalnum(c) || c == '-' || c == '.');
+    if (!ok) r.Fail(key, "must be letters, digits, \"-\" or \".\"");
+  }
+}
+
+void Mintegral(const JsonReader& top, Settings::Mintegral& out) {
+  const Json* v = top.Find("mintegral");
+  if (!v) return;
+  JsonReader r = top.Child(*v, "mintegral");
+  r.OnlyKeys({"appId", "appKey", "interstitialLow", "banners", "interstitials", "rewardeds"});
+  r.Text("appId", out.appId);
+  r.Text("appKey", out.appKey);
+  if (const Json* low = r.Find("interstitialLow")) MintegralUnit(r, *low, "interstitialLow", out.interstitialLow);
+  for (auto [key, table] : {std::pair<const char*, std::vector<Settings::Mintegral::Unit>*>{"banners", &out.banners},
+                            {"interstitials", &out.interstitials}, {"rewardeds", &out.rewardeds}}) {
+    const Json* list = r.Find(key);
+    if (!list) continue;
+    if (!list->is_array()) {
+      r.Fail(key, "must be a list of {\"placement\", \"unit\"}");
+      continue;
+    }
+    for (size_t i = 0; i < list->size(); ++i) MintegralUnit(r, (*list)[i], std::string(key) + "[" + std::to_string(i) + "]", table->emplace_back());
+  }
+}
 }  // namespace
 
 bool Settings::IsAdmobUnitId(const std::string& id) { return AdmobId(id, '/'); }
@@ -69,7 +101,7 @@ Settings Settings::Read(const JsonReader& top) {
       top.Fail(std::string("admob.") + key, "is not an AdMob ad unit id (ca-app-pub-<digits>/<digits>)");
   Settings::Max& m = s.max;
   Section(top, "max", {{"sdkKey", &m.sdkKey}, {"interstitial", &m.interstitial}, {"rewarded", &m.rewarded}, {"banner", &m.banner}, {"mrec", &m.mrec}});
-  Section(top, "mintegral", {{"appId", &s.mintegral.appId}, {"appKey", &s.mintegral.appKey}});
+  Mintegral(top, s.mintegral);
   Section(top, "unityAds", {{"gameId", &s.unityAds.gameId}, {"interstitialLow", &s.unityAds.interstitialLow}});
   Section(top, "adjust", {{"appToken", &s.adjust.appToken}, {"environment", &s.adjust.environment}});
   if (s.adjust.environment != "sandbox" && s.adjust.environment != "production")

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/core/Format.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/PlayerCarry.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
 #include "game/gameplay/SortLayoutController.h"
@@ -53,7 +54,7 @@ void DropItem::DropItems(ItemInGame* item) {
 void DropItem::DropItemReceviver(const std::vector<ItemInGame*>& items) {
   PlayerManager* player = GetComponent<PlayerManager>();
   RunState* run = player ? player->Run() : nullptr;
-  GameObject* area = player ? player->posReceiver.get() : nullptr;
+  GameObject* area = player && player->carry ? player->carry->posReceiver.get() : nullptr;
   SpriteRenderer* under = nullptr;
   if (area && area->transform().childCount() > 0) under = area->transform().GetChild(0)->gameObject()->GetComponent<SpriteRenderer>();
   for (ItemInGame* item : items) {

@@ -15,6 +15,7 @@
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerCarry.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
 #include "game/tutorial/MapTutorial.h"
@@ -145,8 +146,10 @@ void TutorialManager::Listen(bool on) {
   JoystickManager* js = JoystickManager::ins();
   if (js) js->OnPress.Remove(this, &TutorialManager::OnJoystickPress);
   if (PlayerManager* p = heard_.get()) {
-    p->OnPicked.Remove(this, &TutorialManager::OnPlayerPicked);
-    p->OnDropped.Remove(this, &TutorialManager::OnPlayerDropped);
+    if (PlayerCarry* c = p->carry.get()) {
+      c->OnPicked.Remove(this, &TutorialManager::OnPlayerPicked);
+      c->OnDropped.Remove(this, &TutorialManager::OnPlayerDropped);
+    }
     p->OnActionPressed.Remove(this, &TutorialManager::OnActionPressed);
   }
   heard_.reset();
@@ -154,8 +157,10 @@ void TutorialManager::Listen(bool on) {
   if (js) js->OnPress.Add(this, &TutorialManager::OnJoystickPress);
   GameManager* gm = GameManager::ins();
   if (PlayerManager* p = gm ? gm->Player() : nullptr) {
-    p->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
-    p->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
+    if (PlayerCarry* c = p->carry.get()) {
+      c->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
+      c->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
+    }
     p->OnActionPressed.Add(this, &TutorialManager::OnActionPressed);
     heard_ = p;
   }

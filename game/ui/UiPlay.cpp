@@ -18,6 +18,7 @@
 #include "game/core/TimeManager.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerCombat.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
 #include "game/ui/ButtonSpeed.h"
@@ -226,11 +227,13 @@ void UiPlay::Bind() {
     old->OnActionChanged.Remove(this, &UiPlay::ShowAction);
     old->OnActionLight.Remove(this, &UiPlay::FadeAction);
     old->OnActionRefused.Remove(this, &UiPlay::FlashAction);
-    old->OnWeaponTaken.Remove(this, &UiPlay::OnWeaponTaken);
-    old->OnWeaponShown.Remove(this, &UiPlay::SetDurability);
-    old->OnWeaponUsed.Remove(this, &UiPlay::UpdateDurability);
-    old->OnWeaponDropped.Remove(this, &UiPlay::OnWeaponDropped);
     old->OnRevived.Remove(this, &UiPlay::InitRevive);
+    if (PlayerCombat* c = old->combat.get()) {
+      c->OnWeaponTaken.Remove(this, &UiPlay::OnWeaponTaken);
+      c->OnWeaponShown.Remove(this, &UiPlay::SetDurability);
+      c->OnWeaponUsed.Remove(this, &UiPlay::UpdateDurability);
+      c->OnWeaponDropped.Remove(this, &UiPlay::OnWeaponDropped);
+    }
     if (HealthManager* h = old->healthManager.get()) {
       h->OnHealthChange.Remove(this, &UiPlay::OnPlayerHealth);
       h->OnDeath.Remove(this, &UiPlay::OnPlayerDeath);
@@ -248,11 +251,13 @@ void UiPlay::Bind() {
     player->OnActionChanged.Add(this, &UiPlay::ShowAction);
     player->OnActionLight.Add(this, &UiPlay::FadeAction);
     player->OnActionRefused.Add(this, &UiPlay::FlashAction);
-    player->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
-    player->OnWeaponShown.Add(this, &UiPlay::SetDurability);
-    player->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
-    player->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
     player->OnRevived.Add(this, &UiPlay::InitRevive);
+    if (PlayerCombat* c = player->combat.get()) {
+      c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
+      c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
+      c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
+      c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
+    }
     if (HealthManager* h = player->healthManager.get()) {
       h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
       h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);

@@ -231,7 +231,7 @@ void AdSandbox::BuildOverlay(FullScreen& fs) {
   // The backdrop is the top-most raycast target everywhere, so no press or drag reaches the game.
   GameObject* backdrop = GameObject::Create("Backdrop", &root->transform());
   RectOf(backdrop)->Stretch();
-  backdrop->AddComponent<Image>()->color = Color::Hex(0x05060a, 0.92f);
+  backdrop->AddComponent<Image>()->color = Color::Hex(0x05060a, 0.8f);  // the game shows faintly under it
   GameObject* card = UiChild("Card", &root->transform(), {0.5f, 0.5f}, {0, 0}, {1120, 640});
   card->AddComponent<Image>()->color = Color::Hex(0x263244);
   Transform* c = &card->transform();

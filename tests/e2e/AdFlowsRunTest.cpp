@@ -28,7 +28,9 @@
 #include "game/enemies/BossBase.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/PopUpBase.h"
 #include "game/ui/PopUpBooster.h"
+#include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpLose.h"
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpWin.h"
@@ -36,7 +38,9 @@
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 #include "sdk/sandbox/AdSandbox.h"
+#include "tests/support/AdRun.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -52,120 +56,7 @@ std::string Inventory(const std::string& units = "") {
 }
 const std::string kRewardHigh = "ca-app-pub-1000000000000001/3400000001", kRewardFloor = "ca-app-pub-1000000000000001/3400000002";
 
-struct AdFlows : ::testing::Test {
-  fs::path dir;
-  PrefsStore prefs;
-  FakeClock clock;
-  std::unique_ptr<Engine> engine;
-  std::unique_ptr<Platform> platform;
-  GameManager* gm = nullptr;
-  UiManager* ui = nullptr;
-  std::string broken;  ///< the first frame that broke a rule of the ads, if any
-
-  void Start(const std::string& inventory) {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-adflows-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::ofstream(dir / "inventory.json") << inventory;
-    DataGame::DataPlayer p = DataGame::NewPlayer();
-    p.tutorialComplete = true;
-    p.listMap = {{0, "Grandma's House", false, true}, {1, "Corner Shop", false, false}};
-    prefs.SetString(DataGame::kKey, DataGame::ToJson(p));
-    prefs.SetInt(Mng::kPrefOpenGame, 1);  // the first win has been left: interstitials may show
-    prefs.SetInt("OpenGame", 2);          // not the first launch: no consent form
-    Prefs::Use(&prefs);
-    Clock::Set(&clock);
-    Application::persistentDataPath() = dir.string();
-    std::string why;
-    ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
-    ASSERT_TRUE(AdsSetup::LoadContent(DataDir(), DataDir() + "/settings.json", (dir / "inventory.json").string(), 3, why)) << why;
-    engine = std::make_unique<Engine>();
-    platform = std::make_unique<Platform>(*engine, PlatformOptions{});
-    engine->RegisterScene("GamePlay", BuildGamePlayScene);
-    engine->LoadScene("GamePlay");
-    gm = GameManager::ins();
-    ASSERT_NE(gm, nullptr);
-    ui = gm->ui.get();
-    ASSERT_NE(Mng::ins(), nullptr);
-  }
-  void TearDown() override {
-    if (engine) engine->Clear();
-    platform.reset();
-    engine.reset();
-    AdsSetup::Reset();
-    GameData::Reset();
-    Clock::Set(nullptr);
-    Application::persistentDataPath().clear();
-    Prefs::Use(nullptr);
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
-  /// Plays `seconds` (or until `until` holds), checking the ads' rules after every frame.
-  void Run(float seconds, AutoPlay* bot = nullptr, const std::function<bool()>& until = {}) {
-    for (int i = 0; i < static_cast<int>(seconds * 60) && !(until && until()); ++i) {
-      if (bot) bot->BeforeTick(*platform, 1.f / 60.f);
-      engine->Tick(1.f / 60.f);
-      if (bot) bot->AfterTick(*platform);
-      clock.Advance(1.0 / 60);  // the wall clock follows game time, as in a headless run
-      Check();
-    }
-  }
-  void Check() {
-    AdSandbox* s = AdSandbox::Existing();
-    if (!s || !broken.empty()) return;
-    const nlohmann::json on = s->OnScreen();
-    const bool up = !on["fullScreen"].is_null(), away = on["background"].get<bool>();  // an ad opened and on screen
-    if (Application::isPaused() != (up || away)) broken = "paused is not the same as an ad up or the app away";
-    else if ((Time::timeScale == 0.f) != Application::isPaused()) broken = "the game's time runs under an ad, or holds without one";
-    if (!broken.empty()) broken += " at " + std::to_string(Time::unscaledTime) + " s";
-  }
-  nlohmann::json Ads() const { return Mng::ins()->DumpAds(); }
-  /// The ads the sandbox showed, each closed before the next opened, and no show refused.
-  void ExpectOneAdAtATime() {
-    EXPECT_EQ(broken, "");
-    const nlohmann::json on = Ads()["onScreen"];
-    EXPECT_EQ(on["refused"], 0) << on.dump();
-    const nlohmann::json& shown = on["shown"];
-    for (size_t i = 1; i < shown.size(); ++i) {
-      EXPECT_GE(shown[i - 1]["closedAt"].get<double>(), 0) << on.dump();
-      EXPECT_LE(shown[i - 1]["closedAt"].get<double>(), shown[i]["openedAt"].get<double>()) << on.dump();
-    }
-  }
-  nlohmann::json LastShown() const { return Ads()["onScreen"]["shown"].back(); }
-  void Tap(const std::string& path) {
-    Vector2 at;
-    std::string err;
-    ASSERT_TRUE(ScriptRunner::ResolvePoint(path, at, err)) << err;
-    platform->scripted()->Press(at);
-    Run(1.f / 60);
-    platform->scripted()->Release(at);
-    Run(1.f / 60);
-  }
-  /// In play on map 1 with every walk started, then the development key's deadly hit.
-  void DieInPlay() {
-    std::string why;
-    ASSERT_TRUE(StartMapDirect(1, why)) << why;
-    Run(11.5f);  // the rewarded walk starts 10 s after the waterfall starts loading
-    ASSERT_FALSE(AdSandbox::Current()->FullScreenUp());
-    platform->scripted()->KeyDown(KeyCode::P);
-    Run(1.f / 60);
-    platform->scripted()->KeyUp(KeyCode::P);
-    Run(2, nullptr, [this] { return ui->revive->IsOpen(); });
-    ASSERT_TRUE(ui->revive->IsOpen());
-    Run(0.5f);
-    Tap("Canvas/PopUpRevive/Container/BtnContinue");
-    Run(0.2f);
-    ASSERT_TRUE(AdSandbox::Current()->FullScreenUp());
-    ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "rewarded");
-  }
-  void ExpectRevived() {
-    EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Play);
-    EXPECT_FALSE(ui->revive->IsOpen());
-    EXPECT_FALSE(ui->door->gameObject()->activeSelf());
-    ASSERT_NE(gm->Player(), nullptr);
-    EXPECT_TRUE(gm->Player()->IsAlive());
-  }
-};
+using AdFlows = AdRun;
 
 TEST_F(AdFlows, TheBotWinsAMapUnderACappedInterstitialWithTheMrecOnTheWinPopup) {
   Start(Inventory());
@@ -186,6 +77,26 @@ TEST_F(AdFlows, TheBotWinsAMapUnderACappedInterstitialWithTheMrecOnTheWinPopup) 
   EXPECT_EQ(bot.wins(), 1);
   EXPECT_EQ(gm->eStateScene, EStateScene::SceneHome) << "the game went on after the ad";
   EXPECT_TRUE(gm->DataPlayer().listMap[1].isWinMap);
+  ExpectOneAdAtATime();
+}
+
+// The home screen's settings, spin and shop taps each ask for a capped interstitial, a cap apart.
+TEST_F(AdFlows, TheHomeScreensTapsShowInterstitialsACapApart) {
+  Start(Inventory());
+  Run(6);  // the interstitial walk has loaded
+  const std::vector<std::function<void()>> closeWhatOpened = {[this] { ui->settngAndPause->Back(); },
+                                                              [this] { ui->comingSoon->Close(); }, [] {}};
+  const char* buttons[] = {"BtnSetting", "BtnSpin", "BtnShop"};
+  for (size_t k = 0; k < 3; ++k) {
+    Tap(std::string("Canvas/UiHome/") + buttons[k]);
+    Run(0.2f);
+    EXPECT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial") << buttons[k];
+    Run(3.2f);  // it closes itself
+    EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
+    closeWhatOpened[k]();
+    Run(31);
+  }
+  EXPECT_EQ(Ads()["onScreen"]["shown"].size(), 3u);
   ExpectOneAdAtATime();
 }
 
@@ -213,6 +124,15 @@ TEST_F(AdFlows, ARewardedAdClosedEarlyGrantsNothingAndLeadsToTheLosePopup) {
   EXPECT_FALSE(gm->Player() && gm->Player()->IsAlive());
   EXPECT_EQ(LastShown()["end"], "skipped");
   ExpectOneAdAtATime();
+}
+
+TEST_F(AdFlows, WithAdsSwitchedOffTheReviveEndsTheRunAtTheLoseDoorAtOnce) {
+  Start(Inventory());
+  Mng::ins()->remote.isShowAds = false;  // the waterfall shows nothing, and says so at once
+  DieAndTakeTheRevive();
+  EXPECT_TRUE(ui->door->gameObject()->activeSelf());
+  EXPECT_EQ(gm->eStateScene, EStateScene::PopUpLose);
+  EXPECT_TRUE(Ads()["onScreen"]["shown"].empty());
 }
 
 TEST_F(AdFlows, ASkippedUnityAdsRewardedAdStillGrants) {
@@ -289,5 +209,40 @@ TEST_F(AdFlows, TheGamesClocksHoldUnderAnAdAndGoOnFromWhereTheyStood) {
   EXPECT_LT(ui->play->TimeCurrent(), breakClock + 1);
   ExpectOneAdAtATime();
 }
+
+struct Size {
+  int width, height;
+};
+
+class AdPictures : public AdFlows, public ::testing::WithParamInterface<Size> {};
+
+// An interstitial over the break-time popup in play and a rewarded ad over the revive offer, at a
+// phone's shapes. Written to LOOTRUN_SCREENSHOT_DIR when it is set, else to the run's folder.
+TEST_P(AdPictures, AnInterstitialAndARewardedAdOverPlay) {
+  PlatformOptions screen;
+  screen.width = GetParam().width;
+  screen.height = GetParam().height;
+  Start(Inventory(), screen);
+  const char* keep = std::getenv("LOOTRUN_SCREENSHOT_DIR");
+  const fs::path out = keep && *keep ? fs::path(keep) : dir.path();
+  const std::string size = GetParam().width == 1280 ? "" : "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  std::string why;
+  ASSERT_TRUE(StartMapDirect(1, why)) << why;
+  Run(6);
+  ui->OpenBreakTIme();
+  Run(2.6f);  // the break-time popup asks for its uncapped interstitial after 2 s
+  ASSERT_EQ(Ads()["onScreen"]["fullScreen"]["format"], "interstitial");
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("interstitial" + size + ".png")).string()));
+  Run(3);
+  ASSERT_FALSE(AdSandbox::Current()->FullScreenUp());
+  Run(1);
+  DieInPlay();
+  Run(0.4f);
+  EXPECT_TRUE(platform->render().SaveScreenshot((out / ("rewarded" + size + ".png")).string()));
+  ExpectOneAdAtATime();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AdPictures, ::testing::Values(Size{1280, 720}, Size{2340, 1080}, Size{1024, 768}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace

@@ -166,3 +166,41 @@ TEST(AdScreens, TheBannerAndTheMrecAreDrawnWhereTheyArePlaced) {
   EXPECT_TRUE(fs::exists(dir / "mrec.png"));
 }
 }  // namespace
+
+namespace {
+// A headless run's clock follows its game time: a capped interstitial 40 game seconds after the
+// last one's close passes a 30 s cap in a run that takes a moment, and one a second after it does not.
+TEST(AdClock, AHeadlessRunPassesTheCapInGameTime) {
+  const fs::path dir = TempDir("clock");
+  {
+    PrefsStore save((dir / "save").string());
+    save.SetInt(Mng::kPrefOpenGame, 1);
+    save.SetInt("OpenGame", 2);
+    ASSERT_TRUE(save.Save());
+  }
+  std::ofstream(dir / "cap.script") << R"(wait 6
+tap Canvas/UiHome/BtnSetting
+wait 0.3
+expect ads.onScreen.fullScreen.format == "interstitial"
+ad close
+wait 0.5
+tap Canvas/PopUpSettngAndPause/Container/BtnClose
+wait 0.3
+expect ads.onScreen.fullScreen.format missing
+wait 40
+tap Canvas/UiHome/BtnSetting
+wait 0.3
+expect ads.onScreen.fullScreen.format == "interstitial"
+)";
+  ASSERT_EQ(RunLootrun({"--headless", "--seed", "7", "--save-dir", (dir / "save").string(), "--script", (dir / "cap.script").string(),
+                        "--dump-state", (dir / "end.json").string()}),
+            0);
+  auto end = JsonUtil::ParseFile((dir / "end.json").string());
+  ASSERT_TRUE(end);
+  int interstitials = 0;
+  for (const Json& a : (*end)["ads"]["onScreen"]["shown"]) interstitials += a["format"] == "interstitial";
+  EXPECT_EQ(interstitials, 2);
+  EXPECT_EQ((*end)["ads"]["onScreen"]["refused"], 0);
+  fs::remove_all(dir);
+}
+}  // namespace

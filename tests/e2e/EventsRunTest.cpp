@@ -1,49 +1,38 @@
-// A whole headless game against the loopback event receiver: the bot wins map 1 from the home
-// screen, and the receiver's log shows the start event with the version first, then the game's
-// and the ads' events in the order the game logged them, each once, with its segments whole.
+// Whole headless games and the services: the bot wins map 1 against the loopback event receiver,
+// whose log shows the start event with the version first, then the game's and the ads' events in
+// the order the game logged them, each once, with its segments whole; and --remote-config sets the
+// waterfall, while a source that cannot be read leaves it as it starts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/App.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Json.h"
-#include "engine/platform/Prefs.h"
 #include "game/core/DataGame.h"
 #include "tests/support/EventReceiver.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Paths.h"
 
 namespace {
-namespace fs = std::filesystem;
 
-TEST(EventsRun, AWonMapReachesTheReceiverStartEventFirstThenEveryEventInOrder) {
+struct ServicesRun : GameRun {
+  // The machine running the tests may have no network but loopback.
+  void SetUp() override { Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork); }
+  void TearDown() override { Application::SetReachabilityOverride(std::nullopt); }
+};
+
+TEST_F(ServicesRun, AWonMapReachesTheReceiverStartEventFirstThenEveryEventInOrder) {
   EventReceiver rx;
   ASSERT_TRUE(rx.ok());
-  const fs::path dir = fs::temp_directory_path() / ("lootrun-e2e-events-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "save");
   DataGame::DataPlayer p = DataGame::NewPlayer();
   p.tutorialComplete = true;
   p.listMap = {{0, "Grandma's House", false, true}, {1, "Corner Shop", false, false}};
-  {
-    PrefsStore save((dir / "save").string());
-    save.SetString(DataGame::kKey, DataGame::ToJson(p));
-    ASSERT_TRUE(save.Save());
-  }
+  Store(p);
   Json settings = *JsonUtil::ParseFile(DataDir() + "/settings.json");
   settings["eventServer"] = rx.address();
   std::ofstream(dir / "settings.json") << settings.dump(2);
-
-  // The machine running the tests may have no network but loopback.
-  Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
-  std::vector<std::string> args{"lootrun", "--headless", "--autoplay", "--seconds", "400", "--seed", "1", "--save-dir",
-                                (dir / "save").string(), "--settings", (dir / "settings.json").string(), "--log",
-                                (dir / "run.log").string()};
-  std::vector<const char*> argv;
-  for (auto& a : args) argv.push_back(a.c_str());
-  ASSERT_EQ(LootrunMain(static_cast<int>(argv.size()), argv.data()), 0);
-  Application::SetReachabilityOverride(std::nullopt);
+  ASSERT_EQ(Run({"--autoplay", "--seconds", "400", "--settings", (dir / "settings.json").string()}), 0);
 
   // What the game logged, in order, and the point where the bot's first run was over.
   std::vector<std::string> logged;
@@ -53,7 +42,7 @@ TEST(EventsRun, AWonMapReachesTheReceiverStartEventFirstThenEveryEventInOrder) {
     if (const size_t at = line.find("] event: "); at != std::string::npos) logged.push_back(line.substr(at + 9));
     if (line.find("autoplay: run 1 over; 1 won") != std::string::npos) wonAt = logged.size();
   }
-  ASSERT_NE(wonAt, std::string::npos) << "the bot won map 1; the log is in " << dir;
+  ASSERT_NE(wonAt, std::string::npos) << "the bot won map 1";
   ASSERT_GT(wonAt, 0u);
 
   const std::vector<std::string> received = rx.Names();
@@ -81,7 +70,29 @@ TEST(EventsRun, AWonMapReachesTheReceiverStartEventFirstThenEveryEventInOrder) {
     const std::string time = r["event"]["time"];
     EXPECT_TRUE(!time.empty() && time.find_first_not_of("0123456789") == std::string::npos) << time;
   }
-  if (!HasFailure()) fs::remove_all(dir);
+}
+
+TEST_F(ServicesRun, ARemoteConfigurationFileSetsTheWaterfallAndOneThatCannotBeReadLeavesIt) {
+  std::ofstream(dir / "off.json") << R"({"entries": {"capping_inter": "77", "show_ads": "false",
+      "banner_ads_new": [{"id": "ca-app-pub-1000000000000001/3100000001", "ecpm": 9.5}]}})";
+  auto run = [&](const std::string& source) {
+    std::filesystem::remove_all(dir / "save");
+    std::filesystem::remove(dir / "run.log");
+    EXPECT_EQ(Run({"--seconds", "2", "--remote-config", source}), 0) << source;
+    std::ifstream in(dir / "run.log");
+    return std::make_pair(EndState()["ads"], std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  const auto [off, offLog] = run((dir / "off.json").string());
+  EXPECT_NE(offLog.find("Fetch SS for unknown reason"), std::string::npos);
+  EXPECT_EQ(off["isShowAds"], false);
+  EXPECT_DOUBLE_EQ(off["revenues"]["banner"][0]["revenue"].get<double>(), 0.0095);
+
+  for (const std::string& bad : {std::string("/dev/zero"), (dir / "none.json").string()}) {
+    const auto [kept, keptLog] = run(bad);
+    EXPECT_NE(keptLog.find("Fetch failed for unknown reason"), std::string::npos) << bad;
+    EXPECT_EQ(kept["isShowAds"], true) << bad;
+    EXPECT_DOUBLE_EQ(kept["revenues"]["banner"][0]["revenue"].get<double>(), 0.0012) << bad;
+  }
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"coming_soon_map", {"--headless", "--frames", "1", "--map", "7"}, 2, "--map 7: map 7 is coming soon"},
                       FlagCase{"unknown_map", {"--headless", "--frames", "1", "--map", "70"}, 2, "--map 70: no map 70 in the catalogue"},
                       FlagCase{"empty_map", {"--headless", "--frames", "1", "--map", ""}, 2, "--map: needs a value"},
+                      FlagCase{"empty_remote_config", {"--headless", "--frames", "1", "--remote-config", ""}, 2, "--remote-config: needs a value"},
                       FlagCase{"missing_data", {"--headless", "--frames", "1", "--data-dir", "/nonexistent"}, 2,
                                "bad data: /nonexistent/"},
                       FlagCase{"engine_only_scene", {"--headless", "--frames", "3", "--scene", "Empty"}, 0}),

@@ -90,23 +90,25 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
   }
 }
 
-TEST(LootrunScriptRun, SandboxScriptPassesAndAFailedExpectGivesExitCodeOne) {
+// The game from its home screen: a script that opens the settings popup passes; a failed
+// expectation gives exit code 1, a malformed script 2.
+TEST(LootrunScriptRun, AHomeScreenScriptPassesAndAFailedExpectGivesExitCodeOne) {
   namespace fs = std::filesystem;
   const TempDir dir("script");
   auto run = [&](const std::string& script) {
     std::ofstream((dir / "s.script").string()) << script;
     std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
                 dump = (dir / "end.json").string();
-    const char* argv[] = {"lootrun", "--headless", "--scene", "sandbox", "--save-dir", save.c_str(), "--script", s.c_str(),
+    const char* argv[] = {"lootrun", "--headless", "--seed", "1", "--save-dir", save.c_str(), "--script", s.c_str(),
                           "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
     return LootrunMain(12, argv);
   };
-  EXPECT_EQ(run("tap Canvas/Panel/Play\nexpect objects[\"Canvas\"].components.SandboxController.clicks == 1\n"), 0);
+  EXPECT_EQ(run("wait 0.5\ntap Canvas/UiHome/BtnSetting\nwait 1\nexpect game.popups contains PopUpSettngAndPause\n"), 0);
   EXPECT_TRUE(fs::exists(dir / "end.png"));
   auto dump = JsonUtil::ParseFile((dir / "end.json").string());
   ASSERT_TRUE(dump);
-  EXPECT_EQ((*dump)["scene"], "sandbox");
-  EXPECT_EQ((*dump)["objects"]["Canvas/Panel/Play"]["components"]["Button"]["interactable"], true);
-  EXPECT_EQ(run("expect objects[\"Canvas\"].components.SandboxController.clicks == 5\n"), 1);
+  EXPECT_EQ((*dump)["scene"], "GamePlay");
+  EXPECT_EQ((*dump)["objects"]["Canvas/UiHome/BtnSetting"]["components"]["Button"]["interactable"], true);
+  EXPECT_EQ(run("wait 0.5\nexpect game.popups contains PopUpSettngAndPause\n"), 1);
   EXPECT_EQ(run("jump 3\n"), 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "sdk/firebase/Analytics.h"
 #include "sdk/firebase/FirebaseApp.h"
 #include "sdk/firebase/RemoteConfig.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -123,11 +125,10 @@ TEST(RemoteValues, ValuesAreKeptAsTheServiceKeepsThemAsText) {
 struct Fetching : ::testing::Test {
   Engine engine;
   FakeClock clock;
-  fs::path dir = fs::temp_directory_path() / ("lootrun-firebase-" + std::to_string(::getpid()));
+  TempDir dir{"firebase"};
   FirebaseRemoteConfig& rc = *FirebaseRemoteConfig::DefaultInstance();
 
   void SetUp() override {
-    fs::create_directories(dir);
     Clock::Set(&clock);
     Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     Logging::SetStderr(false);
@@ -137,7 +138,6 @@ struct Fetching : ::testing::Test {
     Application::SetReachabilityOverride(std::nullopt);
     FirebaseRemoteConfig::SetSource("");
     Logging::SetStderr(true);
-    fs::remove_all(dir);
   }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / name) << text;
@@ -191,7 +191,8 @@ TEST_F(Fetching, FailuresAreErrorsAndKeepTheActiveValues) {
   FirebaseRemoteConfig::SetSource(Write("rc.json", R"({"entries": {"k": "1"}})"));
   ASSERT_EQ(FetchAndActivate(), LastFetchStatus::Success);
   const std::string bad = Write("bad.json", R"({"entries": {"k": null}})");
-  for (const std::string& source : {bad, (dir / "none.json").string(), dir.string(), std::string()}) {
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string& source : {bad, (dir / "none.json").string(), dir.string(), (dir / "fifo").string(), std::string()}) {
     FirebaseRemoteConfig::SetSource(source);
     EXPECT_EQ(FetchAndActivate(), LastFetchStatus::Failure) << source;
     EXPECT_EQ(rc.Info().lastFetchFailureReason, FetchFailureReason::Error) << source;
@@ -355,8 +356,7 @@ TEST(Analytics, TheFiveHundredAndFirstDistinctNameIsRefusedKnownNamesStillGo) {
 }
 
 TEST(Analytics, EachEventIsOneJsonLineInTheSaveFolder) {
-  const fs::path dir = fs::temp_directory_path() / ("lootrun-analytics-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
+  TempDir dir("analytics");
   Application::persistentDataPath() = dir.string();
   {
     Engine engine;
@@ -371,7 +371,6 @@ TEST(Analytics, EachEventIsOneJsonLineInTheSaveFolder) {
   EXPECT_EQ(lines[0]["name"], "banner_show_all_game_para");
   EXPECT_EQ(lines[0]["params"]["version"], "1.0.0");
   EXPECT_EQ(lines[1]["params"], Json::object());
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -68,8 +68,13 @@ TEST_F(PrefsFiles, SaveInterruptedBeforeRenameKeepsPreviousRecord) {
     FileFaults::FailBeforeRename(false);
   }
   EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp")) << "the half-done write is left where a crash leaves it";
+  Write("prefs.json.bak.tmp", "{\"level\": 0");  // a backup's write cut short too
+  LogCapture log;
   PrefsStore again(dir.string());
   EXPECT_EQ(again.GetInt("level"), 1);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp")) << "the next start removes the leftover";
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "left by a save that did not finish"));
 }
 
 TEST_F(PrefsFiles, EverySaveKeepsTheOneBeforeAsBackup) {

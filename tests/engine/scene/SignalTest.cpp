@@ -43,6 +43,7 @@ struct World {
   std::unique_ptr<Owner> owner = std::make_unique<Owner>();
   Ear* a = Make("a");
   Ear* b = Make("b");
+  Connections subs;
   template <class T = Ear>
   T* Make(const char* name) {
     auto* e = GameObject::Create(name)->AddComponent<T>();
@@ -85,18 +86,18 @@ const Case kCases[] = {
        w.owner->onEvent.Add(w.a, &Ear::Hear);
      },
      {"a"}, {"a"}},
-    {"a free listener removed by its id during a dispatch does not run later in it",
+    {"a free listener disconnected during a dispatch does not run later in it",
      [](World& w) {
-       auto later = std::make_shared<Signal<int>::Id>(0);
-       w.owner->onEvent.Add([&w, later](int) { w.owner->onEvent.Remove(*later); });
+       auto later = std::make_shared<Connection>();
+       w.owner->onEvent.Add([later](int) { later->Disconnect(); });
        *later = w.owner->onEvent.Add(w.Say("removed"));
      },
      {}, {}},
-    {"a listener may remove itself: it finishes and never runs again",
+    {"a listener may disconnect itself: it finishes and never runs again",
      [](World& w) {
-       auto self = std::make_shared<Signal<int>::Id>(0);
+       auto self = std::make_shared<Connection>();
        *self = w.owner->onEvent.Add([&w, self](int) {
-         w.owner->onEvent.Remove(*self);
+         self->Disconnect();
          w.log.push_back("once");
        });
        w.owner->onEvent.Add(w.a, &Ear::Hear);
@@ -153,6 +154,20 @@ const Case kCases[] = {
        w.owner->onEvent.Add(w.b, &Ear::Hear);
      },
      {"a", "threw"}, {"a"}},
+    {"a scoped connection ends its listener when it goes",
+     [](World& w) {
+       { ScopedConnection gone = w.owner->onEvent.Add(w.Say("gone")); }
+       w.owner->onEvent.Add(w.a, &Ear::Hear);
+     },
+     {"a"}, {"a"}},
+    {"a component's connections end together, also in the middle of a dispatch",
+     [](World& w) {
+       w.owner->onEvent.Add([&w](int) { w.subs.Clear(); });
+       w.subs += w.owner->onEvent.Add(w.a, &Ear::Hear);
+       w.subs += w.owner->onEvent.Add(w.Say("free"));
+       w.owner->onEvent.Add(w.b, &Ear::Hear);
+     },
+     {"b"}, {"b"}},
     {"a dispatch inside a dispatch sees the same rules",
      [](World& w) {
        w.owner->onEvent.Add([&w](int depth) {
@@ -210,8 +225,29 @@ TEST(Signal, ABoundListenerOfAnObjectAlreadyDestroyedIsNeverAdded) {
   Destroy(e->gameObject());
   engine.Tick(1.f / 60.f);
   ASSERT_FALSE(ref);
-  EXPECT_EQ(owner.onEvent.Add(static_cast<Ear*>(nullptr), &Ear::Hear), 0u);
-  EXPECT_EQ(owner.onEvent.Add(std::function<void(int)>()), 0u) << "an empty function is no listener";
+  EXPECT_FALSE(owner.onEvent.Add(static_cast<Ear*>(nullptr), &Ear::Hear).Connected());
+  EXPECT_FALSE(owner.onEvent.Add(std::function<void(int)>()).Connected()) << "an empty function is no listener";
   EXPECT_TRUE(owner.onEvent.Empty());
+}
+
+TEST(Signal, AConnectionTellsWhetherItsListenerCanStillRun) {
+  Engine engine;
+  Log log;
+  auto owner = std::make_unique<Owner>();
+  auto* e = GameObject::Create("ear")->AddComponent<Ear>();
+  e->log = &log;
+  Connection bound = owner->onEvent.Add(e, &Ear::Hear);
+  Connection free = owner->onEvent.Add([](int) {});
+  Connection copy = free;
+  EXPECT_TRUE(bound.Connected());
+  copy.Disconnect();
+  EXPECT_FALSE(free.Connected()) << "a copy names the same listener";
+  Destroy(e->gameObject());
+  engine.Tick(1.f / 60.f);
+  EXPECT_FALSE(bound.Connected()) << "its object is gone";
+  Connection late = owner->onEvent.Add([](int) {});
+  owner.reset();
+  EXPECT_FALSE(late.Connected()) << "its signal is gone";
+  late.Disconnect();  // and ending it then is harmless
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
+#include "engine/time/Time.h"
 #include "game/ads/AdServices.h"
 #include "game/ads/Mng.h"
 #include "game/ads/unityads/MngUnityAds.h"
@@ -135,6 +136,35 @@ TEST_F(UnityFixture, AShowThatFailsIsOnlyLoggedAndLeavesThePlacementLoaded) {
   EXPECT_EQ(unity->statusInterstitial(), StatusAds::loaded);
   EXPECT_TRUE(mng->isSkipResumeAd) << "until the next return to the foreground";
   EXPECT_FALSE(mng->FullScreenUp()) << "the next request may show";
+}
+
+// Whatever a listener does in the middle of a completion (the reward takes the manager away, a
+// report's listener clears the scene), nothing dangles and the app is left unpaused.
+TEST_F(UnityFixture, ACompletionWhoseListenersTearTheManagersDownBreaksNothing) {
+  for (int meddle = 0; meddle < 2; ++meddle) {
+    Build();
+    Engine* e = engine.get();
+    if (meddle == 1)
+      AdServices::SetAnalyticsSink([e](const std::string& name, const AdServices::Params&) {
+        if (name == "ad_impression") e->Clear();
+      });
+    RunFor(0.2);
+    mng->LoadRewardedAd();
+    RunFor(0.2);
+    Ref<Mng> m = mng;
+    ASSERT_TRUE(mng->ShowRewardedAd(Mng::RewardedRequest{nullptr,
+                                                         [m] {
+                                                           if (m) Destroy(m->gameObject());
+                                                         },
+                                                         {}}));
+    RunFor(0.5);
+    AdSandbox::Current()->CloseFullScreen();
+    RunFor(1);
+    EXPECT_EQ(Mng::ins(), nullptr);
+    EXPECT_FALSE(Application::isPaused());
+    EXPECT_EQ(Time::timeScale, 1.f);
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -206,6 +206,47 @@ TEST_F(Client, EventsLoggedWhileTheServerIsDownArriveOnceInOrderWhenItIsBack) {
   EXPECT_EQ(second.Requests()[1]["target"], "/logevent/qubrix1_0_0/" + kDevice + "//ShowInterAd%3A%20Admob/" + loggedAt);
 }
 
+TEST_F(Client, DestroyedWithARequestInFlightItIsAbandonedAndNothingCallsBack) {
+  EventReceiver rx("stall");
+  ASSERT_TRUE(rx.ok());
+  Make(rx.address());
+  ASSERT_TRUE(TickUntil([&] { return rx.Requests().size() == 1; }));
+  ASSERT_TRUE(net->isSending);
+  Destroy(net->gameObject());
+  Tick(3);
+  EXPECT_EQ(GameNetwork::ins(), nullptr);
+  EXPECT_EQ(Http::Current()->InFlight(), 0u);
+}
+
+// The receiver cuts the connection and closes its port for a second: the event is tried again
+// until the port is back, and arrives.
+TEST_F(Client, ACutConnectionIsTriedAgainUntilThePortIsBack) {
+  EventReceiver rx("refuse@1");
+  ASSERT_TRUE(rx.ok());
+  Make(rx.address());
+  ASSERT_TRUE(TickUntil([&] { return net->eventServers.empty(); }));
+  const auto names = rx.Names();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "OpenGame_1_0_0");
+  EXPECT_EQ(names[1], "OpenGame_1_0_0");
+  EXPECT_TRUE(log.Contains("OpenGame_1_0_0: failed; next try in 1 s"));
+}
+
+// Names that would read as path steps still arrive as six segments, as they were logged.
+TEST_F(Client, DotNamesAndSeparatorsReachTheServerAsTheyWereLogged) {
+  EventReceiver rx;
+  ASSERT_TRUE(rx.ok());
+  Make(rx.address());
+  net->idDevice = ".";
+  for (const char* name : {"..", ".", "a/b?c#d", "50% off"}) net->LogEvent(name);
+  ASSERT_TRUE(TickUntil([&] { return net->eventServers.empty(); }));
+  EXPECT_EQ(rx.Names(), (std::vector<std::string>{"OpenGame_1_0_0", "..", ".", "a/b?c#d", "50% off"}));
+  for (const Json& r : rx.Requests()) {
+    EXPECT_EQ(r["segments"].size(), 6u) << r["target"];
+    EXPECT_EQ(r["event"]["device"], ".");
+  }
+}
+
 TEST_F(Client, WhileOfflineTheQueueWaitsWithoutTrying) {
   EventReceiver rx;
   ASSERT_TRUE(rx.ok());

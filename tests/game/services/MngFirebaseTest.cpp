@@ -15,6 +15,7 @@
 #include "game/services/MngFirebase.h"
 #include "sdk/firebase/Analytics.h"
 #include "sdk/firebase/RemoteConfig.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -31,13 +32,12 @@ struct Services : ::testing::Test {
   Engine engine;
   FakeClock clock;
   LogCapture log;
-  fs::path dir = fs::temp_directory_path() / ("lootrun-mngfirebase-" + std::to_string(::getpid()));
+  TempDir dir{"mngfirebase"};
   MngFirebase* fb = nullptr;
   std::vector<RemoteAdConfig> applied;
   int configErrors = 0;
 
   void SetUp() override {
-    fs::create_directories(dir);
     Clock::Set(&clock);
     Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     Logging::SetStderr(false);
@@ -48,7 +48,6 @@ struct Services : ::testing::Test {
     FirebaseRemoteConfig::SetSource("");
     FirebaseApp::SetDependencyStatusForTesting(DependencyStatus::Available);
     Logging::SetStderr(true);
-    fs::remove_all(dir);
   }
   void Source(const std::string& text) {
     std::ofstream(dir / "rc.json") << text;
@@ -143,6 +142,16 @@ TEST_F(Services, AFailedFetchIsTriedAgainAndAConfigurationLateByTenSecondsIsAnEr
   EXPECT_EQ(applied.size(), 1u);
   Tick(220);
   EXPECT_EQ(configErrors, 1) << "the apply cancelled the second fetch's time-out";
+}
+
+TEST_F(Services, DestroyedWhileItsChainRunsItAppliesNothing) {
+  Source(kFull);
+  Make();
+  Tick(2);  // the dependency check is back, the fetch about to start
+  Destroy(fb->gameObject());
+  Tick(20);
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(MngFirebase::ins(), nullptr);
 }
 
 // ---- the keys ----

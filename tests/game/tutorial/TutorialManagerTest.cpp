@@ -75,7 +75,8 @@ class TutorialFlow : public ::testing::Test {
     auto* mc = root->AddComponent<MapController>();
     GameObject* p = GameObject::Create("Player", &root->transform());
     player = p->AddComponent<PlayerManager>();
-    player->arrowTarget = GameObject::Create("ArrowTarget", &p->transform());
+    player->guide = p->AddComponent<PlayerArrow>();
+    player->guide->arrowTarget = GameObject::Create("ArrowTarget", &p->transform());
     mc->player = player;
     GameObject* fw = GameObject::Create("Fireworks", &root->transform());
     fw->SetActive(false);
