@@ -1,7 +1,6 @@
 #include "game/data/ContentLoader.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>

@@ -51,7 +51,7 @@ void MintegralUnit(const JsonReader& parent, const Json& v, const std::string& f
   }
 }
 
-void Mintegral(const JsonReader& top, Settings::Mintegral& out) {
+void ReadMintegral(const JsonReader& top, Settings::Mintegral& out) {
   const Json* v = top.Find("mintegral");
   if (!v) return;
   JsonReader r = top.Child(*v, "mintegral");
@@ -101,7 +101,7 @@ Settings Settings::Read(const JsonReader& top) {
       top.Fail(std::string("admob.") + key, "is not an AdMob ad unit id (ca-app-pub-<digits>/<digits>)");
   Settings::Max& m = s.max;
   Section(top, "max", {{"sdkKey", &m.sdkKey}, {"interstitial", &m.interstitial}, {"rewarded", &m.rewarded}, {"banner", &m.banner}, {"mrec", &m.mrec}});
-  Mintegral(top, s.mintegral);
+  ReadMintegral(top, s.mintegral);
   Section(top, "unityAds", {{"gameId", &s.unityAds.gameId}, {"interstitialLow", &s.unityAds.interstitialLow}});
   Section(top, "adjust", {{"appToken", &s.adjust.appToken}, {"environment", &s.adjust.environment}});
   if (s.adjust.environment != "sandbox" && s.adjust.environment != "production")
