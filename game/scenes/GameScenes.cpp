@@ -31,6 +31,7 @@
 #include "game/scenes/MapBuilder.h"
 #include "game/services/GameNetwork.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/AdInspector.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 
@@ -121,6 +122,7 @@ void BuildGamePlayScene() {
   GameObject* world = GameObject::Create("WorldSpace");
   // The long-lived ad and attribution managers, before the game manager asks for its banner.
   AdsSetup::BuildManagers();
+  AdInspector::Create();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
   {
