@@ -173,6 +173,22 @@ TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
   EXPECT_NE(all.find("[error] broken"), std::string::npos);
 }
 
+// A run's log starts empty, and the file kept from an earlier run's rotation goes with it.
+TEST(Log, ANewFileHoldsThisSessionAlone) {
+  const TempDir dir("newlog");
+  const auto path = dir / "run.log";
+  std::ofstream(path) << "an earlier run\n";
+  std::ofstream(path.string() + ".1") << "older still\n";
+  ASSERT_TRUE(Logging::SetNewFile(path.string()));
+  Log("this run");
+  Logging::CloseFile();
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(all.find("an earlier run"), std::string::npos) << all;
+  EXPECT_NE(all.find("this run"), std::string::npos) << all;
+  EXPECT_FALSE(std::filesystem::exists(path.string() + ".1"));
+}
+
 struct ReadCase {
   const char* label;
   std::function<std::string(const std::filesystem::path& dir)> make;  // returns the path to read
