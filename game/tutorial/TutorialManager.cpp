@@ -108,8 +108,7 @@ void TutorialManager::OnEnable() {
     step = 0;
     hasStep_ = false;
     SetTutorialActive(true);
-    EndStepAction.Remove(this, &TutorialManager::EndStep);
-    EndStepAction.Add(this, &TutorialManager::EndStep);
+    endStep_ = EndStepAction.Add(this, &TutorialManager::EndStep);  // ends the one before
     Listen(true);
     Show(lightMap.get(), false);
     Show(lightMap2.get(), false);
@@ -128,7 +127,7 @@ void TutorialManager::OnEnable() {
 
 void TutorialManager::OnDisable() {
   SetTutorialActive(false);
-  EndStepAction.Remove(this, &TutorialManager::EndStep);
+  endStep_.Disconnect();
   Listen(false);
   // A step waiting to open (or the finish) belongs to the run that just ended.
   CancelInvoke();
@@ -143,26 +142,16 @@ void TutorialManager::SetTutorialActive(bool active) {
 }
 
 void TutorialManager::Listen(bool on) {
-  JoystickManager* js = JoystickManager::ins();
-  if (js) js->OnPress.Remove(this, &TutorialManager::OnJoystickPress);
-  if (PlayerManager* p = heard_.get()) {
-    if (PlayerCarry* c = p->carry.get()) {
-      c->OnPicked.Remove(this, &TutorialManager::OnPlayerPicked);
-      c->OnDropped.Remove(this, &TutorialManager::OnPlayerDropped);
-    }
-    p->OnActionPressed.Remove(this, &TutorialManager::OnActionPressed);
-  }
-  heard_.reset();
+  heard_.Clear();
   if (!on) return;
-  if (js) js->OnPress.Add(this, &TutorialManager::OnJoystickPress);
+  if (JoystickManager* js = JoystickManager::ins()) heard_ += js->OnPress.Add(this, &TutorialManager::OnJoystickPress);
   GameManager* gm = GameManager::ins();
   if (PlayerManager* p = gm ? gm->Player() : nullptr) {
     if (PlayerCarry* c = p->carry.get()) {
-      c->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
-      c->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
+      heard_ += c->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
+      heard_ += c->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
     }
-    p->OnActionPressed.Add(this, &TutorialManager::OnActionPressed);
-    heard_ = p;
+    heard_ += p->OnActionPressed.Add(this, &TutorialManager::OnActionPressed);
   }
 }
 
@@ -281,7 +270,7 @@ void TutorialManager::AbandonTutorial(const std::string& why) {
   LogError("TutorialManager: " + why + "; the map goes on as an ordinary run");
   SetTutorialActive(false);
   hasStep_ = false;
-  EndStepAction.Remove(this, &TutorialManager::EndStep);
+  endStep_.Disconnect();
   Listen(false);
   CancelInvoke();
   StopAllCoroutines();

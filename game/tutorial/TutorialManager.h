@@ -125,5 +125,6 @@ class TutorialManager : public Singleton<TutorialManager> {
   Coroutine corouTargetArrow_;  // one steering routine at a time
   Ref<ItemInGame> itemTargetPick;
   float timeEndLastStep_ = 0;
-  Ref<PlayerManager> heard_;  // the player listened to
+  Connections heard_;         // to the joystick and the player
+  ScopedConnection endStep_;  // EndStep on EndStepAction while a tutorial runs
 };

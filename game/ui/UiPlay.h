@@ -16,6 +16,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/ui/UiKit.h"
 
@@ -135,6 +136,7 @@ class UiPlay : public Component {
   void ShowHealth(float health);
   Ref<RunState> run_;
   Ref<PlayerManager> player_;
+  Connections heard_;  // to the run and the player bound last
   float shownHealth_ = 100;  // what the health text counted to last
   // The figures of the run drawn last, which the state dump reports once its map has gone.
   struct Shown {
