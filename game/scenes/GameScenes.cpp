@@ -2,6 +2,7 @@
 
 #include "engine/debug/StateDump.h"
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -10,6 +11,8 @@
 #include "game/art/GameArt.h"
 #include "game/art/MapArt.h"
 #include "game/art/PlayArt.h"
+#include "game/art/PlayerRig.h"
+#include "game/art/ShopArt.h"
 #include "game/art/TutorialArt.h"
 #include "game/art/UiArt.h"
 #include "game/audio/GameSounds.h"
@@ -37,8 +40,34 @@ void RegisterGameAssets() {
   RegisterBossArt();
   RegisterMapArt();
   RegisterUiArt();
+  RegisterShopArt();
   RegisterGameSounds();
 }
+
+namespace {
+// data/skins.json, against the player's rig; each entry without an icon of its own shows its skin's.
+bool LoadSkins(const std::string& dataDir, GameContent& content, std::string& error) {
+  const std::string file = Files::Join(dataDir, "skins.json");
+  std::string why;
+  auto text = Files::Read(file, &why);
+  if (!text) {
+    error = file + ": (file): cannot be read (" + why + ")";
+    return false;
+  }
+  std::vector<ContentError> errors;
+  auto doc = ContentLoader::ParseStrict(*text, file, errors);
+  if (!doc || !errors.empty()) {  // a key given twice is reported with the document read
+    error = errors.empty() ? file + ": (file): not JSON" : errors.front().Message();
+    return false;
+  }
+  auto pool = SkinPoolSO::FromJson(*doc, file, PlayerRig(), error);
+  if (!pool) return false;
+  for (SkinConfig& c : pool->skinConfigs)
+    if (c.skinSprite.empty()) c.skinSprite = SkinIconName(c.skinName);
+  content.skins = std::move(*pool);
+  return true;
+}
+}  // namespace
 
 bool LoadGameContent(const std::string& dataDir, std::string& error) {
   RegisterGameAssets();
@@ -52,6 +81,10 @@ bool LoadGameContent(const std::string& dataDir, std::string& error) {
     for (const ContentError& e : errors) LogError("data: " + e.Message());
     error = errors.empty() ? "the content could not be loaded" : errors.front().Message();
     if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more in the log)";
+    return false;
+  }
+  if (!LoadSkins(dataDir, *content, error)) {
+    LogError("data: " + error);
     return false;
   }
   GameData::Set(std::move(*content));

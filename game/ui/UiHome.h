@@ -52,8 +52,8 @@ class UiHome : public Component {
   /// The card of a map; null when none shows it.
   ItemHome* Entry(int idMap) const;
 
-  void DumpState(nlohmann::json& out) const override;
-
- private:
+  /// Shows the record's balance (a purchase in a popup over the screen changes it).
   void WriteCoin();
+
+  void DumpState(nlohmann::json& out) const override;
 };
