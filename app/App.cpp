@@ -22,6 +22,7 @@
 #include "game/ads/AdsSetup.h"
 #include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/AdInspector.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace {
@@ -99,6 +100,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--autoplay-runs", runs.text, "With --autoplay: quit after this many runs")->check(given);
   cli.add_option("--shots", o.shots, "With --autoplay: write screenshots of the home screen, the booster popup, play, the door and the win popup to this folder");
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
+  cli.add_flag("--ad-inspector", o.adInspector, "Open the ad inspector at start (F9 opens and closes it)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
   cli.add_option("--remote-config", o.remoteConfig, "Remote configuration: a file or an http(s) address (default: the settings' remoteConfig)")
       ->check(given);
@@ -196,6 +198,7 @@ int RunApp(const AppOptions& o) {
   Application::dataPath() = o.dataDir;
   firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+  AdInspector::openAtStart = o.adInspector;
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);

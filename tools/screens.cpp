@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
@@ -28,18 +29,16 @@
 #include "game/ui/UiHome.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
+#include "ToolArgs.h"
 
 int main(int argc, char** argv) {
-  // A first word like "-h" is a flag, not a folder to fill with pictures.
-  if (argc < 2 || argc == 3 || argc > 4 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: screens OUT_DIR [WIDTH HEIGHT]\n");
-    return 2;
-  }
-  std::filesystem::path out = argv[1];
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "screens OUT_DIR [WIDTH HEIGHT]", 1, 3, words) || words.size() == 2) return 2;
+  std::filesystem::path out = words[0];
   PlatformOptions po;
-  if (argc >= 4) {
-    po.width = std::atoi(argv[2]);
-    po.height = std::atoi(argv[3]);
+  if (words.size() == 3) {
+    po.width = std::atoi(words[1].c_str());
+    po.height = std::atoi(words[2].c_str());
   }
   if (po.width <= 0 || po.height <= 0) {
     std::fprintf(stderr, "screens: bad size\n");
@@ -49,7 +48,7 @@ int main(int argc, char** argv) {
   PrefsStore prefs;
   Prefs::Use(&prefs);
   std::string why;
-  if (!LoadGameContent("data", why)) {
+  if (!LoadGameContent(DefaultDataDir(), why)) {
     std::fprintf(stderr, "screens: bad data: %s\n", why.c_str());
     return 2;
   }

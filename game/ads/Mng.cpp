@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "game/ads/AdInspection.h"
 #include "game/ads/AdServices.h"
 #include "game/services/MngAdjust.h"
 #include "sdk/sandbox/AdSandbox.h"
@@ -148,6 +149,11 @@ void Mng::OnApplicationPause(bool paused) {
 // On a phone the game does not run while an ad covers it or it is in the background: its clocks
 // (countdowns, the break-time clock, the bosses' and the player's steps) hold, and go on from where
 // they stood. Scaled time stops; the ads' own overlay runs on unscaled time.
+void Mng::SetGameTimeScale(float scale) {
+  if (timeHeld_) heldTimeScale_ = scale;
+  else Time::timeScale = scale;
+}
+
 void Mng::HoldGameTime(bool hold) {
   if (hold == timeHeld_) return;
   timeHeld_ = hold;
@@ -672,6 +678,12 @@ nlohmann::json Mng::DumpAds() const {
     out["max"] = {{"isBannerLoaded", max->isBannerLoaded}, {"revenueBanner", max->revenueBanner}, {"isMrecLoaded", max->isMrecLoaded},
                   {"revenueMrec", max->revenueMrec}, {"revenueInterstitial", max->revenueInterstitial},
                   {"revenueRewarded", max->revenueRewarded}};
+  if (mintegral) {
+    nlohmann::json slots;
+    mintegral->DumpState(slots);
+    if (!slots.is_null()) out["mintegral"] = slots;
+  }
+  out["bids"] = AdInspection::Read(*this).BidsJson();
   out["posMrec"] = {posMrec.x, posMrec.y};
   out["posMrecAdmob"] = {posMrecAdmob.x, posMrecAdmob.y};
   if (MngAdjust* a = MngAdjust::ins()) out["attribution"] = {{"waitingRevenues", a->revWaitSends.size()}, {"waitingEvents", a->eventWaitSends.size()}};

@@ -9,8 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/render/Sprite.h"
-#include "game/gameplay/MapBuilder.h"
-#include "game/tutorial/TutorialLoader.h"
+#include "game/data/TutorialLoader.h"
 
 const char* ItemKindName(ItemKind k) {
   switch (k) {
@@ -751,7 +750,7 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
     for (const std::string& t : broken) aboutBroken |= e.reason.find("'" + t + "'") != std::string::npos;
     if (!aboutBroken) errors.push_back(std::move(e));
   }
-  if (errors.size() == before) TutorialLoader::Load(dataDir, c, MapBuilder::kPickUpRadius, errors);
+  if (errors.size() == before) TutorialLoader::Load(dataDir, c, MapFile::kPickUpRadius, errors);
   if (errors.size() != before) return std::nullopt;
   return c;
 }

@@ -34,6 +34,18 @@ struct Reader : JsonReader {
     out = j[key].get<std::string>();
     return true;
   }
+  // {"placement", "unit"}: ids of letters, digits, "-" and "." (the slot id joins them with "_").
+  bool MintegralUnit(const Json& j, const std::string& field, Settings::Mintegral::Unit& out) {
+    if (!OnlyKeys(j, field, {"placement", "unit"})) return false;
+    for (auto [key, value] : {std::pair<const char*, std::string*>{"placement", &out.placement}, {"unit", &out.unit}}) {
+      if (!j.contains(key) || !j[key].is_string()) return Fail(field + "." + key, "must be a string");
+      *value = j[key].get<std::string>();
+      bool ok = !value->empty();
+      for (unsigned char c : *value) ok = ok && (std::isalnum(c) || c == '-' || c == '.');
+      if (!ok) return Fail(field + "." + key, "must be letters, digits, \"-\" or \".\"");
+    }
+    return true;
+  }
 };
 }  // namespace
 
@@ -94,8 +106,22 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
   }
   if (d.contains("mintegral")) {
     const Json& m = d["mintegral"];
-    if (!r.OnlyKeys(m, "mintegral", {"appId", "appKey"})) return std::nullopt;
+    if (!r.OnlyKeys(m, "mintegral", {"appId", "appKey", "interstitialLow", "banners", "interstitials", "rewardeds"})) return std::nullopt;
     if (!r.Text(m, "appId", "mintegral.", s.mintegral.appId) || !r.Text(m, "appKey", "mintegral.", s.mintegral.appKey)) return std::nullopt;
+    if (m.contains("interstitialLow") && !r.MintegralUnit(m["interstitialLow"], "mintegral.interstitialLow", s.mintegral.interstitialLow))
+      return std::nullopt;
+    const std::pair<const char*, std::vector<Settings::Mintegral::Unit>*> tables[] = {
+        {"banners", &s.mintegral.banners}, {"interstitials", &s.mintegral.interstitials}, {"rewardeds", &s.mintegral.rewardeds}};
+    for (const auto& [key, table] : tables) {
+      if (!m.contains(key)) continue;
+      const std::string field = std::string("mintegral.") + key;
+      if (!m[key].is_array()) {
+        r.Fail(field, "must be a list of {\"placement\", \"unit\"}");
+        return std::nullopt;
+      }
+      for (size_t i = 0; i < m[key].size(); ++i)
+        if (!r.MintegralUnit(m[key][i], field + "[" + std::to_string(i) + "]", table->emplace_back())) return std::nullopt;
+    }
   }
   if (d.contains("unityAds")) {
     const Json& u = d["unityAds"];

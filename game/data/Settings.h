@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct Settings {
   std::string eventServer;  ///< base address of the event server (http or https)
@@ -23,6 +24,12 @@ struct Settings {
   } max;
   struct Mintegral {
     std::string appId, appKey;
+    /// A Mintegral ad slot: its placement and unit ids.
+    struct Unit {
+      std::string placement, unit;
+    };
+    Unit interstitialLow;  ///< the fallback interstitial
+    std::vector<Unit> banners, interstitials, rewardeds;
   } mintegral;
   struct UnityAds {
     std::string gameId, interstitialLow;

@@ -27,7 +27,8 @@
 #include "game/enemies/BossSight.h"
 #include "game/enemies/IBossState.h"
 #include "game/enemies/PointPatrolBoss.h"
-#include "game/enemies/TypeBoss.h"
+#include "game/gameplay/MapBoss.h"
+#include "game/data/TypeBoss.h"
 
 class AILerp;
 class AIDestinationSetter;
@@ -40,7 +41,7 @@ struct EventData;
 
 /// The tuning fields (speedPatrol, damage, timeIdle, ...) come from BossTuning, so the map data's
 /// defaults and the component's are one set.
-class BossBase : public Component, public BossTuning {
+class BossBase : public MapBoss, public BossTuning {
  public:
   using TypeBoss = ::TypeBoss;
   using StateBoss = Enum::StateBoss;
@@ -70,7 +71,7 @@ class BossBase : public Component, public BossTuning {
   void OnDisable() override;
 
   /// Called by the map: stays where it is, full health, IDLE, takes the game manager's player.
-  virtual void StartBoss();
+  void StartBoss() override;
   /// Exit of the current state, the new number, the new state current, its entry: in that order,
   /// so ExitState sees the old number and EnterState the new one. Null is refused with a log line
   /// (there would be no state to enter).

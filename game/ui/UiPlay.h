@@ -113,6 +113,10 @@ class UiPlay : public Component {
  private:
   // Keeps the joystick and the buttons at the foot of the screen clear of a banner shown there.
   void LiftBottomControls();
+  // Tells the camera how much of the screen's top and bottom the HUD and a banner cover now.
+  void ReportCoveredEdges();
+  std::vector<Ref<RectTransform>> topPanels_;    // what the HUD draws along the top edge
+  std::vector<Ref<RectTransform>> cornerControls_;  // the buttons and the weapon panel at the foot
   std::vector<std::pair<Ref<RectTransform>, Vector2>> bottomControls_;  // each with its built position
   float bottomLift_ = 0;
 

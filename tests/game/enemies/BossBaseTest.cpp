@@ -105,7 +105,7 @@ TEST_F(BossAttack, TheSharedDelayHoldsBackABossThatDidNotAttack) {
   other.patrol = {{2, 6.5f}, {1, 6.5f}};
   m.bosses.push_back(other);
   Play(m);
-  BossBase* second = gm->MapControllerActive()->listBoss.at(1).get();
+  auto* second = dynamic_cast<BossBase*>(gm->MapControllerActive()->listBoss.at(1).get());
   Tick();
   boss->ChangeStateBoss(std::make_unique<ChaseBossState>());
   boss->TriggerEnterAttack(playerCollider);

@@ -1,4 +1,4 @@
-#include "game/tutorial/TutorialLoader.h"
+#include "game/data/TutorialLoader.h"
 
 #include <algorithm>
 #include <cctype>
