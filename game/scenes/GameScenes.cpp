@@ -35,6 +35,7 @@
 #include "game/services/GameNetwork.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AdInspector.h"
+#include "game/ui/LoadScene.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 
@@ -143,18 +144,34 @@ void DumpGame(nlohmann::json& out) {
 }
 }  // namespace
 
-void BuildGamePlayScene() {
-  StateDump::RegisterProvider("game", DumpGame);
-  if (!GameData::Loaded()) LogError("GamePlay: no content loaded; the catalogue is empty");
-  const GameContent& content = GameData::Content();
+namespace {
+GameObject* MakeCamera() {
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->tag = "MainCamera";
   auto* cam = camObj->AddComponent<Camera>();
   cam->orthographicSize = 6;
   cam->backgroundColor = Color::Hex(0x1b1b24);
+  return camObj;
+}
+}  // namespace
+
+void BuildLoadScene() {
+  MakeCamera();
+  // The long-lived managers come to life here and outlive the scene; the walks wait for the
+  // loading screen's end, which starts them.
+  if (!Mng::ins()) AdsSetup::BuildManagers(false);
+  LoadScene::Build();
+}
+
+void BuildGamePlayScene() {
+  StateDump::RegisterProvider("game", DumpGame);
+  if (!GameData::Loaded()) LogError("GamePlay: no content loaded; the catalogue is empty");
+  const GameContent& content = GameData::Content();
+  GameObject* camObj = MakeCamera();
   GameObject* world = GameObject::Create("WorldSpace");
-  // The long-lived ad and attribution managers, before the game manager asks for its banner.
-  AdsSetup::BuildManagers();
+  // The long-lived ad and attribution managers, before the game manager asks for its banner: the
+  // loading scene's when it ran, else (a direct start) the game scene's own.
+  if (!Mng::ins()) AdsSetup::BuildManagers();
   AdInspector::Create();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
