@@ -23,6 +23,7 @@
 #include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/AdInspector.h"
+#include "game/ui/LoadScene.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace {
@@ -171,7 +172,9 @@ int RunApp(const AppOptions& o) {
   }
   RegisterGameAssets();
   RegisterAppScene("GamePlay", BuildGamePlayScene);
-  std::string sceneName = o.scene.empty() ? "GamePlay" : o.scene;
+  RegisterAppScene(LoadScene::kSceneName, BuildLoadScene);
+  // The app opens on the loading screen, as on the phone; a map started straight away skips it.
+  std::string sceneName = !o.scene.empty() ? o.scene : o.map ? "GamePlay" : LoadScene::kSceneName;
   if (!SceneTable().count(sceneName)) {
     std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());
     return 2;
@@ -187,7 +190,7 @@ int RunApp(const AppOptions& o) {
   }
 
   const uint32_t seed = o.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
-  if (sceneName == "GamePlay") {
+  if (sceneName == "GamePlay" || sceneName == LoadScene::kSceneName) {
     std::string why;
     if (!LoadGameContent(o.dataDir, why) || !AdsSetup::LoadContent(o.dataDir, o.settings, o.adInventory, seed, why)) {
       std::fprintf(stderr, "lootrun: bad data: %s\n", why.c_str());
@@ -199,6 +202,7 @@ int RunApp(const AppOptions& o) {
   firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   AdInspector::openAtStart = o.adInspector;
+  LoadScene::NewLaunch();
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);
