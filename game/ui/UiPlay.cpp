@@ -182,6 +182,10 @@ void UiPlay::Start() {
   if (setting) setting->onClick.Add(this, &UiPlay::OnClickPause);
 }
 
+void UiPlay::CoverTop(RectTransform* rt) {
+  if (rt) topPanels_.push_back(rt);
+}
+
 void UiPlay::ReportCoveredEdges() {
   GameManager* gm = GameManager::ins();
   CameraController* cam = gm ? gm->cam.get() : nullptr;
@@ -226,50 +230,29 @@ void UiPlay::Bind() {
   RunState* run = map ? map->Run() : nullptr;
   PlayerManager* player = gm ? gm->Player() : nullptr;
   // Each listener once: Init runs at every start of a run, also on the same map.
-  if (RunState* old = run_.get()) {
-    old->OnCoinsCounted.Remove(this, &UiPlay::UpdateCoinPlay);
-    old->OnWinDue.Remove(this, &UiPlay::DelayWin);
-    old->OnLost.Remove(this, &UiPlay::OnLost);
-    old->OnReviveOffered.Remove(this, &UiPlay::OnReviveOffered);
-  }
-  if (PlayerManager* old = player_.get()) {
-    old->OnActionChanged.Remove(this, &UiPlay::ShowAction);
-    old->OnActionLight.Remove(this, &UiPlay::FadeAction);
-    old->OnActionRefused.Remove(this, &UiPlay::FlashAction);
-    old->OnRevived.Remove(this, &UiPlay::InitRevive);
-    if (PlayerCombat* c = old->combat.get()) {
-      c->OnWeaponTaken.Remove(this, &UiPlay::OnWeaponTaken);
-      c->OnWeaponShown.Remove(this, &UiPlay::SetDurability);
-      c->OnWeaponUsed.Remove(this, &UiPlay::UpdateDurability);
-      c->OnWeaponDropped.Remove(this, &UiPlay::OnWeaponDropped);
-    }
-    if (HealthManager* h = old->healthManager.get()) {
-      h->OnHealthChange.Remove(this, &UiPlay::OnPlayerHealth);
-      h->OnDeath.Remove(this, &UiPlay::OnPlayerDeath);
-    }
-  }
+  subs_.Clear();
   run_ = run;
   player_ = player;
   if (run) {
-    run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
-    run->OnWinDue.Add(this, &UiPlay::DelayWin);
-    run->OnLost.Add(this, &UiPlay::OnLost);
-    run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
+    subs_ += run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
+    subs_ += run->OnWinDue.Add(this, &UiPlay::DelayWin);
+    subs_ += run->OnLost.Add(this, &UiPlay::OnLost);
+    subs_ += run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
   }
   if (player) {
-    player->OnActionChanged.Add(this, &UiPlay::ShowAction);
-    player->OnActionLight.Add(this, &UiPlay::FadeAction);
-    player->OnActionRefused.Add(this, &UiPlay::FlashAction);
-    player->OnRevived.Add(this, &UiPlay::InitRevive);
+    subs_ += player->OnActionChanged.Add(this, &UiPlay::ShowAction);
+    subs_ += player->OnActionLight.Add(this, &UiPlay::FadeAction);
+    subs_ += player->OnActionRefused.Add(this, &UiPlay::FlashAction);
+    subs_ += player->OnRevived.Add(this, &UiPlay::InitRevive);
     if (PlayerCombat* c = player->combat.get()) {
-      c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
-      c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
-      c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
-      c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
+      subs_ += c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
+      subs_ += c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
+      subs_ += c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
+      subs_ += c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
     }
     if (HealthManager* h = player->healthManager.get()) {
-      h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
-      h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
+      subs_ += h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
+      subs_ += h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
     }
   }
 }

@@ -16,6 +16,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/ui/UiKit.h"
 
@@ -108,6 +109,9 @@ class UiPlay : public Component {
   void ShowDrop(bool value);
 
   void DumpState(nlohmann::json& out) const override;
+  /// Counts `rt` among what covers the screen's top edge while it shows (the camera keeps the
+  /// player clear of it).
+  void CoverTop(RectTransform* rt);
   /// Canvas units the bottom controls stand raised now, above a banner at the screen's foot.
   float BottomLift() const { return bottomLift_.Lift(); }
 
@@ -135,6 +139,7 @@ class UiPlay : public Component {
   void ShowHealth(float health);
   Ref<RunState> run_;
   Ref<PlayerManager> player_;
+  Connections subs_;  // what Bind listens to now
   float shownHealth_ = 100;  // what the health text counted to last
   // The figures of the run drawn last, which the state dump reports once its map has gone.
   struct Shown {
