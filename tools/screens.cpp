@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/platform/Application.h"
@@ -25,6 +27,7 @@
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
 #include "game/scenes/GameScenes.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/ItemHome.h"
 #include "game/ui/PopUpBooster.h"
 #include "game/ui/PopUpBreakTime.h"
@@ -161,6 +164,42 @@ int main(int argc, char** argv) {
     shot("win_coins");
     run(2.0f);
     shot("win");
+
+    // The tutorial of a new player: its first words, then the warning while hidden from the frog,
+    // and "all clear" once the frog has gone by.
+    ui->win->OnClickTapToContinue();
+    run(2.5f);
+    gm->dataGame->UpdateTutorialComplete(false);
+    run(0.5f);
+    if (ItemHome* first = ui->home->Entry(0)) {
+      first->OnClick();
+      // Past the interstitial shown on the way in.
+      run(6);
+      shot("tutorial");
+      TutorialManager* tm = TutorialManager::Instance();
+      // Each step is done as the player would: a move by standing on its target, a tap on the
+      // action button by pressing it.
+      for (int guard = 0; tm && tm->tutorialActive && tm->Step() < 7 && guard < 200; ++guard) {
+        const StepTutorial* s = tm->CurrenStep();
+        PlayerManager* p = gm->Player();
+        nlohmann::json state;
+        tm->DumpState(state);
+        if (s && p && !state.value("isCompleteStep", true)) {
+          if (GameObject* target = tm->Target(); target && state.value("moveTargetTuTorial", false))
+            p->transform().SetPosition(target->transform().position());
+          else if (s->triggerTutorial == Enum::TriggerTutorial::ClickButton && s->parameter != Enum::Parameter::UseJoyStick)
+            p->PressAction();
+          else
+            tm->EndStepAction.Invoke();
+        }
+        run(0.5f);
+      }
+      run(1.5f);
+      shot("tutorial_hidden");
+      for (int guard = 0; tm && tm->tutorialActive && tm->Step() < 8 && guard < 60; ++guard) run(0.5f);
+      run(4);
+      shot("tutorial_clear");
+    }
     engine.Clear();
   }
   Prefs::Use(nullptr);

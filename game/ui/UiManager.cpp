@@ -35,8 +35,11 @@ PopUpBase* BuildComingSoon(Transform* canvas) {
   auto* p = NewPopUp<PopUpBase>("PopUpComingSoon", canvas);
   Transform* panel = p->Frame({940, 720}, "COMING SOON", Palette::kPurple);
   Picture(Node("Hat", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {260, 260}), "ui_hardhat")->preserveAspect = true;
-  Label("Why", panel, "Our crew is still building this one.\nCheck back after the next update!", 44, {0.5f, 0.5f},
-        {0.5f, 0.5f}, {0, -90}, {860, 140}, Color::Hex(Palette::kText));
+  // Kept in from the paper's edges, in its own two lines.
+  Text* why = Label("Why", panel, "Our crew is still building this one.\nCheck back after the next update!", 44,
+                    {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {740, 140}, Color::Hex(Palette::kText));
+  why->wrap = false;
+  UiKit::FitText(why);
   Button* ok = TextButton("BtnOk", panel, "OK", Palette::kGreen, {0.5f, 0}, {0, 120}, {360, 130}, 60);
   ok->onClick.Add(p, &PopUpBase::Close);
   p->CloseButton(panel)->onClick.Add(p, &PopUpBase::Close);

@@ -182,6 +182,10 @@ void UiPlay::Start() {
   if (setting) setting->onClick.Add(this, &UiPlay::OnClickPause);
 }
 
+void UiPlay::CoverTop(RectTransform* rt) {
+  if (rt) topPanels_.push_back(rt);
+}
+
 void UiPlay::ReportCoveredEdges() {
   GameManager* gm = GameManager::ins();
   CameraController* cam = gm ? gm->cam.get() : nullptr;

@@ -109,6 +109,9 @@ class UiPlay : public Component {
   void ShowDrop(bool value);
 
   void DumpState(nlohmann::json& out) const override;
+  /// Counts `rt` among what covers the screen's top edge while it shows (the camera keeps the
+  /// player clear of it).
+  void CoverTop(RectTransform* rt);
   /// Canvas units the bottom controls stand raised now, above a banner at the screen's foot.
   float BottomLift() const { return bottomLift_.Lift(); }
 
