@@ -3,6 +3,7 @@
 #include "engine/debug/StateDump.h"
 #include "engine/pathfinding/AstarPath.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -54,18 +55,9 @@ namespace {
 // data/skins.json, against the player's rig; each entry without an icon of its own shows its skin's.
 bool LoadSkins(const std::string& dataDir, GameContent& content, std::string& error) {
   const std::string file = Files::Join(dataDir, "skins.json");
-  std::string why;
-  auto text = Files::Read(file, &why);
-  if (!text) {
-    error = file + ": (file): cannot be read (" + why + ")";
-    return false;
-  }
-  std::vector<ContentError> errors;
-  auto doc = ContentLoader::ParseStrict(*text, file, errors);
-  if (!doc || !errors.empty()) {  // a key given twice is reported with the document read
-    error = errors.empty() ? file + ": (file): not JSON" : errors.front().Message();
-    return false;
-  }
+  JsonErrors errors(JsonErrors::Keep::First);
+  auto doc = JsonReader::LoadFile(file, ContentLoader::kMaxFileBytes, errors);
+  if (!doc || !errors.ok()) return errors.Report(error);  // a key given twice is reported with the document read
   auto pool = SkinPoolSO::FromJson(*doc, file, PlayerRig(), error);
   if (!pool) return false;
   for (SkinConfig& c : pool->skinConfigs)
