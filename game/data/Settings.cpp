@@ -5,15 +5,11 @@
 #include <utility>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Context.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/JsonReader.h"
 
 namespace {
-std::optional<Settings>& Slot() {
-  static std::optional<Settings> s;
-  return s;
-}
-
 bool AdmobId(const std::string& id, char sep) {
   const std::string prefix = "ca-app-pub-";
   if (id.rfind(prefix, 0) != 0) return false;
@@ -127,10 +123,11 @@ std::optional<Settings> Settings::LoadFile(const std::string& path, std::string&
   return JsonReader::LoadOrReport(path, kMaxFileBytes, error, Read);
 }
 
-void Settings::Set(Settings s) { Slot() = std::move(s); }
-bool Settings::Loaded() { return Slot().has_value(); }
+void Settings::Set(Settings s) { Context::Get().Keep<Settings>(std::move(s)); }
+bool Settings::Loaded() { return Context::Get().Find<Settings>() != nullptr; }
 const Settings& Settings::Current() {
   static const Settings empty;
-  return Slot() ? *Slot() : empty;
+  const Settings* s = Context::Get().Find<Settings>();
+  return s ? *s : empty;
 }
-void Settings::Reset() { Slot().reset(); }
+void Settings::Reset() { Context::Get().Drop<Settings>(); }
