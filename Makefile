@@ -57,13 +57,17 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
 
 # The bot plays map 1 headless from a save where the tutorial is done, and writes screenshots of
-# the home screen, the booster popup, play, the door and the win popup into demo/.
+# the home screen, the booster popup, play, the door and the win popup into demo/; then a script
+# from a fresh save adds the loading bar, the shop with a skin in its preview and the offline
+# layer (scripts/demo-screens.script).
 DEMO_SECONDS ?= 400
 demo: build
-	@rm -rf demo && mkdir -p demo/save && cp tests/data/saves/tutorial_done/prefs.json demo/save/
+	@rm -rf demo && mkdir -p demo/save demo/fresh && cp tests/data/saves/tutorial_done/prefs.json demo/save/
 	@./$(BUILD)/lootrun --headless --autoplay --autoplay-runs 1 --seconds $(DEMO_SECONDS) --seed 1 --save-dir demo/save \
 	  --shots demo --log demo/demo.log --dump-state demo/end.json >/dev/null 2>demo/stderr.txt || { tail -3 demo/stderr.txt; exit 1; }
 	@grep "autoplay: run" demo/demo.log || true
+	@./$(BUILD)/lootrun --headless --seed 1 --save-dir demo/fresh --script scripts/demo-screens.script \
+	  --log demo/screens.log >/dev/null 2>demo/stderr.txt || { tail -3 demo/stderr.txt; exit 1; }
 	@ls demo/*.png
 
 # A loopback event receiver on the settings' event server address: run `make play` in another
