@@ -11,7 +11,6 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Clock.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/ads/Mng.h"
 #include "game/ads/mintegral/MngMintegral.h"
@@ -68,9 +67,7 @@ std::optional<std::pair<std::string, double>> WellFormedBid(const std::string& t
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();
   static PrefsStore prefs;
-  static FakeClock clock;
   Prefs::Use(&prefs);
-  Clock::Set(&clock);
   AdSandbox::Configure(nullptr, 0);
   JavaClassDef def;
   def.construct = [](const JavaArgs&) -> std::shared_ptr<JavaObject> { return std::make_shared<SilentBridge>(); };
