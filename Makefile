@@ -5,7 +5,7 @@ TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 
-.PHONY: deps build play test test-clang fuzz crash-sweep bench demo events clean
+.PHONY: deps build play test test-clang fuzz crash-sweep soak bench demo events clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -50,6 +50,16 @@ fuzz: deps
 # and restarted each time: the record must always load and never lose coins or won maps.
 crash-sweep: build
 	@./$(BUILD)/crashsweep --runs 100 --data data
+
+# Ten hours of game time headless: the bot plays every map in turn with the sandbox ad networks on,
+# events go to the loopback receiver, the network drops out at random moments. It prints resident
+# memory (first minute and end, within SOAK_GROWTH percent), the error lines (none) and the frame
+# times; the session's save and log stay in soak/.
+SOAK_HOURS ?= 10
+SOAK_GROWTH ?= 10
+SOAK_ARGS ?=
+soak: build
+	@./$(BUILD)/soak --hours $(SOAK_HOURS) --max-growth $(SOAK_GROWTH) --dir soak $(SOAK_ARGS)
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLOOTRUN_TESTS=OFF -DLOOTRUN_BENCH=ON >/dev/null

@@ -221,7 +221,7 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "lootrun: --map %d: %s\n", *o.map, why.c_str());
         rc = 2;
       } else {
-        AutoPlay bot({o.autoplayRuns, o.shots});
+        AutoPlay bot({o.autoplayRuns, o.shots, o.autoplayEveryMap});
         rc = RunFrames(engine, platform, o, o.script.empty() ? nullptr : &script, o.autoplay ? &bot : nullptr);
         Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
       }
