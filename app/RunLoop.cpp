@@ -18,6 +18,9 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   PlatformOptions p;
   p.window = !o.headless;
   p.title = Application::productName;
+  p.renderer = o.renderer == "software" ? RendererChoice::Software
+               : o.renderer == "accelerated" ? RendererChoice::Accelerated
+                                             : RendererChoice::Auto;
   return p;
 }
 

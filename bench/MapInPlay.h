@@ -52,6 +52,10 @@ class CountingDevice final : public RenderDevice {
     AllocationPause p;
     d_.DrawImage(t, s, dst, c, fx, fy, m);
   }
+  bool FillConvex(const Vector2* v, int n, Color c, BlendMode m) override {
+    AllocationPause p;
+    return d_.FillConvex(v, n, c, m);
+  }
   void SetClip(const Rect* r) override { AllocationPause p; d_.SetClip(r); }
   void DrawLightLayer(Color a, const LightSpot* s, int n) override { AllocationPause p; d_.DrawLightLayer(a, s, n); }
   bool ReadPixels(std::vector<uint32_t>& out) override { AllocationPause p; return d_.ReadPixels(out); }
