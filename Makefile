@@ -2,9 +2,10 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 TEST_BUILD ?= build-test
+CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 
-.PHONY: deps build play test bench demo clean
+.PHONY: deps build play test test-clang fuzz crash-sweep bench demo events clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -18,10 +19,37 @@ PLAY_ARGS ?=
 play: build
 	./$(BUILD)/lootrun $(PLAY_ARGS) $(ARGS)
 
+# The sanitizer build of the tests in folder $(1), configured with the extra CMake flags $(2).
+define sanitized_tests
+	@cmake -S . -B $(1) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON $(2) >/dev/null
+	@cmake --build $(1) -j$(JOBS)
+	@cd $(1) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+endef
+
 test: deps
-	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON >/dev/null
-	@cmake --build $(TEST_BUILD) -j$(JOBS)
-	@cd $(TEST_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure
+	$(call sanitized_tests,$(TEST_BUILD),)
+
+# The same tests built with clang (the Android toolchain's compiler), then a smoke run of every
+# fuzz target (fuzz/) over its seeds from data/. The headers' layer check is the same for both
+# compilers, so only `make test` builds it.
+CLANG_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DLOOTRUN_HEADER_CHECK=OFF -DLOOTRUN_FUZZ=ON
+test-clang: deps
+	$(call sanitized_tests,$(CLANG_BUILD),$(CLANG_FLAGS))
+	@bash fuzz/run.sh $(CLANG_BUILD) 10000
+
+# The fuzz targets for FUZZ_RUNS executions each (FUZZ_TARGETS: some of them); a crash input is
+# left in $(CLANG_BUILD)/fuzz/crashes/.
+FUZZ_RUNS ?= 1000000
+FUZZ_TARGETS ?=
+fuzz: deps
+	@cmake -S . -B $(CLANG_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DLOOTRUN_SANITIZE=ON $(CLANG_FLAGS) >/dev/null
+	@cmake --build $(CLANG_BUILD) -j$(JOBS)
+	@bash fuzz/run.sh $(CLANG_BUILD) $(FUZZ_RUNS) $(FUZZ_TARGETS)
+
+# A record that saves on every sale and win, its process killed with SIGKILL at 100 random moments
+# and restarted each time: the record must always load and never lose coins or won maps.
+crash-sweep: build
+	@./$(BUILD)/crashsweep --runs 100 --data data
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLOOTRUN_TESTS=OFF -DLOOTRUN_BENCH=ON >/dev/null
@@ -38,5 +66,12 @@ demo: build
 	@grep "autoplay: run" demo/demo.log || true
 	@ls demo/*.png
 
+# A loopback event receiver on the settings' event server address: run `make play` in another
+# terminal and watch the game's events arrive, one JSON line each (docs/EVENTS.md).
+EVENTS_PORT ?= 8790
+EVENTS_ARGS ?=
+events: build
+	./$(BUILD)/eventreceiver --port $(EVENTS_PORT) $(EVENTS_ARGS)
+
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(CLANG_BUILD) $(BENCH_BUILD)

@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +20,14 @@
 #include "engine/scene/Engine.h"
 #include "engine/time/Time.h"
 #include "game/ads/AdsSetup.h"
+#include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
+#include "sdk/firebase/RemoteConfig.h"
 
 namespace {
 std::map<std::string, std::function<void()>>& SceneTable() {
-  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}, {"sandbox", BuildSandboxScene}};
+  // The game's own scene, and an empty one (the engine's showcase lives in examples/).
+  static std::map<std::string, std::function<void()>> t{{"Empty", [] {}}};
   return t;
 }
 }  // namespace
@@ -45,36 +49,61 @@ std::string DefaultDataDir() {
 #endif
 }
 
+namespace {
+// An integer flag is read as text and checked here: the parser's own conversion saturates (a
+// --frames of 2^63 became a run without end) and reads an empty text as 0.
+struct WholeFlag {
+  const char* name;
+  long long lo, hi;
+  std::string text;
+  long long value = 0;
+};
+
+// "" when `f.text` is a decimal whole number within the flag's range, else the reason.
+std::string ReadWhole(WholeFlag& f) {
+  const std::string& t = f.text;
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  auto [ptr, ec] = std::from_chars(first, last, f.value);
+  const bool digits = !t.empty() && ptr == last && (ec == std::errc() || ec == std::errc::result_out_of_range);
+  if (!digits) return std::string(f.name) + " = " + t + " is not a whole number";
+  if (ec == std::errc::result_out_of_range || f.value < f.lo || f.value > f.hi)
+    return std::string(f.name) + " must be between " + std::to_string(f.lo) + " and " + std::to_string(f.hi);
+  return "";
+}
+}  // namespace
+
 std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int& exitCode) {
   AppOptions o;
   CLI::App cli{"Loot Run: sneak in, grab the loot, sell it, get out."};
-  int64_t frames = -1;
+  WholeFlag frames{"--frames", 0, kMaxRunFrames, ""}, seed{"--seed", 0, 4294967295LL, ""}, map{"--map", 0, kMaxMapFlag, ""},
+      runs{"--autoplay-runs", 0, kMaxAutoplayRuns, ""};
   double seconds = -1;
-  int64_t seed = -1;
   // The parser reads an empty text as 0: `--map ''` would start map 0 instead of being refused.
   const CLI::Validator given([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); }, "VALUE");
   cli.add_flag("--headless", o.headless, "Run without a window");
   cli.add_option("--renderer", o.renderer, "What draws the window: auto (accelerated where the machine has it), accelerated or software")
       ->check(CLI::IsMember({"auto", "accelerated", "software"}));
-  cli.add_option("--frames", frames, "Number of frames to run, then exit")->check(given);
+  cli.add_option("--frames", frames.text, "Number of frames to run, then exit")->check(given);
   cli.add_option("--seconds", seconds, "Seconds of game time to run, then exit")->check(given);
   cli.add_option("--dt", o.dt, "Seconds per frame of a fixed-step run (default 1/60)")->check(given);
-  cli.add_option("--seed", seed, "Seed of the random generator")->check(given);
+  cli.add_option("--seed", seed.text, "Seed of the random generator")->check(given);
   cli.add_option("--save-dir", o.saveDir, "Folder of the saved preferences");
   cli.add_option("--data-dir", o.dataDir, "Folder of the game's data files");
   cli.add_option("--log", o.logFile, "Also write the log to this file");
   cli.add_option("--scene", o.scene, "Start into this scene");
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
-  int map = -1;
-  cli.add_option("--map", map, "Start straight into map N in play, without the booster popup (also locked maps)")->check(given);
+  cli.add_option("--map", map.text, "Start straight into map N in play, without the booster popup (also locked maps)")->check(given);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
   cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: the newest open map, loot to the receiver, away from bosses");
-  cli.add_option("--autoplay-runs", o.autoplayRuns, "With --autoplay: quit after this many runs");
+  cli.add_option("--autoplay-runs", runs.text, "With --autoplay: quit after this many runs")->check(given);
   cli.add_option("--shots", o.shots, "With --autoplay: write screenshots of the home screen, the booster popup, play, the door and the win popup to this folder");
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
+  cli.add_option("--remote-config", o.remoteConfig, "Remote configuration: a file or an http(s) address (default: the settings' remoteConfig)")
+      ->check(given);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -88,24 +117,31 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
     exitCode = 2;
     return std::nullopt;
   }
-  auto bad = [&](const char* why) {
-    std::fprintf(stderr, "lootrun: %s\n", why);
+  auto bad = [&](const std::string& why) {
+    std::fprintf(stderr, "lootrun: %s\n", why.c_str());
     exitCode = 2;
     return std::nullopt;
   };
-  if (cli.count("--frames") && frames < 0) return bad("--frames must be 0 or more");
+  for (WholeFlag* f : {&frames, &seed, &map, &runs}) {
+    if (!cli.count(f->name)) continue;
+    if (std::string why = ReadWhole(*f); !why.empty()) return bad(why);
+  }
   // Bounded so that the frame count derived from it fits its integer.
   if (cli.count("--seconds") && !(seconds >= 0 && seconds <= 1e9)) return bad("--seconds must be between 0 and 1000000000");
   if (!(o.dt > 0 && o.dt <= 1)) return bad("--dt must be more than 0 and at most 1 second");
-  if (cli.count("--seed") && (seed < 0 || seed > 4294967295LL)) return bad("--seed must be between 0 and 4294967295");
-  if (cli.count("--map") && map < 0) return bad("--map must be 0 or more");
-  if (o.autoplayRuns < 0) return bad("--autoplay-runs must be 0 or more");
+  if (cli.count("--seconds") && seconds / o.dt > static_cast<double>(kMaxRunFrames)) {
+    char why[160];
+    std::snprintf(why, sizeof why, "--seconds %g at --dt %g is more than %lld frames, the most a run has", seconds,
+                  static_cast<double>(o.dt), static_cast<long long>(kMaxRunFrames));
+    return bad(why);
+  }
   if ((cli.count("--autoplay-runs") || cli.count("--shots")) && !o.autoplay) return bad("--autoplay-runs and --shots go with --autoplay");
   if (o.autoplay && !o.script.empty()) return bad("give --autoplay or --script, not both");
-  if (map >= 0) o.map = map;
-  if (frames >= 0) o.frames = frames;
-  if (seconds >= 0) o.seconds = seconds;
-  if (seed >= 0) o.seed = static_cast<uint32_t>(seed);
+  if (cli.count("--map")) o.map = static_cast<int>(map.value);
+  if (cli.count("--frames")) o.frames = frames.value;
+  if (cli.count("--seconds")) o.seconds = seconds;
+  if (cli.count("--seed")) o.seed = static_cast<uint32_t>(seed.value);
+  if (cli.count("--autoplay-runs")) o.autoplayRuns = static_cast<int>(runs.value);
   if (o.frames && o.seconds) return bad("give --frames or --seconds, not both");
   if (o.saveDir.empty()) o.saveDir = DefaultSaveDir();
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
@@ -114,6 +150,17 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   exitCode = 0;
   return o;
 }
+
+namespace {
+// --remote-config as given; else the settings' value, a file relative to the data folder.
+std::string RemoteConfigSource(const AppOptions& o) {
+  if (!o.remoteConfig.empty()) return o.remoteConfig;
+  if (!Settings::Loaded()) return "";
+  const std::string& s = Settings::Current().remoteConfig;
+  if (s.empty() || s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0 || s[0] == '/') return s;
+  return Files::Join(o.dataDir, s);
+}
+}  // namespace
 
 int RunApp(const AppOptions& o) {
   Application::productName = AppInfo::kProductName;
@@ -149,6 +196,7 @@ int RunApp(const AppOptions& o) {
   }
   Application::persistentDataPath() = o.saveDir;
   Application::dataPath() = o.dataDir;
+  firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
@@ -181,6 +229,12 @@ int RunApp(const AppOptions& o) {
   if (!prefs.Save() && rc == 0) rc = 1;
   Prefs::Use(nullptr);
   Logging::CloseFile();
+  if (!o.logFile.empty()) {
+    if (std::string why = Logging::FileFailure(); !why.empty()) {
+      std::fprintf(stderr, "lootrun: cannot write the log file '%s': %s\n", o.logFile.c_str(), why.c_str());
+      if (rc == 0) rc = 1;
+    }
+  }
   return rc;
 }
 

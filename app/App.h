@@ -7,6 +7,13 @@
 
 class Engine;
 
+/// The most frames one run may have (--frames, or --seconds over --dt): about 19 days of game
+/// time at 60 frames a second, and a few hours of a headless machine's time.
+constexpr int64_t kMaxRunFrames = 100000000;
+/// The largest map id --map takes (the catalogue's own limit) and the most --autoplay-runs.
+constexpr int64_t kMaxMapFlag = 10000;
+constexpr int64_t kMaxAutoplayRuns = 1000000;
+
 struct AppOptions {
   bool headless = false;
   std::string renderer = "auto";  ///< --renderer: auto, accelerated or software (a window)
@@ -28,6 +35,7 @@ struct AppOptions {
   std::string shots;       ///< --shots: the bot's screenshots of the moments worth showing
   std::string settings;    ///< --settings: the settings file (default <data-dir>/settings.json)
   std::string adInventory; ///< --ad-inventory: the sandbox ad networks' inventory (default <data-dir>/sandbox/inventory.json)
+  std::string remoteConfig; ///< --remote-config: the remote configuration, a file or an http(s) address (default: the settings')
 };
 
 /// Parses the command line. Returns nothing when the run should end with `exitCode` (2 with a

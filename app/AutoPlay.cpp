@@ -249,7 +249,7 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
   want = nullptr;
   const Vector3 pos = pl->transform().position();
   int loot = 0;
-  for (auto& r : pl->itemPick) loot += Loot(r.get());
+  for (auto& r : pl->carry->itemPick) loot += Loot(r.get());
   std::vector<ItemInGame*> free;
   ItemInGame* cart = nullptr;
   for (auto& r : map->listItemInMap) {
@@ -258,7 +258,7 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
     if (Loot(it)) free.push_back(it);
     if (it->eStateItem == EStateItem::ItemCart && !cart) cart = it;
   }
-  const int capacity = pl->isCart ? 3 : 1;
+  const int capacity = pl->carry->isCart ? 3 : 1;
   GameObject* receiver = GameObject::Find("Receiver");
   if (loot > 0 && (loot >= capacity || free.empty())) {
     if (!receiver) return false;
@@ -272,7 +272,7 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
     return false;
   };
   // A cart a boss stands by is left for later: loot by hand meanwhile.
-  if (cart && !pl->isCart && pl->itemPick.empty() && !nearBoss(cart)) {
+  if (cart && !pl->carry->isCart && pl->carry->itemPick.empty() && !nearBoss(cart)) {
     goal = cart->transform().position();
     pressWhenNear = true;
     want = cart;
@@ -288,8 +288,8 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
   };
   // The guide arrow points at the loot nearest to the player; take that one when it does.
   ItemInGame* pick = nullptr;
-  if (pl->targetObjInMap)
-    if (auto* t = pl->targetObjInMap->GetComponent<ItemInGame>(); t && !guarded(t) && std::find(free.begin(), free.end(), t) != free.end())
+  if (pl->guide->targetObjInMap)
+    if (auto* t = pl->guide->targetObjInMap->GetComponent<ItemInGame>(); t && !guarded(t) && std::find(free.begin(), free.end(), t) != free.end())
       pick = t;
   if (!pick) {
     float best = std::numeric_limits<float>::max();
@@ -433,7 +433,7 @@ void AutoPlay::Run(Platform& p, float dt) {
   hiddenFor_ = 0;
 
   // A weapon in hand keeps loot out of it: put it down.
-  for (auto& r : pl->itemPick)
+  for (auto& r : pl->carry->itemPick)
     if (r && r->eStateItem == EStateItem::ItemMelee && Shown(hud->drop.get())) {
       TapWidget(p, hud->drop.get());
       return;
@@ -455,7 +455,7 @@ void AutoPlay::Run(Platform& p, float dt) {
   if (std::getenv("LOOTRUN_AUTOPLAY_TRACE") && (traceFor_ += dt) > 1.f) {
     traceFor_ = 0;
     Log("autoplay: at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " boss " + std::to_string(bossDist) + " carrying " +
-        std::to_string(pl->itemPick.size()) + (pl->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick) +
+        std::to_string(pl->carry->itemPick.size()) + (pl->carry->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick) +
         " sold " + std::to_string(hud->CoinCurrent()) + " goal " + std::to_string(pathGoal_.x) + "," + std::to_string(pathGoal_.y) +
         " doing " + doing_);
   }
@@ -532,8 +532,8 @@ void AutoPlay::Run(Platform& p, float dt) {
   // In reach of what it came for: press the action button.
   if (press && want) {
     bool inRange = false;
-    for (auto& r : pl->itemCurrent) inRange |= r.get() == want;
-    for (auto& r : pl->itemCurrentCart) inRange |= r.get() == want;
+    for (auto& r : pl->carry->itemCurrent) inRange |= r.get() == want;
+    for (auto& r : pl->carry->itemCurrentCart) inRange |= r.get() == want;
     if (inRange && hud->eStateClick == EStateClick::Pick && Shown(hud->click.get())) {
       StopSteering(p);
       TapWidget(p, hud->click.get());

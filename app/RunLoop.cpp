@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "app/App.h"
@@ -13,6 +14,24 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace {
+// A fixed-step run's wall clock: the instant it started plus the seconds of game it has played, so
+// an ad's cap or expiry sees an hour pass in a run that takes seconds of real time.
+class GameTimeClock final : public IClock {
+ public:
+  int64_t UtcNowTicks() const override {
+    return start_ + static_cast<int64_t>(std::llround(static_cast<double>(Time::realtimeSinceStartup) * Clock::kTicksPerSecond));
+  }
+  int64_t LocalOffsetSeconds() const override { return offset_; }
+
+ private:
+  int64_t start_ = SystemClock().UtcNowTicks();
+  int64_t offset_ = SystemClock().LocalOffsetSeconds();
+};
+}  // namespace
 
 PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   PlatformOptions p;
@@ -34,6 +53,8 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
   else if (!script && !(bot && o.autoplayRuns > 0) && o.headless) limit = kDefaultHeadlessFrames;
   const bool untilScriptEnds = limit < 0 && script;
   const bool realTime = !o.headless;
+  GameTimeClock gameClock;
+  if (!realTime) Clock::Set(&gameClock);
 
   uint64_t last = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -61,11 +82,18 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
       if (ms < 15.0) SDL_Delay(static_cast<Uint32>(16.0 - ms));
     }
   }
+  if (!realTime) Clock::Set(nullptr);
   int rc = 0;
   if (script && !script->failed() && !script->done())
     LogWarning("script: the run ended before the script did (--frames / --seconds)");
-  if (!o.screenshot.empty() && !platform.render().SaveScreenshot(o.screenshot)) rc = 1;
-  if (!o.dumpState.empty() && !StateDump::Write(o.dumpState)) rc = 1;
+  if (!o.screenshot.empty() && !platform.render().SaveScreenshot(o.screenshot)) {
+    std::fprintf(stderr, "lootrun: cannot write the screenshot '%s'\n", o.screenshot.c_str());
+    rc = 1;
+  }
+  if (!o.dumpState.empty() && !StateDump::Write(o.dumpState)) {
+    std::fprintf(stderr, "lootrun: cannot write the state dump '%s'\n", o.dumpState.c_str());
+    rc = 1;
+  }
   if (script && script->failed()) {
     std::fprintf(stderr, "lootrun: %s\n", script->failure().c_str());
     rc = 1;

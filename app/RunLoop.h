@@ -17,5 +17,3 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o);
 /// Runs the frames with the script or the bot (either may be null) driving the input.
 int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script, AutoPlay* bot = nullptr);
 
-/// The engine showcase scene ("sandbox"): sorted sprites, a dark map with a lit circle, every UI widget.
-void BuildSandboxScene();

@@ -1,8 +1,11 @@
 #include "app/Script.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
+#include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/debug/JsonPath.h"
 #include "engine/debug/StateDump.h"
@@ -12,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "sdk/sandbox/AdSandbox.h"
 
 namespace {
 // Splits a line into words; "double quotes" keep spaces; # starts a comment outside quotes.
@@ -72,6 +76,24 @@ bool ToFloat(const std::string& s, float& v) {
   return !s.empty() && end && *end == 0 && std::isfinite(v);
 }
 
+// Script numbers become frame counts, pointer ids and durations: each is checked against a range
+// before any conversion, so "frames 1e30" is a reason, not an undefined cast or a run without end.
+constexpr float kMaxSeconds = 86400;        // a wait, hold or drag of a day at most
+constexpr long long kMaxFrames = kMaxRunFrames;  // as many as a whole run may have
+constexpr int kMaxPointerId = 99;
+
+// A whole number from `lo` to `hi`, or a reason.
+bool ToWhole(const std::string& s, long long lo, long long hi, long long& v, std::string& why) {
+  why = "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+  if (s.empty() || s.size() > 20) return false;
+  char* end = nullptr;
+  errno = 0;
+  v = std::strtoll(s.c_str(), &end, 10);
+  return errno == 0 && end && *end == 0 && v >= lo && v <= hi;
+}
+
+bool ToSeconds(const std::string& s, float& v) { return ToFloat(s, v) && v >= 0 && v <= kMaxSeconds; }
+
 GameObject* FindByPath(const std::string& path) {
   Engine* e = Engine::Current();
   if (!e) return nullptr;
@@ -94,7 +116,26 @@ struct Arity {
 };
 const Arity kVerbs[] = {{"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 1}, {"press", 1, 2}, {"drag", 3, 3},
                         {"down", 1, 1}, {"move", 1, 1}, {"up", 1, 1}, {"key", 1, 1}, {"type", 1, 1},
-                        {"screenshot", 1, 1}, {"dump", 1, 1}, {"expect", 2, 3}, {"log", 1, 1}};
+                        {"screenshot", 1, 1}, {"dump", 1, 1}, {"expect", 2, 3}, {"log", 1, 1},
+                        {"background", 0, 0}, {"foreground", 0, 0}, {"offline", 0, 0}, {"online", 0, 0}, {"ad", 1, 1}};
+
+// The device's side of a run (the sandbox): the app sent away and back, the network, the player's
+// hand on a full-screen ad. False when there was nothing to act on.
+bool DeviceAction(const ScriptCommand& c) {
+  AdSandbox* s = AdSandbox::Current();
+  if (!s) return false;
+  if (c.verb == "background" || c.verb == "foreground") s->SetBackground(c.verb == "background");
+  else if (c.verb == "offline" || c.verb == "online") s->SetOffline(c.verb == "offline");
+  else if (c.args[0] == "click") return s->Click();
+  else if (c.args[0] == "form") {
+    if (!s->FormUp()) return false;
+    s->CloseForm();
+  } else {  // close, skip: the overlay's one button, before the ad's end a skip
+    if (!s->FullScreenUp()) return false;
+    s->CloseFullScreen();
+  }
+  return true;
+}
 }  // namespace
 
 bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::string& err) {
@@ -130,9 +171,10 @@ bool ScriptRunner::ResolvePoint(const std::string& target, Vector2& out, std::st
 }
 
 bool ScriptRunner::Load(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why, kMaxFileBytes);
   if (!text) {
-    error = "cannot read the script '" + path + "'";
+    error = "cannot read the script '" + path + "' (" + why + ")";
     return false;
   }
   return Parse(*text, path, error);
@@ -158,9 +200,10 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
     c.verb = words[0];
     for (size_t i = 1; i < words.size(); ++i) {
       if (words[i].rfind("id=", 0) == 0) {
-        float id = 0;
-        if (!ToFloat(words[i].substr(3), id) || id < 0) {
-          error = name + ":" + std::to_string(n) + ": bad pointer id '" + words[i] + "'";
+        long long id = 0;
+        std::string why;
+        if (!ToWhole(words[i].substr(3), 0, kMaxPointerId, id, why)) {
+          error = name + ":" + std::to_string(n) + ": bad pointer id '" + words[i] + "': " + why;
           return false;
         }
         c.pointerId = static_cast<int>(id);
@@ -182,15 +225,28 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
     }
     float f = 0;
     bool numeric = true;
-    if (c.verb == "wait" || c.verb == "frames") numeric = ToFloat(c.args[0], f) && f >= 0;
-    if (c.verb == "press" && c.args.size() == 2) numeric = ToFloat(c.args[1], f) && f >= 0;
-    if (c.verb == "drag") numeric = ToFloat(c.args[2], f) && f >= 0;
+    if (c.verb == "wait") numeric = ToSeconds(c.args[0], f);
+    if (c.verb == "press" && c.args.size() == 2) numeric = ToSeconds(c.args[1], f);
+    if (c.verb == "drag") numeric = ToSeconds(c.args[2], f);
     if (!numeric) {
-      error = name + ":" + std::to_string(n) + ": '" + c.verb + "' needs a duration of 0 or more";
+      error = name + ":" + std::to_string(n) + ": '" + c.verb + "' needs a duration from 0 to " +
+              std::to_string(static_cast<int>(kMaxSeconds)) + " seconds";
       return false;
+    }
+    if (c.verb == "frames") {
+      long long count = 0;
+      std::string why;
+      if (!ToWhole(c.args[0], 0, kMaxFrames, count, why)) {
+        error = name + ":" + std::to_string(n) + ": 'frames' count " + why;
+        return false;
+      }
     }
     if (c.verb == "key" && KeyFromName(c.args[0]) == KeyCode::None) {
       error = name + ":" + std::to_string(n) + ": unknown key '" + c.args[0] + "'";
+      return false;
+    }
+    if (c.verb == "ad" && c.args[0] != "close" && c.args[0] != "skip" && c.args[0] != "click" && c.args[0] != "form") {
+      error = name + ":" + std::to_string(n) + ": ad takes close, skip, click or form";
       return false;
     }
     if (c.verb == "expect" && c.args.size() == 2 && c.args[1] != "exists" && c.args[1] != "missing") {
@@ -257,7 +313,6 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
     }
     if (pc_ >= commands_.size()) return;
     const ScriptCommand& c = commands_[pc_];
-    float f = 0;
     std::string err;
     if (c.verb == "wait") {
       ToFloat(c.args[0], duration_);
@@ -268,8 +323,7 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
       continue;
     }
     if (c.verb == "frames") {
-      ToFloat(c.args[0], f);
-      framesLeft_ = static_cast<int>(f);
+      framesLeft_ = std::atoi(c.args[0].c_str());  // checked at load: 0 to kMaxFrames
       busy_ = framesLeft_ > 0;
       if (!busy_) ++pc_;
       else return;
@@ -307,6 +361,12 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
     }
     if (c.verb == "log") {
       Log("script: " + c.args[0]);
+      ++pc_;
+      continue;
+    }
+    if (c.verb == "background" || c.verb == "foreground" || c.verb == "offline" || c.verb == "online" || c.verb == "ad") {
+      if (!DeviceAction(c)) return Fail(c, c.verb == "ad" ? "no ad on screen to " + c.args[0] : "no ad sandbox in this run");
+      Log("script: " + c.verb + (c.args.empty() ? "" : " " + c.args[0]));
       ++pc_;
       continue;
     }

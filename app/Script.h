@@ -19,6 +19,8 @@ struct ScriptCommand {
 
 class ScriptRunner {
  public:
+  /// The largest script file read (a generated tutorial run is a few kilobytes).
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
   /// Parses a script; false with `error` ("FILE:LINE: reason") on a malformed line.
   bool Load(const std::string& path, std::string& error);
   bool Parse(const std::string& text, const std::string& name, std::string& error);

@@ -134,7 +134,7 @@ struct MapInPlay {
     }
     for (int i = 0; i < 60; ++i) Step();  // the duck's rig swap runs out
     for (BossBase* b : bosses) {
-      b->actionRangerAttack->gameObject()->SetActive(false);
+      b->sight->actionRangerAttack->gameObject()->SetActive(false);
       b->ChangeStateBoss(std::make_unique<ChaseBossState>());
     }
     for (int i = 0; i < maxFrames && InView() < static_cast<int>(bosses.size()); ++i) Step();

@@ -83,7 +83,7 @@ struct Chase {
     for (auto& item : gm->MapControllerActive()->listItemInMap)
       if (item) item->gameObject()->SetActive(false);
     for (BossBase* b : bosses) {
-      b->actionRangerAttack->gameObject()->SetActive(false);
+      b->sight->actionRangerAttack->gameObject()->SetActive(false);
       b->ChangeStateBoss(std::make_unique<ChaseBossState>());
     }
     for (int i = 0; i < kLoopFrames; ++i) Step();  // buffers grow to their working sizes

@@ -11,6 +11,7 @@
 #include "AllocationCounter.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Signal.h"
 #include "engine/tween/Tween.h"
 #include "engine/scene/Transform.h"
 
@@ -330,6 +331,40 @@ void BM_DestroyRootsOneByOne(benchmark::State& state) {
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DestroyRootsOneByOne)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Ending every other one of 10,000 listeners one by one, by connection (0) or by the (object,
+// function) pair (1), then one dispatch to the 5,000 left. Making the listeners is not timed.
+struct Listener : Component {
+  int heard = 0;
+  void Hear() { ++heard; }
+};
+void BM_EndHalfOf10kListeners(benchmark::State& state) {
+  Logging::SetStderr(false);
+  Engine e;
+  constexpr int kListeners = 10000;
+  std::vector<Listener*> owners;
+  for (int i = 0; i < kListeners; ++i) owners.push_back(GameObject::Create("l")->AddComponent<Listener>());
+  const bool byPair = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto signal = std::make_unique<Signal<>>();
+    std::vector<Connection> connections;
+    connections.reserve(kListeners);
+    for (Listener* l : owners) connections.push_back(signal->Add(l, &Listener::Hear));
+    state.ResumeTiming();
+    for (int i = 0; i < kListeners; i += 2) {
+      if (byPair) signal->Remove(owners[i], &Listener::Hear);
+      else connections[i].Disconnect();
+    }
+    signal->Invoke();
+    state.PauseTiming();
+    signal.reset();
+    connections.clear();
+    state.ResumeTiming();
+  }
+  state.counters["listeners_left_heard"] = static_cast<double>(owners[1]->heard) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_EndHalfOf10kListeners)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -26,10 +26,8 @@ ENGINE_WORDS = {
 }
 
 # Places that hold a game name for a reason that goes away with pending work: path -> names.
-PENDING = {
-    # The path grid's default obstacle mask moves out with the path-grid module.
-    "engine/pathfinding/AstarPath.h": {"wall", "wallA"},
-}
+# None now; the check notes an entry whose file no longer holds the name.
+PENDING = {}
 
 
 def fail(msg):

@@ -4,6 +4,7 @@ set -euo pipefail
 
 PKGS=(
   build-essential cmake pkg-config python3 ccache
+  clang libclang-rt-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev
   libtweeny-dev libcli11-dev libcpp-httplib-dev

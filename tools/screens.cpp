@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/RunState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/ItemHome.h"
 #include "game/ui/PopUpBooster.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv) {
     UiPlay* hud = ui->play.get();
     ItemInGame* item = gm->MapControllerActive()->listItemInMap.front().get();
     item->coinItem = hud->CoinNeed() + 45;
-    hud->itemSell = {item};
+    hud->Run()->itemSell = {item};
     hud->CheckWin(true);
     run(3.0f + 1.0f);
     shot("door_win");

@@ -14,6 +14,7 @@ int RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   int id = next_++;
   voices_[id] = {&clip, volume, loop, 0};
   played_.push_back({clip.name, volume, loop, clock_});
+  if (played_.size() > kKeptPlays) played_.pop_front();
   return id;
 }
 void RecordingAudioDevice::Stop(int voice) { voices_.erase(voice); }

@@ -1,7 +1,8 @@
 #pragma once
 // Where sound goes: SDL_mixer (engine/backend/sdl) or the silent recorder, which tests and headless
-// runs use: it plays nothing, advances each voice with the frame time, and keeps a list of what
-// was played and at what volume.
+// runs use: it plays nothing, advances each voice with the frame time, and keeps a list of the
+// last kKeptPlays sounds played and at what volume (a headless soak plays millions).
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +40,10 @@ class RecordingAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
   void Update(float dt) override;
 
-  const std::vector<Played>& played() const { return played_; }
-  /// How many times a clip was started.
+  static constexpr size_t kKeptPlays = 1000;
+  /// The newest kKeptPlays, oldest first.
+  const std::deque<Played>& played() const { return played_; }
+  /// How many times a clip was started, among those kept.
   int Count(const std::string& clip) const;
   /// Voices sounding now.
   int ActiveVoices() const { return static_cast<int>(voices_.size()); }
@@ -55,7 +58,7 @@ class RecordingAudioDevice : public AudioDevice {
     float elapsed;
   };
   std::map<int, Voice> voices_;
-  std::vector<Played> played_;
+  std::deque<Played> played_;
   int next_ = 1;
   double clock_ = 0;
 };

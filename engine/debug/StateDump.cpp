@@ -1,8 +1,8 @@
 #include "engine/debug/StateDump.h"
 
-#include <fstream>
 #include <map>
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Engine.h"
@@ -84,12 +84,11 @@ nlohmann::json StateDump::Build() {
 }
 
 bool StateDump::Write(const std::string& path) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) {
+  // Written and checked to the last byte: a stream's failure at close would pass unnoticed.
+  if (!Files::Write(path, Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n")) {
     LogError("dump-state: cannot write '" + path + "'");
     return false;
   }
-  f << Build().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   Log("dump-state: wrote " + path);
-  return static_cast<bool>(f);
+  return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A JSON snapshot of the running game for tests, scripts and reviewers (--dump-state, the
+// A JSON snapshot of the running game for tests, scripts and developers (--dump-state, the
 // script's `dump` and `expect`).
 //
 //   {

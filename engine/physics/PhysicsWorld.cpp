@@ -562,7 +562,10 @@ void PhysicsWorld::MoveTransform(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::PhysicsPhase(float dt) {
-  pairs_.Sweep();
+  // A phase run from inside a trigger callback leaves the table's slots where they are: the
+  // dispatch under way names its pairs by slot.
+  const bool nested = callbackDepth_ > 0;
+  if (!nested) pairs_.Sweep();
   SyncTransforms();
   if (!(dt > 0)) return;
   const size_t oldSlots = pairs_.slots();
@@ -578,7 +581,7 @@ void PhysicsWorld::PhysicsPhase(float dt) {
   if (anySuspended_) EndSuspendedPairs();
   Dispatch(oldSlots);
   FlushExits();
-  pairs_.Sweep();
+  if (!nested) pairs_.Sweep();
 }
 
 // ---------------------------------------------------------------- contacts
@@ -660,8 +663,16 @@ void PhysicsWorld::DropPairsOf(Collider2D* c) {
 // ---------------------------------------------------------------- callbacks
 
 void PhysicsWorld::Dispatch(size_t oldSlots) {
-  for (size_t i = 0; i < entering_.size(); ++i) DispatchEnter(entering_[i]);
-  entering_.clear();
+  // Each list of this step is taken out while its callbacks run: a step run from one of them
+  // fills and delivers lists of its own, and neither sees the other's entries. The storage goes
+  // back afterwards, so a step allocates nothing once warm.
+  {
+    std::vector<size_t> entering;
+    entering.swap(entering_);
+    for (size_t i = 0; i < entering.size(); ++i) DispatchEnter(entering[i]);
+    entering.clear();
+    if (entering_.empty()) entering_.swap(entering);
+  }
   // Stays, the bulk of a busy step: pairs older than this step, from a list of the calls to make
   // that holds while nothing changes (no pair, component or fixture came or went).
   if (Component::setChanges_ != heardSetChanges_ || fixtureChanges_ != heardFixtureChanges_) {
@@ -675,40 +686,40 @@ void PhysicsWorld::Dispatch(size_t oldSlots) {
   // skipped).
   ++callbackDepth_;
   {
-    // The list is moved out while its calls run: a step run from inside a callback makes a list
-    // of its own instead of changing this one under the loop.
+    // The lists are moved out while their calls run: a step run from inside a callback makes
+    // lists of its own instead of changing these under the loops.
     std::vector<StayCall> calls = std::move(stayCalls_);
+    std::vector<StayCall> sides = std::move(staySides_);
     stayCalls_.clear();
+    staySides_.clear();
     stayCallsOut_ = true;
     const uint64_t listing = stayListings_;
     const uint64_t listed = stayCallsPairChanges_;
     for (const StayCall& call : calls) {
       // Every listed pair was staying when listed: only a change of the table since (a callback
       // ended a pair) makes the pair worth a look.
-      if (pairs_.changes() != listed && !call.pair->staying()) continue;
+      if (pairs_.changes() != listed && !pairs_[call.slot].staying()) continue;
       if (!call.listener->IsDestroyPending()) call.listener->OnTriggerStay2D(call.other);
     }
+    for (const StayCall& call : sides)
+      if (pairs_[call.slot].staying()) StaySide(call.slot, call.sideB, call.other);
     if (stayListings_ == listing) {
       stayCalls_ = std::move(calls);
+      staySides_ = std::move(sides);
       stayCallsOut_ = false;
-    }
-  }
-  for (size_t i = 0; i < staySides_.size(); ++i) {
-    const StayCall& call = staySides_[i];
-    TriggerPairs::Pair& p = *call.pair;
-    if (p.staying()) {
-      if (call.sideB) StaySide(p.hearB, p.b, p.bodyB.get(), call.other);
-      else StaySide(p.hearA, p.a, p.bodyA.get(), call.other);
     }
   }
   --callbackDepth_;
   FlushExits();
-  for (size_t i = 0; i < stepExits_.size(); ++i) {
-    const Exit e = stepExits_[i];
+  std::vector<Exit> exits;
+  exits.swap(stepExits_);
+  for (size_t i = 0; i < exits.size(); ++i) {
+    const Exit e = exits[i];
     if (e.toA) Deliver(Kind::Exit, e.a, e.b, e.bodyA.get());
     if (e.toB) Deliver(Kind::Exit, e.b, e.a, e.bodyB.get());
   }
-  stepExits_.clear();
+  exits.clear();
+  if (stepExits_.empty()) stepExits_.swap(exits);
 }
 
 void PhysicsWorld::DispatchEnter(size_t slot) {
@@ -769,24 +780,29 @@ void PhysicsWorld::ListStayCalls(size_t oldSlots) {
       stayCallsStale_ = true;
       continue;
     }
-    TriggerPairs::Pair* pair = &pairs_[i];
     for (const bool sideB : {false, true}) {
       const TriggerPairs::Hearing& h = sideB ? p.hearB : p.hearA;
       if (!(sideB ? p.enteredB : p.enteredA) || h.who == Who::Nobody) continue;
-      (h.who == Who::One ? stayCalls_ : staySides_).push_back({h.one, sideB ? p.a : p.b, pair, sideB});
+      (h.who == Who::One ? stayCalls_ : staySides_).push_back({h.one, sideB ? p.a : p.b, static_cast<uint32_t>(i), sideB});
     }
   }
 }
 
 // Stays for one side through all its components; what it finds out (one listener, several or
 // none) is noted, and the list of stay calls is made again with it at the next step.
-void PhysicsWorld::StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other) {
+void PhysicsWorld::StaySide(uint32_t slot, bool sideB, Collider2D* other) {
   using Who = TriggerPairs::Hearing::Who;
   int heard = 0;
   Component* last = nullptr;
-  GameObject* go = self->gameObject();
-  StayOn(go, other, heard, last);
-  if (body) StayOn(body, other, heard, last);
+  {
+    const TriggerPairs::Pair& p = pairs_[slot];  // not read once the callbacks begin
+    GameObject* go = (sideB ? p.b : p.a)->gameObject();
+    GameObject* body = (sideB ? p.bodyB : p.bodyA).get();
+    StayOn(go, other, heard, last);
+    if (body) StayOn(body, other, heard, last);
+  }
+  // Found again: the callbacks may have grown the table.
+  TriggerPairs::Hearing& h = sideB ? pairs_[slot].hearB : pairs_[slot].hearA;
   const Who who = heard == 0 ? Who::Nobody : heard == 1 ? Who::One : Who::Several;
   if (who != h.who) stayCallsStale_ = true;
   h.who = who;
@@ -808,6 +824,9 @@ void PhysicsWorld::StayOn(GameObject* go, Collider2D* other, int& heard, Compone
 
 void PhysicsWorld::FlushExits() {
   if (callbackDepth_ > 0 || flushing_ || exits_.empty()) return;
+  // Exits outside a step come from setup code as well (a collider disabled between frames): a
+  // scene load asked for by one waits until the last is delivered.
+  Engine::CallbackScope scope(Engine::Current());
   flushing_ = true;
   while (exitsAt_ < exits_.size()) {
     const Exit e = exits_[exitsAt_++];

@@ -129,7 +129,7 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   void DispatchEnter(size_t slot);
   void Deliver(Kind kind, Collider2D* self, Collider2D* other, GameObject* body);
   void ListStayCalls(size_t oldSlots);
-  void StaySide(TriggerPairs::Hearing& h, Collider2D* self, GameObject* body, Collider2D* other);
+  void StaySide(uint32_t slot, bool sideB, Collider2D* other);
   static void StayOn(GameObject* go, Collider2D* other, int& heard, Component*& last);
   static uint64_t ShapeWordOf(const Collider2D& c);
   // The pose stamp of the parent last asked about (in one pass).
@@ -181,12 +181,13 @@ class PhysicsWorld final : public EngineModule, private b2ContactListener, priva
   uint64_t heardSetChanges_ = 0;  // the counts the pairs' hearing notes were taken at
   uint64_t heardFixtureChanges_ = 0;
   // One stay to deliver each step: to the side's only listener (stayCalls_), or through all of
-  // the side's components (staySides_). The lists are made again whenever the table changes, so
-  // `pair` holds.
+  // the side's components (staySides_). The lists are made again whenever the table changes. A
+  // call names its pair by slot, never by address: a step run from inside a callback may grow the
+  // table (slots hold while callbacks run, as nothing sweeps it then).
   struct StayCall {
     Component* listener;
     Collider2D* other;
-    TriggerPairs::Pair* pair;
+    uint32_t slot;
     bool sideB;
   };
   std::vector<StayCall> stayCalls_;

@@ -65,7 +65,7 @@ std::string DeviceInfo::SecureId() {
   if (s.cachedFor == dir && !s.cachedId.empty()) return s.cachedId;
   const std::string path = Files::Join(dir, "device_id");
   std::string id;
-  if (auto text = Files::Read(path)) {
+  if (auto text = Files::Read(path, nullptr, 1024)) {  // an id is 36 characters
     id = *text;
     while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
     if (!WellFormed(id)) {

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,29 +29,78 @@ void FileFaults::FailBeforeRename(bool on) { TheFaults().failBeforeRename = on; 
 void FileFaults::MakeUnreadable(const std::string& path) { TheFaults().unreadable = path.empty() ? "" : Normal(path); }
 void FileFaults::Reset() { TheFaults() = Faults(); }
 
-std::optional<std::string> Files::Read(const std::string& path, std::string* why) {
-  auto fail = [&](int err) -> std::optional<std::string> {
-    if (why) *why = std::strerror(err);
+std::optional<std::string> Files::Read(const std::string& path, std::string* why, size_t maxBytes) {
+  auto fail = [&](const std::string& reason) -> std::optional<std::string> {
+    if (why) *why = reason;
     return std::nullopt;
   };
-  if (!TheFaults().unreadable.empty() && Normal(path) == TheFaults().unreadable) return fail(EACCES);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(errno);
+  if (!TheFaults().unreadable.empty() && Normal(path) == TheFaults().unreadable) return fail(std::strerror(EACCES));
+  // Non-blocking, so that opening a FIFO without a writer returns at once; it is refused below.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail(std::strerror(err));
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail("not a regular file");
+  }
+  auto tooLarge = [&] {
+    ::close(fd);
+    return fail("larger than " + SizeText(maxBytes));
+  };
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      int err = errno;
+      ::close(fd);
+      return fail(std::strerror(err));
+    }
+    if (n == 0) break;
+    // The file may grow while it is read.
+    if (out.size() + static_cast<size_t>(n) > maxBytes) return tooLarge();
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+std::string Files::SizeText(size_t bytes) {
+  if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+bool Files::Write(const std::string& path, const std::string& content) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  auto fail = [&](int err) {
+    LogError("files: cannot write '" + path + "': " + std::strerror(err));
+    return false;
+  };
+  if (fd < 0) return fail(errno);
+  const char* p = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
       ::close(fd);
       return fail(err);
     }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    p += n;
+    left -= static_cast<size_t>(n);
   }
-  ::close(fd);
-  return out;
+  if (::close(fd) != 0) return fail(errno);
+  return true;
 }
 
 bool Files::Exists(const std::string& path) {

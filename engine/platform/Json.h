@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
@@ -19,6 +20,12 @@ bool TooDeep(std::string_view text, size_t maxDepth = kMaxDepth);
 /// reason into `error` (when given).
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 std::optional<OrderedJson> ParseOrdered(std::string_view text, std::string* error = nullptr);
+/// Parses `text` as Parse does; when that fails, tries once more with every string value that
+/// does not read (a lone-surrogate escape such as "\udc80", a bad escape, bytes that are not
+/// UTF-8, a raw control character) replaced by null, and a key with such parts given U+FFFD in
+/// their place. Each replaced value's path ("name", "list[2].name") goes into `dropped`. For
+/// stored records: one unreadable text must not cost every other field.
+std::optional<Json> ParseSalvaging(std::string_view text, std::vector<std::string>& dropped, std::string* error = nullptr);
 /// Reads and parses a file; the error names the file.
 std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr);
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/LineFile.h"
+
 namespace {
 struct LogState {
   std::mutex mu;
-  FILE* file = nullptr;
+  LineFile file{Logging::kRotateBytes};
   bool toStderr = true;
   LogLevel stderrLevel = LogLevel::Info;
   std::vector<LogCapture*> captures;
@@ -27,22 +29,28 @@ const char* Logging::LevelName(LogLevel level) {
 }
 
 bool Logging::SetFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "a");
+  bool ok;
   {
     std::lock_guard<std::mutex> lock(State().mu);
-    if (f) {
-      if (State().file) std::fclose(State().file);
-      State().file = f;
-    }
+    ok = State().file.Open(path);
   }
-  if (!f) LogError("log: cannot open log file '" + path + "'");
-  return f != nullptr;
+  if (!ok) LogError("log: cannot open log file '" + path + "'");
+  return ok;
 }
 
 void Logging::CloseFile() {
   std::lock_guard<std::mutex> lock(State().mu);
-  if (State().file) std::fclose(State().file);
-  State().file = nullptr;
+  State().file.Close();
+}
+
+std::string Logging::FileFailure() {
+  std::lock_guard<std::mutex> lock(State().mu);
+  return State().file.failure();
+}
+
+void Logging::SetRotateBytes(size_t bytes) {
+  std::lock_guard<std::mutex> lock(State().mu);
+  State().file.SetRotateBytes(bytes);
 }
 
 void Logging::SetStderr(bool on) {
@@ -57,15 +65,18 @@ void Logging::SetStderrLevel(LogLevel level) {
 
 void LogAt(LogLevel level, std::string_view message) {
   LogState& s = State();
-  std::lock_guard<std::mutex> lock(s.mu);
-  const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
-  if (s.toStderr && level >= s.stderrLevel)
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-  if (s.file) {
-    std::fprintf(s.file, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
-    std::fflush(s.file);
+  std::string failed;
+  {
+    std::lock_guard<std::mutex> lock(s.mu);
+    const char* prefix = level == LogLevel::Error ? "[error] " : level == LogLevel::Warning ? "[warning] " : "";
+    if (s.toStderr && level >= s.stderrLevel)
+      std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
+    if (s.file.isOpen() && !s.file.Append(std::string(prefix).append(message)))
+      failed = "log: cannot write the log file '" + s.file.path() + "' (" + s.file.failure() + "); it is closed";
+    for (LogCapture* c : s.captures) c->Add(level, message);
   }
-  for (LogCapture* c : s.captures) c->Add(level, message);
+  // The file is closed by now, so this line goes only to standard error and the captures.
+  if (!failed.empty()) LogError(failed);
 }
 
 void Log(std::string_view message) { LogAt(LogLevel::Info, message); }

@@ -15,8 +15,15 @@ void LogError(std::string_view message);
 
 namespace Logging {
 /// Appends every line to this file from now on; false (and a log line) when it cannot be opened.
+/// A regular file that reaches kRotateBytes is kept as FILE.1 (replacing the one before) and a new
+/// FILE starts, so a long session keeps at most two files.
 bool SetFile(const std::string& path);
 void CloseFile();
+constexpr size_t kRotateBytes = size_t{8} << 20;
+/// For tests: rotate at this many bytes instead.
+void SetRotateBytes(size_t bytes);
+/// Why a line could not be written to the log file (it was closed then); empty while every line was.
+std::string FileFailure();
 /// Standard error on or off (tests turn it off to keep their output short).
 void SetStderr(bool on);
 /// Lowest level written to standard error; the file and the captures get everything.

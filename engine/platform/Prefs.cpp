@@ -11,9 +11,16 @@
 #include "engine/time/Clock.h"
 
 PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Join(dir_, "prefs.json")) {
+  // A save stopped before its rename leaves its temporary file behind; the file it was to replace
+  // still holds the last whole copy, so the leftover goes.
+  for (const std::string& tmp : {path_ + ".tmp", backupPath() + ".tmp"}) {
+    if (!Files::Exists(tmp)) continue;
+    if (std::remove(tmp.c_str()) == 0) Log("prefs: removed '" + tmp + "', left by a save that did not finish");
+    else LogWarning("prefs: cannot remove '" + tmp + "', left by a save that did not finish");
+  }
   if (Files::Exists(path_)) {
     std::string why;
-    if (!Files::Read(path_, &why)) {
+    if (!Files::Read(path_, &why, kMaxFileBytes)) {
       unreadable_ = why;
       unreadablePath_ = path_;
       LogError("prefs: '" + path_ + "' exists but cannot be read (" + why +
@@ -34,7 +41,7 @@ PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Joi
   // A crash between keeping the backup and renaming the new file can leave only the backup, and
   // then it may be the only copy: the second save would replace it.
   std::string why;
-  if (Files::Exists(backupPath()) && !Files::Read(backupPath(), &why)) {
+  if (Files::Exists(backupPath()) && !Files::Read(backupPath(), &why, kMaxFileBytes)) {
     unreadable_ = why;
     unreadablePath_ = backupPath();
     LogError("prefs: no '" + path_ + "' and the backup '" + backupPath() + "' cannot be read (" + why +
@@ -48,14 +55,27 @@ PrefsStore::PrefsStore(std::string dir) : dir_(std::move(dir)), path_(Files::Joi
 }
 
 bool PrefsStore::LoadFrom(const std::string& file, bool isMain) {
-  auto text = Files::Read(file);
+  auto text = Files::Read(file, nullptr, kMaxFileBytes);
   if (!text) return false;
   std::string why;
-  auto j = JsonUtil::Parse(*text, &why);
+  std::vector<std::string> dropped;
+  auto j = JsonUtil::ParseSalvaging(*text, dropped, &why);
   if (j && !j->is_object()) {
     why = "the top level is not an object";
-  } else if (j) {
+  } else if (j && dropped.empty()) {
     values_ = std::move(*j);
+    return true;
+  } else if (j) {
+    // Text values that do not read are dropped; everything else the file holds is used, and the
+    // file itself is kept aside as it was.
+    std::string list;
+    for (const std::string& d : dropped) list += (list.empty() ? "'" : ", '") + d + "'";
+    values_ = std::move(*j);
+    dirty_ = true;
+    setAside_ = file + ".corrupt-" + std::to_string(Clock::UtcNowTicks());
+    if (std::rename(file.c_str(), setAside_.c_str()) != 0) setAside_.clear();
+    LogError("prefs: '" + file + "' holds text that does not read (" + list + "); that is dropped, the rest is used, and the file is kept aside as '" +
+             (setAside_.empty() ? std::string("(could not rename)") : setAside_) + "'");
     return true;
   }
   if (isMain) {
@@ -139,7 +159,7 @@ bool PrefsStore::MayWrite() {
   std::string why;
   if (!Files::Exists(file)) {
     Log("prefs: '" + file + "' has been moved away; saving again");
-  } else if (Files::Read(file, &why)) {
+  } else if (Files::Read(file, &why, kMaxFileBytes)) {
     const std::string aside = file + ".unread-" + std::to_string(Clock::UtcNowTicks());
     if (std::rename(file.c_str(), aside.c_str()) != 0) {
       LogError("prefs: '" + file + "' can be read again but cannot be moved aside; nothing saved");
@@ -167,6 +187,12 @@ bool PrefsStore::Save() {
   }
   // Invalid UTF-8 in a stored string must not make the whole save fail.
   std::string text = values_.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > kMaxFileBytes) {
+    // The next start would refuse to read it: keep the last file that it can.
+    LogError("prefs: the store has grown to " + std::to_string(text.size()) + " bytes, beyond " + Files::SizeText(kMaxFileBytes) +
+             "; nothing saved, the values stay in memory");
+    return false;
+  }
   if (!Files::WriteAtomic(path_, text, backupPath())) return false;
   dirty_ = false;
   return true;

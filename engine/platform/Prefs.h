@@ -12,6 +12,10 @@
 
 class PrefsStore {
  public:
+  /// The largest file the store reads or writes; a larger one is treated as one that cannot be
+  /// read (never saved over), as is anything but a regular file (a FIFO, a device).
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
   /// An empty in-memory store that saves nowhere (tests).
   PrefsStore() = default;
   /// Loads `<dir>/prefs.json` (see above); `dir` is created on first save.

@@ -39,6 +39,7 @@ Coroutine Component::StartCoroutine(Routine r) {
                "' is inactive; the routine does not run");
     return {};
   }
+  Engine::CallbackScope scope(Engine::Current());  // the first pass runs now
   return Sched().Start(this, std::move(r));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <unordered_set>
 
 #include "engine/platform/Log.h"
@@ -188,6 +189,7 @@ void Engine::CallAwakeEnable(Component* c) {
   // A component on its way out never wakes, and so gets no OnDestroy either: a duplicate that
   // destroys its object in Awake leaves the object's later components and its children untouched.
   if (c->destroyPending_) return;
+  CallbackScope scope(this);
   GameObject* go = c->gameObject_;
   if (!c->awoken_) {
     c->awoken_ = true;
@@ -201,6 +203,7 @@ void Engine::CallAwakeEnable(Component* c) {
 
 void Engine::CallDisable(Component* c) {
   if (c->enableCalled_) {
+    CallbackScope scope(this);
     c->enableCalled_ = false;
     c->OnDisable();
   }
@@ -223,6 +226,7 @@ void Engine::FlushAfterCallbacks() {
 void Engine::EndConstruction() {
   if (constructionDepth_ > 1) {
     --constructionDepth_;
+    LeaveCallbacks();
     return;
   }
   // Still "constructing" while the callbacks run, so AfterCallbacks waits for all of them.
@@ -259,6 +263,7 @@ void Engine::EndConstruction() {
   }
   --cascadeDepth_;
   FlushAfterCallbacks();
+  LeaveCallbacks();  // raised by BeginConstruction
 }
 
 void Engine::Activate(GameObject* go) {
@@ -296,6 +301,7 @@ void Engine::SetActive(GameObject* go, bool value) {
   Transform* p = go->transform_.parent_;
   bool parentActive = p ? p->gameObject()->activeInHierarchy_ : true;
   if (!parentActive) return;
+  CallbackScope scope(this);
   ++cascadeDepth_;
   if (value) {
     if (!go->destroyPending_) Activate(go);
@@ -310,6 +316,7 @@ void Engine::SetEnabled(Component* c, bool value) {
   if (c->enabled_ == value) return;
   c->enabled_ = value;
   if (c->gameObject_->constructing_ || !c->gameObject_->activeInHierarchy_) return;
+  CallbackScope scope(this);
   if (value) CallAwakeEnable(c);
   else CallDisable(c);
 }
@@ -331,6 +338,7 @@ bool Engine::Reparent(GameObject* go, GameObject* newParent) {
              (at ? std::string("'").append(at->gameObject()->Path()).append("'") : std::string("its scene")));
     return false;
   }
+  CallbackScope scope(this);  // the move may disable or enable the subtree
   Transform& t = go->transform_;
   if (t.parent_) {
     auto& oldList = t.parent_->children_;
@@ -483,6 +491,7 @@ void Engine::DestroyNow(GameObject* go) {
 }
 
 void Engine::FlushDestroyed() {
+  CallbackScope scope(this);
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
     std::vector<Component*> comps;
     comps.swap(destroyComponentQueue_);
@@ -522,11 +531,14 @@ void Engine::DestroyRoots(Scene* s) {
 void Engine::Clear() {
   bool wasInFrame = inFrame_;
   inFrame_ = false;
-  ++teardownDepth_;  // a scene load asked for by a teardown callback waits (see LoadScene)
-  for (Scene* s : {active_.get(), persistent_.get()})
-    if (s) DestroyRoots(s);
-  FlushDestroyed();
-  --teardownDepth_;
+  ++holdSceneLoads_;  // a scene load asked for by a teardown callback waits for the next frame
+  {
+    CallbackScope scope(this);
+    for (Scene* s : {active_.get(), persistent_.get()})
+      if (s) DestroyRoots(s);
+    FlushDestroyed();
+  }
+  --holdSceneLoads_;
   Compact();
   tweens_->KillAll(false);
   inFrame_ = wasInFrame;
@@ -541,10 +553,18 @@ void Engine::LoadScene(const std::string& name) {
     LogError("LoadScene: no scene named '" + name + "'");
     return;
   }
-  // Inside a frame, a callback or a teardown the switch waits for the end of the (next) frame:
-  // replacing the scene under a running cascade would free the objects it is walking.
-  if (inFrame_ || teardownDepth_ > 0 || cascadeDepth_ > 0 || constructionDepth_ > 0) pendingScene_ = name;
+  // Replacing the scene under a running dispatch would free the objects its caller is walking:
+  // inside a frame the switch waits for the frame's end, inside a callback for it to return.
+  if (inFrame_ || callbackDepth_ > 0) pendingScene_ = name;
   else SwitchScene(name);
+}
+
+void Engine::LeaveCallbacks() {
+  if (--callbackDepth_ > 0 || inFrame_ || holdSceneLoads_ > 0 || pendingScene_.empty()) return;
+  if (std::uncaught_exceptions() > 0) return;  // unwinding: the load waits for the frame's end
+  std::string name;
+  name.swap(pendingScene_);
+  SwitchScene(name);
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
@@ -574,21 +594,27 @@ void Engine::UpdateAsyncLoads(float dt) {
 }
 
 void Engine::SwitchScene(const std::string& name) {
-  // The old scene goes first, so a new scene's singletons never meet the old ones.
-  ++teardownDepth_;
-  DestroyRoots(active_.get());
-  --teardownDepth_;
+  // The old scene goes first, so a new scene's singletons never meet the old ones. A load asked
+  // for by the teardown or by the builder waits for the end of the next frame.
+  ++holdSceneLoads_;
+  {
+    CallbackScope scope(this);
+    DestroyRoots(active_.get());
+  }
   Compact();
   active_ = std::make_unique<Scene>(name);
   auto it = builders_.find(name);
-  if (it == builders_.end()) return;
-  ConstructionScope scope;
-  it->second();
+  if (it != builders_.end()) {
+    ConstructionScope scope;
+    it->second();
+  }
+  --holdSceneLoads_;
 }
 
 // ---------------------------------------------------------------- broadcasts
 
 void Engine::BroadcastPause(bool paused) {
+  CallbackScope scope(this);
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -597,6 +623,7 @@ void Engine::BroadcastPause(bool paused) {
 }
 
 void Engine::BroadcastFocus(bool focused) {
+  CallbackScope scope(this);
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];

@@ -94,8 +94,9 @@ class Engine {
   using SceneBuilder = std::function<void()>;
   void RegisterScene(const std::string& name, SceneBuilder builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
-  /// Replaces the active scene. Inside a frame, a creation or activation cascade, or a teardown,
-  /// the switch happens at the end of the (next) frame.
+  /// Replaces the active scene. Asked for inside a frame, the switch happens at the frame's end;
+  /// inside a callback between frames (see CallbackScope), when the outermost callback returns;
+  /// inside a scene switch or Clear (a teardown or a scene's builder), at the end of the next frame.
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   Scene* ActiveScene() const { return active_.get(); }
@@ -132,8 +133,32 @@ class Engine {
   void SetEnabled(Component* c, bool value);
   /// False (with an error line) when `go` or `newParent` is being destroyed; nothing moves then.
   bool Reparent(GameObject* go, GameObject* newParent);
-  void BeginConstruction() { ++constructionDepth_; }
+  void BeginConstruction() {
+    ++constructionDepth_;
+    ++callbackDepth_;
+  }
   void EndConstruction();
+
+  /// Held around every dispatch of callbacks into components: lifecycle calls, trigger callbacks,
+  /// a routine's first pass, a tween's completion, broadcasts. The engine and its modules raise it;
+  /// nestable. While one is held a scene load waits (see LoadScene), so no callback's caller walks
+  /// objects that a switch has freed.
+  class CallbackScope {
+   public:
+    explicit CallbackScope(Engine* e) : e_(e) {
+      if (e_) ++e_->callbackDepth_;
+    }
+    ~CallbackScope() {
+      if (e_) e_->LeaveCallbacks();
+    }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+   private:
+    Engine* e_;
+  };
+  /// True while a callback dispatch is under way (between frames as well as inside one).
+  bool InCallbacks() const { return callbackDepth_ > 0; }
   /// Runs `fn` once the creation or activation cascade now under way has finished (so every
   /// OnEnable of the tree has run), or at once outside one. For work that needs a whole tree live,
   /// such as scanning a freshly enabled map's colliders.
@@ -187,9 +212,11 @@ class Engine {
   std::vector<DelayedDestroy> delayedDestroy_;
   bool componentsDirty_ = false;
 
+  void LeaveCallbacks();
   int constructionDepth_ = 0;
   int cascadeDepth_ = 0;
-  int teardownDepth_ = 0;  // inside Clear or a scene switch's teardown
+  int callbackDepth_ = 0;      // CallbackScopes held, constructions under way included
+  int holdSceneLoads_ = 0;     // inside Clear or a scene switch: loads wait for the frame's end
   std::vector<std::function<void()>> afterCallbacks_;
   void FlushAfterCallbacks();
   std::vector<GameObject*> constructed_;

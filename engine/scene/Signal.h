@@ -1,6 +1,6 @@
 #pragma once
-// The one listener type: a typed list of listeners that its owner raises, and the subscriber's
-// view of it.
+// The one listener type: a typed list of listeners that its owner raises, the subscriber's view of
+// it, and the connections that end a listener.
 //
 //   class Button : public Component {
 //    public:
@@ -9,42 +9,134 @@
 //     Signal<> clicked_;                 // only the button raises: clicked_.Invoke()
 //   };
 //   button->onClick.Add(this, &Popup::OnClickClose);   // bound to this popup's life
-//   auto id = button->onClick.Add([] { ... });         // a free listener, removed by its id
+//   subs_ += button->onClick.Add([] { ... });          // Connections subs_: Clear() ends them all
+//   ScopedConnection c = sink.Add(...);                 // ends when c goes
 //
 // Rules, for every signal:
-//   - A listener bound to an Object (Add(obj, &T::Fn)) goes silent once that object is destroyed,
-//     and is removed by the same (object, member function) pair it was added with.
+//   - Add returns a Connection; Disconnect() on it ends that listener. A component keeps the
+//     connections it must end early (in OnDisable) in a Connections list and clears it in one line.
+//   - A listener bound to an Object (Add(obj, &T::Fn)) goes silent once that object is destroyed.
 //   - A listener removed during a dispatch does not run later in that dispatch.
 //   - A listener added during a dispatch runs from the next dispatch on.
 //   - Only the owner raises: a Sink can subscribe and unsubscribe, never Invoke.
+//   - A listener that throws: the exception passes on to the caller of Invoke, the listeners after
+//     it do not run in that dispatch, and the signal stays sound and usable.
 // A listener may destroy the signal's owner outright (a rig replaced from its own event): the
-// dispatch then stops at once. Raising never allocates; adding a free listener does.
+// dispatch then stops at once. A connection outlives its signal safely (it then does nothing).
+// Raising never allocates; adding does. Ending a listener costs a search by its id, and ended
+// listeners are swept once many have gathered, so ending thousands one by one stays linear.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
 
+namespace signal_detail {
+/// What a connection reaches its signal through. The signal owns it; connections share it, so it
+/// outlives the signal, which clears `signal` when it goes.
+struct Hub {
+  void* signal = nullptr;
+  void (*disconnect)(void* signal, uint64_t id) = nullptr;
+  bool (*connected)(const void* signal, uint64_t id) = nullptr;
+};
+}  // namespace signal_detail
+
+/// One listener's handle, as Add returns it. Copyable and not owning: the listener lives on until
+/// Disconnect() (or the end of its bound object, or of the signal). Safe to use after either.
+class Connection {
+ public:
+  Connection() = default;
+  /// Ends the listener: it does not run again, not even later in a dispatch under way.
+  void Disconnect() {
+    if (hub_ && hub_->signal) hub_->disconnect(hub_->signal, id_);
+    hub_.reset();
+  }
+  /// The listener can still run: not disconnected, its signal alive, its bound object alive.
+  bool Connected() const { return hub_ && hub_->signal && hub_->connected(hub_->signal, id_); }
+  explicit operator bool() const { return Connected(); }
+
+ private:
+  template <class... Args>
+  friend class Signal;
+  Connection(std::shared_ptr<signal_detail::Hub> hub, uint64_t id) : hub_(std::move(hub)), id_(id) {}
+  std::shared_ptr<signal_detail::Hub> hub_;
+  uint64_t id_ = 0;
+};
+
+/// Owns one connection and ends it when it goes or is given another.
+class ScopedConnection {
+ public:
+  ScopedConnection() = default;
+  ScopedConnection(Connection c) : c_(std::move(c)) {}  // NOLINT: takes what Add returns
+  ~ScopedConnection() { c_.Disconnect(); }
+  ScopedConnection(ScopedConnection&& o) noexcept : c_(std::exchange(o.c_, {})) {}
+  ScopedConnection& operator=(ScopedConnection&& o) noexcept {
+    if (this != &o) {
+      c_.Disconnect();
+      c_ = std::exchange(o.c_, {});
+    }
+    return *this;
+  }
+  ScopedConnection(const ScopedConnection&) = delete;
+  ScopedConnection& operator=(const ScopedConnection&) = delete;
+
+  void Disconnect() { c_.Disconnect(); }
+  bool Connected() const { return c_.Connected(); }
+  /// Hands the connection back without ending it.
+  Connection Release() { return std::exchange(c_, {}); }
+
+ private:
+  Connection c_;
+};
+
+/// The connections a component ends together: `subs_ += sink.Add(this, &T::Fn);` where it
+/// subscribes, `subs_.Clear();` where it stops listening (and when the list goes).
+class Connections {
+ public:
+  Connections() = default;
+  ~Connections() { Clear(); }
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+
+  Connections& operator+=(Connection c) {
+    list_.push_back(std::move(c));
+    return *this;
+  }
+  /// Ends every listener of the list.
+  void Clear() {
+    std::vector<Connection> list;
+    list.swap(list_);  // a listener ended here may, through its owner, add to this list
+    for (Connection& c : list) c.Disconnect();
+  }
+  /// Connections added and not cleared (some may have ended otherwise).
+  size_t size() const { return list_.size(); }
+
+ private:
+  std::vector<Connection> list_;
+};
+
 template <class... Args>
 class Signal {
  public:
-  using Id = uint32_t;
-
   Signal() = default;
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
   ~Signal() {
     for (Frame* f = frames_; f; f = f->outer) f->dead = true;
+    if (hub_) hub_->signal = nullptr;
   }
 
-  /// Binds obj->fn. The listener goes silent when obj is destroyed.
+  /// Binds obj->fn. The listener goes silent when obj is destroyed. A null object or function
+  /// adds nothing (the connection is not connected).
   template <class T, class U>
     requires std::is_base_of_v<U, T> && std::is_base_of_v<Object, T>
-  Id Add(T* obj, void (U::*fn)(Args...)) {
-    if (!obj || !fn) return 0;
+  Connection Add(T* obj, void (U::*fn)(Args...)) {
+    if (!obj || !fn) return {};
     Slot s;
     s.id = ++nextId_;
     s.life = static_cast<const Object*>(obj)->Life();
@@ -57,38 +149,40 @@ class Signal {
       (static_cast<T*>(target)->*f)(a...);
     };
     slots_.push_back(std::move(s));
-    return slots_.back().id;
+    return ConnectionTo(slots_.back().id);
   }
-  /// A free listener; remove it by the returned id.
-  Id Add(std::function<void(Args...)> fn) {
-    if (!fn) return 0;
+  /// A free listener; ends by its connection (or with the signal).
+  Connection Add(std::function<void(Args...)> fn) {
+    if (!fn) return {};
     Slot s;
     s.id = ++nextId_;
     s.fn = std::make_unique<std::function<void(Args...)>>(std::move(fn));
     slots_.push_back(std::move(s));
-    return slots_.back().id;
+    return ConnectionTo(slots_.back().id);
   }
+  /// Ends the live listener bound as (obj, fn). Keeping the connection Add returned is the
+  /// better way; this one searches the whole list.
   template <class T, class U>
   void Remove(T* obj, void (U::*fn)(Args...)) {
     Slot probe;
     StoreKey(probe, fn);
     const Object* owner = static_cast<const Object*>(obj);
+    if (!owner) return;
+    // Matched by the object's life, not only its address: a slot of a destroyed object whose
+    // memory now holds a new one is not this object's.
+    const std::shared_ptr<LifeToken>& life = owner->Life();
     for (auto& s : slots_)
-      if (!s.removed && s.owner == owner && s.keySize == probe.keySize &&
+      if (!s.removed && s.owner == owner && s.life == life && s.keySize == probe.keySize &&
           std::memcmp(s.key, probe.key, s.keySize) == 0) {
-        s.removed = true;
+        MarkRemoved(s);
         break;
       }
-    Sweep();
-  }
-  void Remove(Id id) {
-    for (auto& s : slots_)
-      if (s.id == id) s.removed = true;
-    Sweep();
+    SweepIfWorth();
   }
   void Clear() {
-    for (auto& s : slots_) s.removed = true;
-    Sweep();
+    for (auto& s : slots_)
+      if (!s.removed) MarkRemoved(s);
+    SweepIfWorth();
   }
   /// Number of live listeners.
   size_t Count() const {
@@ -103,13 +197,25 @@ class Signal {
     Frame frame{false, frames_};
     frames_ = &frame;
     ++depth_;
+    // Restores the dispatch bookkeeping however the dispatch ends, a throwing listener included;
+    // a listener that destroyed the signal leaves nothing to restore.
+    struct Restore {
+      Signal* self;
+      Frame& frame;
+      ~Restore() {
+        if (frame.dead) return;
+        self->frames_ = frame.outer;
+        --self->depth_;
+        self->SweepIfWorth();
+      }
+    } restore{this, frame};
     const size_t n = slots_.size();
     for (size_t i = 0; i < n; ++i) {
       Slot& s = slots_[i];
       if (s.removed) continue;
       if (s.owner) {
         if (!s.life->ptr) {
-          s.removed = true;
+          MarkRemoved(s);
           continue;
         }
         // Copied out: the listener may add listeners (moving the slots) while it runs.
@@ -123,9 +229,6 @@ class Signal {
       }
       if (frame.dead) return;  // a listener destroyed the signal: touch nothing more
     }
-    frames_ = frame.outer;
-    --depth_;
-    Sweep();
   }
 
  private:
@@ -134,7 +237,7 @@ class Signal {
     Frame* outer;
   };
   struct Slot {
-    Id id = 0;
+    uint64_t id = 0;
     bool removed = false;
     std::shared_ptr<LifeToken> life;
     const Object* owner = nullptr;  // null for a free listener
@@ -151,14 +254,45 @@ class Signal {
     s.keySize = sizeof(F);
   }
   static bool Live(const Slot& s) { return !s.removed && (!s.owner || (s.life && s.life->ptr)); }
-  void Sweep() {
-    if (depth_ > 0) return;
+
+  Connection ConnectionTo(uint64_t id) {
+    if (!hub_) {
+      hub_ = std::make_shared<signal_detail::Hub>();
+      hub_->signal = this;
+      hub_->disconnect = [](void* sig, uint64_t i) { static_cast<Signal*>(sig)->Disconnect(i); };
+      hub_->connected = [](const void* sig, uint64_t i) {
+        const Slot* s = static_cast<const Signal*>(sig)->Find(i);
+        return s && Live(*s);
+      };
+    }
+    return Connection(hub_, id);
+  }
+  /// The slot of a listener by id: slots stay in the order of their ids, which only grow.
+  Slot* Find(uint64_t id) {
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), id, [](const Slot& s, uint64_t v) { return s.id < v; });
+    return it != slots_.end() && it->id == id ? &*it : nullptr;
+  }
+  const Slot* Find(uint64_t id) const { return const_cast<Signal*>(this)->Find(id); }
+  void Disconnect(uint64_t id) {
+    if (Slot* s = Find(id); s && !s->removed) MarkRemoved(*s);
+    SweepIfWorth();
+  }
+  void MarkRemoved(Slot& s) {
+    s.removed = true;
+    ++removed_;
+  }
+  // Ended slots stay (marked) until they are many, and never go during a dispatch.
+  void SweepIfWorth() {
+    if (depth_ > 0 || removed_ == 0 || removed_ * 2 < slots_.size()) return;
     std::erase_if(slots_, [](const Slot& s) { return !Live(s); });
+    removed_ = 0;
   }
 
   std::vector<Slot> slots_;
+  std::shared_ptr<signal_detail::Hub> hub_;
   Frame* frames_ = nullptr;
-  Id nextId_ = 0;
+  uint64_t nextId_ = 0;
+  size_t removed_ = 0;  // slots marked removed and not yet swept
   int depth_ = 0;
 };
 
@@ -167,26 +301,24 @@ class Signal {
 template <class... Args>
 class Sink {
  public:
-  using Id = typename Signal<Args...>::Id;
   explicit Sink(Signal<Args...>& signal) : signal_(&signal) {}
   Sink(const Sink&) = delete;
   Sink& operator=(const Sink&) = delete;
 
   template <class T, class U>
     requires std::is_base_of_v<U, T> && std::is_base_of_v<Object, T>
-  Id Add(T* obj, void (U::*fn)(Args...)) {
+  Connection Add(T* obj, void (U::*fn)(Args...)) {
     return signal_->Add(obj, fn);
   }
-  Id Add(std::function<void(Args...)> fn) { return signal_->Add(std::move(fn)); }
+  Connection Add(std::function<void(Args...)> fn) { return signal_->Add(std::move(fn)); }
   template <class T, class U>
   void Remove(T* obj, void (U::*fn)(Args...)) {
     signal_->Remove(obj, fn);
   }
-  void Remove(Id id) { signal_->Remove(id); }
   /// Removes every listener, the owner's own included.
   void Clear() { signal_->Clear(); }
   size_t Count() const { return signal_->Count(); }
-  bool Empty() const { return signal_->Empty(); }
+  bool Empty() const { return Count() == 0; }
 
  private:
   Signal<Args...>* signal_;

@@ -133,6 +133,7 @@ void TweenManager::Finish(TweenCore& t, bool callComplete) {
   if (t.onUpdate) t.onUpdate();
   if (callComplete && t.onComplete) {
     auto fn = t.onComplete;  // the callback may drop the last handle to this tween
+    Engine::CallbackScope scope(Engine::Current());
     fn();
   }
 }

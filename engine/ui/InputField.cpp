@@ -3,20 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Utf8.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
-int InputField::CharCount(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
+int InputField::CharCount(const std::string& s) { return static_cast<int>(Utf8::Count(s)); }
 
 namespace {
-// Drops a trailing partial character left by cutting a UTF-8 string.
+// The text is kept well-formed, so its last character is a whole sequence.
 void PopChar(std::string& s) {
   while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
   if (!s.empty()) s.pop_back();
@@ -54,22 +51,12 @@ void InputField::SetTextWithoutNotify(const std::string& t) {
 }
 
 void InputField::AppendText(const std::string& typed) {
-  std::string before = text;
-  size_t i = 0;
-  while (i < typed.size()) {
-    size_t len = 1;
-    unsigned char c = static_cast<unsigned char>(typed[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
-    if (c < 0x20 && c != '\t') {  // control characters are not text
-      ++i;
-      continue;
-    }
-    if (characterLimit > 0 && CharCount(text) >= characterLimit) break;
-    text += typed.substr(i, len);
-    i += len;
-  }
+  const std::string before = text;
+  // What is typed is read as the stored name is: invalid bytes and control characters (TAB and
+  // DEL too) are not text and never count toward the limit.
+  const int room = characterLimit > 0 ? characterLimit - CharCount(text) : 0;
+  if (characterLimit > 0 && room <= 0) return;
+  text += Utf8::Clean(typed, characterLimit > 0 ? static_cast<size_t>(room) : 0);
   if (text != before && focused_) valueChanged_.Invoke(text);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field: a tap gives it focus (SDL text input starts), typed text is appended up
-// to characterLimit characters (0: no limit), Backspace deletes, Return submits (onSubmit, then
-// onEndEdit), Escape or a tap elsewhere ends editing (onEndEdit). The field shows its text through
+// to characterLimit characters (UTF-8 code points; 0: no limit; bytes that are not well-formed
+// UTF-8 and control characters are dropped, engine/platform/Utf8.h), Backspace deletes, Return
+// submits (onSubmit, then onEndEdit), Escape or a tap elsewhere ends editing (onEndEdit). The field shows its text through
 // `textComponent` (with a blinking caret while focused) and `placeholder` while empty; either may be
 // destroyed before the field, which then goes on without it.
 #include <string>
@@ -27,7 +28,7 @@ class InputField : public Component, public IPointerHandler {
   bool isFocused() const { return focused_; }
   void ActivateInputField();
   void DeactivateInputField();
-  /// Replaces the text (cut to the limit) without the change event, as loading a saved name does.
+  /// Replaces the text (cleaned and cut to the limit) without the change event, as loading a saved name does.
   void SetTextWithoutNotify(const std::string& t);
   /// Appends typed text as the keyboard would (respects the limit, fires onValueChanged).
   void AppendText(const std::string& typed);

@@ -1,14 +1,13 @@
 #include "game/ads/AdServices.h"
 
-#include <charconv>
-#include <cstdio>
-
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Object.h"
 #include "engine/time/Time.h"
 #include "game/core/GameManager.h"
 #include "game/services/GameNetwork.h"
+#include "game/services/MngFirebase.h"
+#include "game/services/ServiceLog.h"
 
 namespace {
 AdServices::AnalyticsSink& Sink() {
@@ -23,22 +22,11 @@ LoadingHooks& Loading() {
   static LoadingHooks h;
   return h;
 }
-template <class T>
-std::string Shortest(T v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
 }  // namespace
 
-std::string AdServices::Stamp() {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "[%8.3f] ", Time::State().unscaledTime);
-  return buf;
-}
-
-void AdServices::Log(std::string_view text) { ::Log(Stamp() + std::string(text)); }
-void AdServices::LogError(std::string_view text) { ::LogError(Stamp() + std::string(text)); }
+std::string AdServices::Stamp() { return ServiceLog::Stamp(); }
+void AdServices::Log(std::string_view text) { ServiceLog::Line(text); }
+void AdServices::LogError(std::string_view text) { ServiceLog::Error(text); }
 
 void AdServices::EventServer(const std::string& name) {
   Log("event: " + name);
@@ -58,8 +46,26 @@ void AdServices::ActionLog(const std::string& name) {
 void AdServices::SetAnalyticsSink(AnalyticsSink sink) { Sink() = std::move(sink); }
 
 void AdServices::Analytics(const std::string& name, const Params& params) {
-  if (Sink()) Sink()(name, params);
-  else Log("analytics: " + name + " " + params.dump());
+  if (Sink()) {
+    Sink()(name, params);
+    return;
+  }
+  MngFirebase* firebase = MngFirebase::ins();
+  if (!firebase) {
+    Log("analytics: " + name + " " + params.dump());
+    return;
+  }
+  // Texts stay texts, integers and booleans go as integers, other numbers as doubles.
+  std::vector<Parameter> list;
+  for (auto it = params.begin(); it != params.end(); ++it) {
+    const auto& v = it.value();
+    if (v.is_string()) list.emplace_back(it.key(), v.get<std::string>());
+    else if (v.is_boolean()) list.emplace_back(it.key(), static_cast<int64_t>(v.get<bool>()));
+    else if (v.is_number_integer()) list.emplace_back(it.key(), v.get<int64_t>());
+    else if (v.is_number()) list.emplace_back(it.key(), v.get<double>());
+    else list.emplace_back(it.key(), v.dump());
+  }
+  firebase->Log(name, std::move(list));
 }
 
 void AdServices::AnalyticsWithVersion(const std::string& name) { Analytics(name, Params{{"version", Application::version}}); }
@@ -90,5 +96,5 @@ void AdServices::LoadingScreenEnd() {
   if (LoadingScreenPresent() && Loading().end) Loading().end();
 }
 
-std::string AdServices::NumberText(float value) { return Shortest(value); }
-std::string AdServices::NumberText(double value) { return Shortest(value); }
+std::string AdServices::NumberText(float value) { return ServiceLog::NumberText(value); }
+std::string AdServices::NumberText(double value) { return ServiceLog::NumberText(value); }

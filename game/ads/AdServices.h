@@ -4,7 +4,8 @@
 //   - "event-server event X": GameNetwork's LogEvent when the event server exists, else its static
 //     SaveEvent, which keeps X for later;
 //   - "action log X": the game manager's LogAction when it exists, else the same rule;
-//   - analytics events, through the sink that the analytics manager installs (until then a log line);
+//   - analytics events, through the installed sink (tests), else the analytics manager when it exists,
+//     else a log line;
 //   - the loading screen's Stop and End, through the hooks the loading screen registers.
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -25,7 +26,7 @@ void ActionLog(const std::string& name);
 /// Ordered parameters of an analytics event.
 using Params = nlohmann::ordered_json;
 using AnalyticsSink = std::function<void(const std::string& name, const Params& params)>;
-/// Installs the analytics sink (the analytics manager; tests); null returns to logging.
+/// Installs an analytics sink in place of the analytics manager (tests); null removes it.
 void SetAnalyticsSink(AnalyticsSink sink);
 void Analytics(const std::string& name, const Params& params);
 /// "N with version": the event with the one parameter "version", the application's version.

@@ -101,9 +101,10 @@ std::optional<AdUnits> AdUnits::Parse(const std::string& text, const std::string
 }
 
 std::optional<AdUnits> AdUnits::LoadFile(const std::string& path, const Settings& settings, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    error = path + ": cannot be read";
+    error = path + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
   return Parse(*text, path, settings, error);

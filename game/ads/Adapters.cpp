@@ -14,6 +14,17 @@ const char* AdFormatName(AdFormat f) {
   return "open";
 }
 
+const char* AdFormatTitle(AdFormat f) {
+  switch (f) {
+    case AdFormat::open: return "App open";
+    case AdFormat::banner: return "Banner";
+    case AdFormat::mrec: return "Mrec";
+    case AdFormat::interstitial: return "Interstitial";
+    case AdFormat::rewarded: return "Rewarded";
+  }
+  return "App open";
+}
+
 namespace {
 AdapterAdmob* Admob() {
   Mng* m = Mng::ins();
@@ -39,12 +50,9 @@ void AdapterMax::ShowInterstitialAd(std::function<void()> onShowed) {
   if (onShowed) onShowed();
 }
 
-void AdapterUnityAds::LoadInterstitialAd(const std::string& id, WalkId walk) {
-  AdServices::Log("Interstitial Load Fail Unity: " + id + " (Unity Ads is not available here)");
-  if (Mng* m = Mng::ins()) m->LoadInterstitialFail(walk);
-}
-
-void AdapterUnityAds::LoadRewardedAd(const std::string& id, WalkId walk) {
-  AdServices::Log("Rewarded Load Fail Unity: " + id + " (Unity Ads is not available here)");
-  if (Mng* m = Mng::ins()) m->LoadRewardedFail(walk);
+bool AdapterUnityAds::LoadAd(AdFormat format, const std::string& id, WalkId walk) {
+  if (format != AdFormat::interstitial && format != AdFormat::rewarded) return false;
+  AdServices::Log(std::string(AdFormatTitle(format)) + " Load Fail Unity: " + id + " (Unity Ads is not available here)");
+  if (Mng* m = Mng::ins()) m->LoadAdFail(format, walk);
+  return true;
 }

@@ -3,11 +3,12 @@
 // interface because each offers different operations; the MAX, Mintegral and Unity Ads ones have
 // null defaults that never fill, so the manager's walks run through to AdMob until those adapters
 // exist. An adapter is a component on the manager's object tree and reaches the manager through
-// Mng::ins().
+// Mng::ins(). Its full-screen ads go through FullScreenSlot (game/ads/FullScreenSlot.h), which
+// holds what every network does at each step.
 //
 // Walks: every waterfall load the manager starts carries the walk it belongs to (WalkId). The
-// adapter hands it back with the result (Mng::Load...Fail(walk)) and checks Mng::IsCurrentWalk
-// before it applies a success, so a result of a walk that has since restarted is dropped.
+// adapter hands it back with the result (Mng::LoadAdLoaded / LoadAdFail(format, walk)) and drops
+// a result whose walk has since restarted (Mng::IsCurrentWalk).
 //
 // Calls into an adapter come on the main thread; an adapter's Show... that returns true held a
 // ready ad and started showing it. Reward and close callbacks run in later frames.
@@ -20,27 +21,36 @@
 #include "game/ads/DataIdAd.h"
 
 enum class AdFormat { open, banner, mrec, interstitial, rewarded };
+constexpr int kAdFormats = 5;
+constexpr AdFormat kAllAdFormats[kAdFormats] = {AdFormat::open, AdFormat::banner, AdFormat::mrec, AdFormat::interstitial,
+                                                AdFormat::rewarded};
+/// "open", "banner", ... (dumps).
 const char* AdFormatName(AdFormat f);
+/// "App open", "Banner", "Mrec", "Interstitial", "Rewarded" (the start of log lines).
+const char* AdFormatTitle(AdFormat f);
 using WalkId = uint32_t;
 
+/// A network whose units stand in the waterfall lists (AdMob, Unity Ads).
+class WaterfallNetwork : public Component {
+ public:
+  /// Starts loading unit `id` for `format`'s walk `walk`; false when this network serves no such
+  /// format, and the walk moves on.
+  virtual bool LoadAd(AdFormat format, const std::string& id, WalkId walk) = 0;
+};
+
 /// AdMob (game/ads/admob/MngAdmob).
-class AdapterAdmob : public Component {
+class AdapterAdmob : public WaterfallNetwork {
  public:
   virtual void Initialized() = 0;
-  virtual void LoadOpenAd(const std::string& id, WalkId walk) = 0;
   virtual bool ShowOpenAds() = 0;
   virtual bool ShowOpenAdsLow() = 0;
-  virtual void LoadBannerAd(const std::string& id, WalkId walk) = 0;
   virtual void ShowBanner() = 0;
   virtual void HideBanner() = 0;
-  virtual void LoadMrecAd(const std::string& id, WalkId walk) = 0;
   virtual void ShowMrec() = 0;
   virtual void HideMrec() = 0;
-  virtual void LoadInterstitialAd(const std::string& id, WalkId walk) = 0;
   virtual bool ShowInterstitialAd(const std::string& id) = 0;
   virtual bool ShowInterstitialAdLow() = 0;
   virtual void LoadInterstitialAdLow() = 0;
-  virtual void LoadRewardedAd(const std::string& id, WalkId walk) = 0;
   virtual bool ShowRewardedAd(const std::string& id, std::function<void()> onReward) = 0;
   /// The fallback banner and MREC, which the MAX adapter puts on screen in place of its own.
   virtual void ShowBannerLow() = 0;
@@ -102,14 +112,13 @@ class AdapterMintegral : public Component {
 
 /// Unity Ads: waterfall interstitials and rewarded ads. The null adapter behaves as the real one on
 /// a platform the SDK does not support: every load fails at once.
-class AdapterUnityAds : public Component {
+class AdapterUnityAds : public WaterfallNetwork {
  public:
   virtual void Initialized() {}
-  virtual void LoadInterstitialAd(const std::string& id, WalkId walk);
+  bool LoadAd(AdFormat format, const std::string& id, WalkId walk) override;
   virtual bool ShowInterstitialAd(const DataIdAd& /*dataId*/) { return false; }
   virtual void LoadInterstitialLowAd() {}
   virtual bool ShowInterstitialLowAd() { return false; }
-  virtual void LoadRewardedAd(const std::string& id, WalkId walk);
   virtual bool ShowRewardedAd(const DataIdAd& /*dataId*/, std::function<void()> /*onReward*/, std::function<void()> /*onClose*/) {
     return false;
   }

@@ -6,10 +6,15 @@
 #include "engine/platform/Files.h"
 #include "game/ads/AdUnits.h"
 #include "game/ads/Mng.h"
+#include "game/ads/RemoteConfigApply.h"
+#include "game/ads/admob/AdMobUtility.h"
 #include "game/ads/admob/MngAdmob.h"
 #include "game/ads/admob/MngUMP.h"
+#include "game/ads/unityads/MngUnityAds.h"
 #include "game/data/Settings.h"
+#include "game/services/GameNetwork.h"
 #include "game/services/MngAdjust.h"
+#include "game/services/MngFirebase.h"
 #include "sdk/adjust/Adjust.h"
 #include "sdk/sandbox/AdSandbox.h"
 
@@ -52,12 +57,12 @@ void AdsSetup::BuildManagers() {
   mng->posBanner = u.posBanner;
   mng->timeRefreshBannerTarget = u.timeRefreshBannerTarget;
   mng->timeRefreshMrecTarget = u.timeRefreshMrecTarget;
-  mng->timeCappingInterstitial = u.timeCappingInterstitial;
-  mng->openAdIds = u.open;
-  mng->bannerAdIds = u.banner;
-  mng->mrecAdIds = u.mrec;
-  mng->interstitialAdIds = u.interstitial;
-  mng->rewardedAdIds = u.rewarded;
+  mng->remote.timeCappingInterstitial = u.timeCappingInterstitial;
+  mng->Ids(AdFormat::open) = u.open;
+  mng->Ids(AdFormat::banner) = u.banner;
+  mng->Ids(AdFormat::mrec) = u.mrec;
+  mng->Ids(AdFormat::interstitial) = u.interstitial;
+  mng->Ids(AdFormat::rewarded) = u.rewarded;
   mng->startLoadOnStart = true;
   GameObject* mrecMax = GameObject::Create("MrecMax", &root->transform());
   mrecMax->transform().localPosition = {u.mrecMax.x, u.mrecMax.y, 0};
@@ -76,9 +81,23 @@ void AdsSetup::BuildManagers() {
   mng->admob = admob;
   mng->max = GameObject::Create("MngMax", &root->transform())->AddComponent<AdapterMax>();
   mng->mintegral = GameObject::Create("MngMintegral", &root->transform())->AddComponent<AdapterMintegral>();
-  mng->unityAds = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<AdapterUnityAds>();
+  auto* unity = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<MngUnityAds>();
+  unity->unityId = s.unityAds.gameId;
+  unity->idInterstitialLow = s.unityAds.interstitialLow;
+  mng->unityAds = unity;
 
   GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
   // The attribution library's own start, as its component in the scene would do.
   if (!adjust::Adjust::IsStarted()) adjust::Adjust::InitSdk({s.adjust.appToken, s.adjust.environment});
+
+  // Remote configuration goes to whichever waterfall is live when it arrives.
+  auto* firebase = GameObject::Create("MngFirebase")->AddComponent<MngFirebase>();
+  firebase->applyToWaterfall = [](const RemoteAdConfig& c) {
+    if (Mng* m = Mng::ins()) ApplyRemoteAdConfig(*m, c);
+  };
+  firebase->onConfigError = [] {
+    if (Mng* m = Mng::ins()) m->remote.isConfigError = true;
+  };
+  auto* net = GameObject::Create("GameNetwork")->AddComponent<GameNetwork>(s.eventServer, AdMobUtility::GetTestDeviceId());
+  net->wallterfall = Mng::ins();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Loading the ad and service configuration, and building the long-lived managers that carry it:
-// the waterfall manager with its four adapters, and the attribution manager. Until the loading
+// the waterfall manager with its four adapters, the attribution manager, the remote configuration
+// and analytics manager (wired to the waterfall) and the event server client. Until the loading
 // scene exists, the game scene builds them, and the waterfall starts its walks before its first
 // frame, as the loading screen's end would start them.
 #include <cstdint>

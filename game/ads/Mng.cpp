@@ -18,7 +18,13 @@
 #include "sdk/sandbox/AdSandbox.h"
 
 namespace {
-bool InList(const std::vector<DataIdAd>& list, int i) { return i >= 0 && i < static_cast<int>(list.size()); }
+// Counts a frame of display towards a refresh; true (and the count back at 0) once it is due.
+bool RefreshDue(float& counter, int target) {
+  if (counter < static_cast<float>(target)) counter += Time::deltaTime;
+  if (counter < static_cast<float>(target)) return false;
+  counter = 0;
+  return true;
+}
 
 std::string VectorText(Vector2 v) {
   char buf[64];
@@ -92,6 +98,7 @@ void Mng::Start() {
 
 void Mng::OnDestroy() {
   if (ins_.get() != this) return;
+  HoldGameTime(false);
   ins_.reset();
   StateDump::UnregisterProvider("ads");
 }
@@ -114,31 +121,21 @@ void Mng::SetPosMrec() { posMrec = PlaceholderDp(mrecMax.get(), "posMrec"); }
 void Mng::SetPosMrecAdmob() { posMrecAdmob = PlaceholderDp(mrecAdmob.get(), "posMrecAdmob"); }
 
 void Mng::Update() {
-  if (!isShowAds) return;
-  const float dt = Time::deltaTime;
-  if (isShowBanner) {
-    if (timeRefreshBannerCurrent < timeRefreshBannerTarget) timeRefreshBannerCurrent += dt;
-    if (timeRefreshBannerCurrent >= timeRefreshBannerTarget) {
-      timeRefreshBannerCurrent = 0;
-      AdServices::Log("Banner refresh");
-      auto mb = mintegral ? mintegral->GetBannerAd() : std::nullopt;
-      const bool maxLoaded = max && max->isBannerLoaded;
-      ShowBannerNetwork(mb && (!maxLoaded || mb->ecpm > max->revenueBanner * 1000) ? Network::mintegral : Network::max);
-      LoadBannerAd();
-    }
+  if (!remote.isShowAds) return;
+  if (isShowBanner && RefreshDue(timeRefreshBannerCurrent, timeRefreshBannerTarget)) {
+    AdServices::Log("Banner refresh");
+    ShowBannerNetwork(BannerBidder(false));
+    LoadBannerAd();
   }
-  if (isShowMrec) {
-    if (timeRefreshMrecCurrent < timeRefreshMrecTarget) timeRefreshMrecCurrent += dt;
-    if (timeRefreshMrecCurrent >= timeRefreshMrecTarget) {
-      timeRefreshMrecCurrent = 0;
-      AdServices::Log("Mrec refresh");
-      ShowMrecNetwork(Network::max);
-      if (!mrecAdIds.empty()) LoadMrecAd();
-    }
+  if (isShowMrec && RefreshDue(timeRefreshMrecCurrent, timeRefreshMrecTarget)) {
+    AdServices::Log("Mrec refresh");
+    ShowMrecNetwork(Network::max);
+    if (!Ids(AdFormat::mrec).empty()) LoadMrecAd();
   }
 }
 
 void Mng::OnApplicationPause(bool paused) {
+  HoldGameTime(paused);
   if (paused) return;
   if (isSkipResumeAd) {
     isSkipResumeAd = false;
@@ -146,6 +143,20 @@ void Mng::OnApplicationPause(bool paused) {
   }
   AdServices::Log("ResumeAds");
   ShowOpenAd(true);
+}
+
+// On a phone the game does not run while an ad covers it or it is in the background: its clocks
+// (countdowns, the break-time clock, the bosses' and the player's steps) hold, and go on from where
+// they stood. Scaled time stops; the ads' own overlay runs on unscaled time.
+void Mng::HoldGameTime(bool hold) {
+  if (hold == timeHeld_) return;
+  timeHeld_ = hold;
+  if (hold) {
+    heldTimeScale_ = Time::timeScale;
+    Time::timeScale = 0;
+  } else {
+    Time::timeScale = heldTimeScale_;
+  }
 }
 
 // ---------------------------------------------------------------- start
@@ -171,252 +182,158 @@ std::optional<double> Mng::Threshold(const std::vector<DataIdAd>& list, int i) {
   return r + static_cast<double>(0.3f) * std::fabs(r - before);
 }
 
-void Mng::LoadOpenAd() {
-  const WalkId w = NextWalk(AdFormat::open);
-  indexOpenAdCurr = 0;
-  if (openAdIds.empty()) {
-    OpenExhausted();
+void Mng::LoadAd(AdFormat f) {
+  AdWalk& w = Walk(f);
+  const WalkId walk = ++w.generation;
+  w.loading = true;
+  w.status = StatusAds::none;
+  if (w.list.empty()) {
+    WalkEmpty(f);
     return;
   }
-  LoadOpenEntry(w);
+  w.index = 0;
+  LoadEntry(f, walk);
 }
 
-void Mng::LoadOpenEntry(WalkId w) {
-  const DataIdAd e = openAdIds[static_cast<size_t>(indexOpenAdCurr)];
-  if (e.network == Network::admob && admob) {
-    admob->LoadOpenAd(e.id, w);
-    return;
-  }
-  AdServices::Log("App open entry " + e.id + " (" + NetworkName(e.network) + ") cannot be loaded; the walk moves on");
-  LoadOpenAdFail(w);
+void Mng::LoadEntry(AdFormat f, WalkId walk) {
+  const DataIdAd e = *Walk(f).Current();
+  WaterfallNetwork* network = e.network == Network::admob ? static_cast<WaterfallNetwork*>(admob.get())
+                              : e.network == Network::unity ? static_cast<WaterfallNetwork*>(unityAds.get())
+                                                            : nullptr;
+  if (network && network->LoadAd(f, e.id, walk)) return;
+  AdServices::Log(std::string(AdFormatTitle(f)) + " entry " + e.id + " (" + NetworkName(e.network) + ") cannot be loaded; the walk moves on");
+  LoadAdFail(f, walk);
 }
 
-void Mng::LoadOpenAdFail(WalkId w) {
-  if (!IsCurrentWalk(AdFormat::open, w)) {
-    AdServices::Log("App open: an answer of an earlier walk is dropped");
-    return;
+void Mng::LoadAdLoaded(AdFormat f, WalkId walk) {
+  if (!IsCurrentWalk(f, walk)) return;
+  AdWalk& w = Walk(f);
+  w.loading = false;
+  w.status = StatusAds::loaded;
+  const DataIdAd* e = w.Current();
+  switch (f) {
+    case AdFormat::banner:
+      if (isShowBanner && e) ShowBannerNetwork(e->network);
+      break;
+    case AdFormat::mrec:
+      if (isShowMrec && e) ShowMrecNetwork(e->network);
+      break;
+    case AdFormat::open:
+      // Loaded behind the loading screen's first run: shown now, and the other walks start.
+      if (StartUpOpenAdWanted()) {
+        ShowOpenAd(false);
+        StartLoadAd();
+      }
+      break;
+    case AdFormat::interstitial:
+    case AdFormat::rewarded:
+      break;
   }
-  if (indexOpenAdCurr < 0 || indexOpenAdCurr >= static_cast<int>(openAdIds.size()) - 1) {
-    OpenExhausted();
-    return;
-  }
-  ++indexOpenAdCurr;
-  LoadOpenEntry(w);
 }
 
-void Mng::OpenExhausted() {
-  ShowOpenAd(false);
-  StartLoadAd();
-}
-
-void Mng::LoadBannerAd() {
-  const WalkId w = NextWalk(AdFormat::banner);
-  isBannerLoaded = StatusAds::none;
-  if (bannerAdIds.empty()) {
-    indexBannerCurr = -1;
-    isBannerLoaded = StatusAds::failed;
+void Mng::LoadAdFail(AdFormat f, WalkId walk) {
+  if (!IsCurrentWalk(f, walk)) {
+    AdServices::Log(std::string(AdFormatTitle(f)) + ": an answer of an earlier walk is dropped");
     return;
   }
-  indexBannerCurr = 0;
-  LoadBannerEntry(w);
-}
-
-void Mng::LoadBannerEntry(WalkId w) {
-  const DataIdAd e = bannerAdIds[static_cast<size_t>(indexBannerCurr)];
-  if (e.network == Network::admob && admob) {
-    admob->LoadBannerAd(e.id, w);
+  AdWalk& w = Walk(f);
+  const int n = static_cast<int>(w.list.size()), i = w.index;
+  if (!w.InList(i)) {  // the walk is over; nothing is loading
+    w.loading = false;
     return;
   }
-  AdServices::Log("Banner entry " + e.id + " (" + NetworkName(e.network) + ") cannot be loaded; the walk moves on");
-  LoadBannerFail(w);
-}
-
-void Mng::LoadBannerFail(WalkId w) {
-  if (!IsCurrentWalk(AdFormat::banner, w)) {
-    AdServices::Log("Banner: an answer of an earlier walk is dropped");
-    return;
-  }
-  const int n = static_cast<int>(bannerAdIds.size()), i = indexBannerCurr;
-  if (i < 0 || i >= n) return;  // the walk is over; nothing is loading
+  w.status = StatusAds::none;  // the entry's ad is gone, whatever it held before
   if (i < n - 1) {
-    const double r = bannerAdIds[static_cast<size_t>(i)].revenue;
-    auto mb = mintegral ? mintegral->GetBannerAd() : std::nullopt;
-    if (mb && mb->ecpm >= r * 1000) {
-      indexBannerCurr = -1;
-      isBannerLoaded = StatusAds::failed;
-      ShowBannerNetwork(Network::mintegral);
-      return;
-    }
-    if (max && max->isBannerLoaded && max->revenueBanner >= r) {
-      indexBannerCurr = -1;
-      isBannerLoaded = StatusAds::failed;
-      ShowBannerNetwork(Network::max);
-      return;
-    }
-    indexBannerCurr = i + 1;
-    LoadBannerEntry(w);
+    if (f == AdFormat::banner && BannerOutbidsNext(w.list[static_cast<size_t>(i)].revenue)) return;
+    w.index = i + 1;
+    LoadEntry(f, walk);
     return;
   }
-  indexBannerCurr = -1;
-  isBannerLoaded = StatusAds::failed;
-  if (isShowBanner) BannerBidding();
+  WalkRanOut(f);
 }
 
-// The bidding banners when the waterfall has none: Mintegral unless MAX pays more (a tie to Mintegral).
-void Mng::BannerBidding() {
+void Mng::WalkEmpty(AdFormat f) {
+  AdWalk& w = Walk(f);
+  w.loading = false;
+  w.status = StatusAds::failed;
+  w.index = f == AdFormat::open ? 0 : -1;
+  if (f == AdFormat::open) WalkRanOut(f);
+  // No MREC entry to walk: the MAX MREC stands in, but only when the game wants an MREC now.
+  if (f == AdFormat::mrec && isShowMrec && max) max->ShowMRec();
+}
+
+void Mng::WalkRanOut(AdFormat f) {
+  AdWalk& w = Walk(f);
+  w.loading = false;
+  w.status = StatusAds::failed;
+  switch (f) {
+    case AdFormat::open:
+      // The fallback app-open ad only stands in behind the loading screen, never over the game.
+      if (StartUpOpenAdWanted()) ShowOpenAd(false);
+      StartLoadAd();
+      break;
+    case AdFormat::banner:
+      w.index = -1;
+      if (isShowBanner) ShowBannerNetwork(BannerBidder(true));
+      break;
+    case AdFormat::mrec:
+      w.index = -1;
+      if (isShowMrec) ShowMrecBidding();
+      break;
+    case AdFormat::interstitial:
+    case AdFormat::rewarded:
+      break;  // the index stays on the last entry
+  }
+}
+
+bool Mng::BannerOutbidsNext(double r) {
   auto mb = mintegral ? mintegral->GetBannerAd() : std::nullopt;
-  const bool maxLoaded = max && max->isBannerLoaded;
-  ShowBannerNetwork(mb && (!maxLoaded || mb->ecpm >= max->revenueBanner * 1000) ? Network::mintegral : Network::max);
+  Network winner;
+  if (mb && mb->ecpm >= r * 1000) winner = Network::mintegral;
+  else if (max && max->isBannerLoaded && max->revenueBanner >= r) winner = Network::max;
+  else return false;
+  AdWalk& w = Walk(AdFormat::banner);
+  w.index = -1;
+  w.status = StatusAds::failed;
+  w.loading = false;
+  ShowBannerNetwork(winner);  // even when no banner is wanted now
+  return true;
 }
 
-void Mng::LoadMrecAd() {
-  const WalkId w = NextWalk(AdFormat::mrec);
-  isMrecLoaded = StatusAds::none;
-  if (mrecAdIds.empty()) {
-    // No entry to walk: the MAX MREC stands in, but only when the game wants an MREC now.
-    indexMrecCurr = -1;
-    isMrecLoaded = StatusAds::failed;
-    if (isShowMrec && max) max->ShowMRec();
-    return;
-  }
-  indexMrecCurr = 0;
-  LoadMrecEntry(w);
+// Which bidding banner pays more: Mintegral's when MAX has none; a tie as told.
+Network Mng::BannerBidder(bool tieToMintegral) const {
+  auto mb = mintegral ? mintegral->GetBannerAd() : std::nullopt;
+  if (!mb) return Network::max;
+  if (!(max && max->isBannerLoaded)) return Network::mintegral;
+  const double m = mb->ecpm, x = max->revenueBanner * 1000;
+  return m > x || (tieToMintegral && m == x) ? Network::mintegral : Network::max;
 }
 
-void Mng::LoadMrecEntry(WalkId w) {
-  const DataIdAd e = mrecAdIds[static_cast<size_t>(indexMrecCurr)];
-  if (e.network == Network::admob && admob) {
-    admob->LoadMrecAd(e.id, w);
-    return;
-  }
-  AdServices::Log("Mrec entry " + e.id + " (" + NetworkName(e.network) + ") cannot be loaded; the walk moves on");
-  LoadMrecFail(w);
-}
-
-void Mng::LoadMrecFail(WalkId w) {
-  if (!IsCurrentWalk(AdFormat::mrec, w)) {
-    AdServices::Log("Mrec: an answer of an earlier walk is dropped");
-    return;
-  }
-  const int n = static_cast<int>(mrecAdIds.size()), i = indexMrecCurr;
-  if (i < 0 || i >= n) return;
-  if (i < n - 1) {
-    indexMrecCurr = i + 1;
-    LoadMrecEntry(w);
-    return;
-  }
-  MrecExhausted();
-}
-
-void Mng::MrecExhausted() {
-  isMrecLoaded = StatusAds::failed;
-  indexMrecCurr = -1;
-  if (!isShowMrec) return;
+void Mng::ShowMrecBidding() {
   const bool maxLoaded = max && max->isMrecLoaded;
   AdServices::Log(std::string("MRec Max loaded: ") + (maxLoaded ? "True" : "False"));
   ShowMrecNetwork(maxLoaded ? Network::max : Network::cross);
 }
 
-void Mng::LoadInterstitialAd() {
-  const WalkId w = NextWalk(AdFormat::interstitial);
-  isLoadingInterstitial = true;
-  if (interstitialAdIds.empty()) {
-    isLoadingInterstitial = false;
-    indexInterstitialCurr = -1;
-    return;
-  }
-  indexInterstitialCurr = 0;
-  LoadInterstitialEntry(w);
-}
-
-void Mng::LoadInterstitialEntry(WalkId w) {
-  const DataIdAd e = interstitialAdIds[static_cast<size_t>(indexInterstitialCurr)];
-  if (e.network == Network::admob && admob) {
-    admob->LoadInterstitialAd(e.id, w);
-    return;
-  }
-  if (e.network == Network::unity && unityAds) {
-    unityAds->LoadInterstitialAd(e.id, w);
-    return;
-  }
-  AdServices::Log("Interstitial entry " + e.id + " (" + NetworkName(e.network) + ") cannot be loaded; the walk moves on");
-  LoadInterstitialFail(w);
-}
-
-void Mng::LoadInterstitialFail(WalkId w) {
-  if (!IsCurrentWalk(AdFormat::interstitial, w)) {
-    AdServices::Log("Interstitial: an answer of an earlier walk is dropped");
-    return;
-  }
-  const int n = static_cast<int>(interstitialAdIds.size()), i = indexInterstitialCurr;
-  if (i < 0 || i >= n - 1) {
-    isLoadingInterstitial = false;  // the index stays on the last entry
-    return;
-  }
-  indexInterstitialCurr = i + 1;
-  LoadInterstitialEntry(w);
-}
-
-void Mng::LoadRewardedAd() {
-  const WalkId w = NextWalk(AdFormat::rewarded);
-  isLoadingRewarded = true;
-  if (rewardedAdIds.empty()) {
-    isLoadingRewarded = false;
-    indexRewardedCurr = -1;
-    return;
-  }
-  indexRewardedCurr = 0;
-  LoadRewardedEntry(w);
-}
-
-void Mng::LoadRewardedEntry(WalkId w) {
-  const DataIdAd e = rewardedAdIds[static_cast<size_t>(indexRewardedCurr)];
-  if (e.network == Network::admob && admob) {
-    admob->LoadRewardedAd(e.id, w);
-    return;
-  }
-  if (e.network == Network::unity && unityAds) {
-    unityAds->LoadRewardedAd(e.id, w);
-    return;
-  }
-  AdServices::Log("Rewarded entry " + e.id + " (" + NetworkName(e.network) + ") cannot be loaded; the walk moves on");
-  LoadRewardedFail(w);
-}
-
-void Mng::LoadRewardedFail(WalkId w) {
-  if (!IsCurrentWalk(AdFormat::rewarded, w)) {
-    AdServices::Log("Rewarded: an answer of an earlier walk is dropped");
-    return;
-  }
-  const int n = static_cast<int>(rewardedAdIds.size()), i = indexRewardedCurr;
-  if (i < 0 || i >= n - 1) {
-    isLoadingRewarded = false;
-    return;
-  }
-  indexRewardedCurr = i + 1;
-  LoadRewardedEntry(w);
-}
-
 // ---------------------------------------------------------------- banner and MREC
 
 void Mng::ShowBanner() {
-  if (!isShowAds) return;
+  if (!remote.isShowAds) return;
   isShowBanner = true;
   auto mb = mintegral ? mintegral->GetBannerAd() : std::nullopt;
-  const int i = indexBannerCurr;
+  const AdWalk& w = Walk(AdFormat::banner);
   const bool maxLoaded = max && max->isBannerLoaded;
-  if (auto t = Threshold(bannerAdIds, i)) {
+  if (auto t = Threshold(w.list, w.index)) {
     if ((mb && mb->ecpm > *t * 1000) || (maxLoaded && max->revenueBanner > *t)) {
-      // A tie between the two bidders goes to MAX here.
-      ShowBannerNetwork(mb && (!maxLoaded || mb->ecpm > max->revenueBanner * 1000) ? Network::mintegral : Network::max);
+      ShowBannerNetwork(BannerBidder(false));  // a tie between the two bidders goes to MAX here
       return;
     }
   }
-  if (InList(bannerAdIds, i) && isBannerLoaded == StatusAds::loaded) {
-    ShowBannerNetwork(bannerAdIds[static_cast<size_t>(i)].network);
+  if (w.Current() && w.status == StatusAds::loaded) {
+    ShowBannerNetwork(w.Current()->network);
     return;
   }
-  BannerBidding();
+  ShowBannerNetwork(BannerBidder(true));
 }
 
 float Mng::BannerInsetBottom() const {
@@ -435,48 +352,23 @@ void Mng::HideBanner() {
   if (mintegral) mintegral->HideBanner();
 }
 
+// One network's banner on screen and the others hidden (cross: none); unity has none to show.
 void Mng::ShowBannerNetwork(Network n) {
   AdServices::EventServer(std::string("ShowBannerAd: ") + NetworkName(n));
-  switch (n) {
-    case Network::admob:
-      if (admob) admob->ShowBanner();
-      if (mintegral) mintegral->HideBanner();
-      if (max) max->HideBanner();
-      break;
-    case Network::mintegral:
-      if (admob) admob->HideBanner();
-      if (mintegral) mintegral->ShowBanner();
-      if (max) max->HideBanner();
-      break;
-    case Network::max:
-      if (admob) admob->HideBanner();
-      if (mintegral) mintegral->HideBanner();
-      if (max) max->ShowBanner();
-      break;
-    case Network::cross:
-      if (admob) admob->HideBanner();
-      if (mintegral) mintegral->HideBanner();
-      if (max) max->HideBanner();
-      break;
-    case Network::unity:
-      break;
-  }
+  if (n == Network::unity) return;
+  if (admob) n == Network::admob ? admob->ShowBanner() : admob->HideBanner();
+  if (mintegral) n == Network::mintegral ? mintegral->ShowBanner() : mintegral->HideBanner();
+  if (max) n == Network::max ? max->ShowBanner() : max->HideBanner();
 }
 
 void Mng::ShowMRec() {
-  if (!isShowAds) return;
+  if (!remote.isShowAds) return;
   isShowMrec = true;
-  const int i = indexMrecCurr;
-  const bool maxLoaded = max && max->isMrecLoaded;
-  auto t = Threshold(mrecAdIds, i);
-  if (t && maxLoaded && max->revenueMrec > *t) {
-    ShowMrecNetwork(Network::max);
-  } else if (InList(mrecAdIds, i) && isMrecLoaded == StatusAds::loaded) {
-    ShowMrecNetwork(mrecAdIds[static_cast<size_t>(i)].network);
-  } else {
-    AdServices::Log(std::string("MRec Max loaded: ") + (maxLoaded ? "True" : "False"));
-    ShowMrecNetwork(maxLoaded ? Network::max : Network::cross);
-  }
+  const AdWalk& w = Walk(AdFormat::mrec);
+  auto t = Threshold(w.list, w.index);
+  if (t && max && max->isMrecLoaded && max->revenueMrec > *t) ShowMrecNetwork(Network::max);
+  else if (w.Current() && w.status == StatusAds::loaded) ShowMrecNetwork(w.Current()->network);
+  else ShowMrecBidding();
   HideBanner();
 }
 
@@ -487,27 +379,13 @@ void Mng::HideMRec() {
   ShowBanner();
 }
 
+// The same for MRECs, which only AdMob and MAX serve.
 void Mng::ShowMrecNetwork(Network n) {
   AdServices::EventServer(std::string("ShowMRECAd: ") + NetworkName(n));
-  switch (n) {
-    case Network::admob:
-      if (admob) admob->ShowMrec();
-      if (max) max->HideMRec();
-      AdServices::EventServer("Show MREC");
-      break;
-    case Network::max:
-      if (admob) admob->HideMrec();
-      if (max) max->ShowMRec();
-      AdServices::EventServer("Show MREC");
-      break;
-    case Network::cross:
-      if (admob) admob->HideMrec();
-      if (max) max->HideMRec();
-      break;
-    case Network::unity:
-    case Network::mintegral:
-      break;
-  }
+  if (n == Network::unity || n == Network::mintegral) return;
+  if (admob) n == Network::admob ? admob->ShowMrec() : admob->HideMrec();
+  if (max) n == Network::max ? max->ShowMRec() : max->HideMRec();
+  if (n != Network::cross) AdServices::EventServer("Show MREC");
 }
 
 // ---------------------------------------------------------------- full-screen ads
@@ -521,13 +399,28 @@ void Mng::FallbackInterstitialChain(const std::function<void()>& stamp) {
   stamp();
 }
 
+bool Mng::StartUpOpenAdWanted() const { return AdServices::LoadingScreenPresent() && !isEndShowAOA; }
+
+void Mng::OnFullScreenShown(AdFormat) { fullScreenUp_ = true; }
+
+void Mng::OnFullScreenGone(AdFormat f, bool closed) {
+  fullScreenUp_ = false;
+  if (f == AdFormat::interstitial && closed) OnInterstitialAdClose();
+  if (f == AdFormat::rewarded) OnRewardedAdClose();  // a failed show ends its request unrewarded too
+}
+
 void Mng::ShowInterstitialAd(bool isCapping) {
   if (Prefs::GetInt(kPrefOpenGame, 0) == 0) return;  // no interstitial before the first map is won
+  if (fullScreenUp_) {
+    AdServices::Log("Interstitial request while a full-screen ad is on screen: nothing shown");
+    return;
+  }
   isCappingInter = isCapping;
-  if (!isShowAds) return;
+  if (!remote.isShowAds) return;
   if (isCapping && timeShowInterLast >= 0) {
     const double elapsed = static_cast<double>(Clock::UtcNowTicks() - timeShowInterLast) / Clock::kTicksPerSecond;
-    if (elapsed < timeCappingInterstitial) return;
+    // A clock set back (elapsed below 0) counts as the cap having passed.
+    if (elapsed >= 0 && elapsed < remote.timeCappingInterstitial) return;
   }
   Invoke(&Mng::ShowInterstitialAgain, 0.5f);
   AdServices::EventServer("ShowInterAd");
@@ -537,13 +430,14 @@ void Mng::ShowInterstitialAd(bool isCapping) {
     if (self && isCapping) self->timeShowInterLast = now;
   };
   auto m = mintegral ? mintegral->GetInterstitialAd() : std::nullopt;
-  const int i = indexInterstitialCurr;
+  const AdWalk& walk = Walk(AdFormat::interstitial);
+  const int i = walk.index;
   auto maxReady = [this] { return max && max->IsInterstitialLoaded(); };
 
-  if (!isConfigError && !isLoadingInterstitial) {
-    if (auto t = Threshold(interstitialAdIds, i)) {
+  if (!remote.isConfigError && !walk.loading) {
+    if (auto t = Threshold(walk.list, i)) {
       if ((m && m->ecpm > *t * 1000) || (maxReady() && max->revenueInterstitial > *t)) {
-        if (maxReady() && (!m || max->revenueInterstitial * 1000 >= m->ecpm)) {
+        if (maxReady() && (!m || max->revenueInterstitial * 1000 >= m->ecpm)) {  // a tie goes to MAX
           max->ShowInterstitialAd(stamp);
         } else if (m) {
           stamp();
@@ -554,9 +448,9 @@ void Mng::ShowInterstitialAd(bool isCapping) {
       }
     }
   }
-  if (!isLoadingInterstitial) {
-    if (InList(interstitialAdIds, i)) {
-      const DataIdAd e = interstitialAdIds[static_cast<size_t>(i)];
+  if (!walk.loading) {
+    if (const DataIdAd* current = walk.Current()) {
+      const DataIdAd e = *current;
       if (e.network == Network::unity && unityAds && unityAds->ShowInterstitialAd(e)) return stamp();
       if (e.network == Network::admob && admob && admob->ShowInterstitialAd(e.id)) return stamp();
     } else {
@@ -564,7 +458,7 @@ void Mng::ShowInterstitialAd(bool isCapping) {
     }
   }
   if (m) {
-    if (maxReady() && max->revenueInterstitial * 1000 > m->ecpm) {
+    if (maxReady() && max->revenueInterstitial * 1000 > m->ecpm) {  // a tie goes to Mintegral
       max->ShowInterstitialAd(stamp);
     } else {
       stamp();
@@ -580,6 +474,7 @@ void Mng::ShowInterstitialAd(bool isCapping) {
 }
 
 void Mng::ShowInterstitialAgain() {
+  if (fullScreenUp_) return;
   const int64_t now = Clock::UtcNowTicks();
   Ref<Mng> self(this);
   auto stamp = [self, now] {
@@ -595,57 +490,99 @@ void Mng::ShowInterstitialAgain() {
     return;
   }
   FallbackInterstitialChain(stamp);
-  if (!isLoadingInterstitial) LoadInterstitialAd();
+  if (!Walk(AdFormat::interstitial).loading) LoadInterstitialAd();
 }
 
 void Mng::CancleShowInterstitialAgain() { CancelInvoke(&Mng::ShowInterstitialAgain); }
 
 void Mng::OnInterstitialAdClose() {
   if (!isCappingInter) return;
-  onCappedInterstitialClosed.Invoke();
+  onCappedInterstitialClosed.Invoke();  // the HUD's break-time clock, when there is a HUD
   timeShowInterLast = Clock::UtcNowTicks();
 }
 
-void Mng::ShowRewardedAd(std::function<void()> onReward) {
-  if (!isShowAds) return;
+std::function<void()> Mng::GrantOnce() {
+  std::weak_ptr<Rewarded> weak = rewarded_;
+  return [weak] {
+    auto p = weak.lock();
+    if (!p) return AdServices::Log("Rewarded: a reward for a request that has ended; dropped");
+    if (p->earned) return AdServices::Log("Rewarded: this ad's reward was granted already; dropped");
+    if (p->owned && !p->owner) return AdServices::Log("Rewarded: the reward arrived after its screen was gone; dropped");
+    p->earned = true;
+    if (p->onReward) p->onReward();
+  };
+}
+
+void Mng::OnRewardedAdClose() {
+  std::shared_ptr<Rewarded> p = std::move(rewarded_);
+  if (!p) return;
+  if (p->owned && !p->owner) return AdServices::Log("Rewarded: the ad closed after its screen was gone");
+  if (p->onClosed) p->onClosed(p->earned);
+}
+
+bool Mng::ShowRewardedAd(RewardedRequest request) {
+  if (!remote.isShowAds) return false;
+  if (fullScreenUp_) {
+    AdServices::Log("Rewarded request while a full-screen ad is on screen: nothing shown");
+    return false;
+  }
   AdServices::EventServer("ShowRewardAd");
+  auto req = std::make_shared<Rewarded>();
+  req->owner = request.owner;
+  req->owned = request.owner != nullptr;
+  req->onReward = std::move(request.onReward);
+  req->onClosed = std::move(request.onClosed);
+  rewarded_ = req;
+  const std::function<void()> grant = GrantOnce();
   auto m = mintegral ? mintegral->GetRewardedAd() : std::nullopt;
-  const int i = indexRewardedCurr;
+  const AdWalk& walk = Walk(AdFormat::rewarded);
+  const int i = walk.index;
   auto maxReady = [this] { return max && max->IsRewardedAdLoaded(); };
-  if (!isLoadingRewarded) {
-    if (auto t = Threshold(rewardedAdIds, i)) {
-      if ((m && m->ecpm > *t * 1000) || (maxReady() && max->revenueRewarded > *t)) {
-        // A tie between the two bidders goes to Mintegral here.
-        if (maxReady() && (!m || m->ecpm < max->revenueRewarded * 1000)) max->ShowRewardedAd(onReward);
-        else if (m) mintegral->ShowRewardedAd(*m, onReward);
-        LoadRewardedAd();
-        return;
-      }
-    }
-    if (!InList(rewardedAdIds, i)) {
+  bool shown = false;
+  if (!walk.loading) {
+    if (auto t = Threshold(walk.list, i); t && ((m && m->ecpm > *t * 1000) || (maxReady() && max->revenueRewarded > *t))) {
+      // A tie between the two bidders goes to Mintegral here.
+      if (maxReady() && (!m || m->ecpm < max->revenueRewarded * 1000)) max->ShowRewardedAd(grant);
+      else if (m) mintegral->ShowRewardedAd(*m, grant);
       LoadRewardedAd();
-    } else {
-      const DataIdAd e = rewardedAdIds[static_cast<size_t>(i)];
+      shown = true;
+    } else if (const DataIdAd* current = walk.Current()) {
+      const DataIdAd e = *current;
       Ref<Mng> self(this);
       auto onClose = [self] {
         if (self) self->LoadRewardedAd();
       };
-      // Each adapter shows only the rewarded ad it holds, so the entry's network is not asked.
-      if (unityAds && unityAds->ShowRewardedAd(e, onReward, onClose)) return;
-      if (admob && admob->ShowRewardedAd(e.id, onReward)) return;
+      // The entry's own network shows it: no network is asked for another network's unit.
+      if (e.network == Network::unity) shown = unityAds && unityAds->ShowRewardedAd(e, grant, onClose);
+      if (e.network == Network::admob) shown = admob && admob->ShowRewardedAd(e.id, grant);
+    } else {
+      LoadRewardedAd();
     }
   }
-  if (m) {
-    if (maxReady() && max->revenueRewarded * 1000 > m->ecpm) max->ShowRewardedAd(onReward);
-    else mintegral->ShowRewardedAd(*m, onReward);
-    return;
+  if (!shown && m) {
+    if (maxReady() && max->revenueRewarded * 1000 > m->ecpm) max->ShowRewardedAd(grant);
+    else mintegral->ShowRewardedAd(*m, grant);
+    shown = true;
+  } else if (!shown && maxReady()) {
+    max->ShowRewardedAd(grant);
+    shown = true;
   }
-  if (maxReady()) max->ShowRewardedAd(onReward);
+  if (!shown && rewarded_ == req) rewarded_.reset();
+  return shown;
 }
 
 void Mng::ShowOpenAd(bool isResumeAd) {
-  if (!isShowAds || openAdIds.empty()) {
+  if (!remote.isShowAds || Ids(AdFormat::open).empty()) {
     isEndShowAOA = true;
+    return;
+  }
+  if (fullScreenUp_) {
+    AdServices::Log("App open ad while a full-screen ad is on screen: not shown");
+    return;
+  }
+  if (!isResumeAd && consentPending_) {
+    openAdAfterConsent_ = true;
+    AdServices::Log("App open ad waits for the consent step");
     return;
   }
   AdServices::EventServer("ShowOpenAd");
@@ -660,16 +597,23 @@ void Mng::ShowOpenAd(bool isResumeAd) {
   }
 }
 
+void Mng::SetConsentPending(bool pending) {
+  consentPending_ = pending;
+  if (pending || !openAdAfterConsent_) return;
+  openAdAfterConsent_ = false;
+  if (StartUpOpenAdWanted()) ShowOpenAd(false);
+}
+
 // ---------------------------------------------------------------- remote configuration
 
 void Mng::ConfigId(const std::string& /*nativeAdAdmobString*/, const std::string& openAdIdString, const std::string& bannerAdIdString,
                    const std::string& mrecAdIdString, const std::string& interstitialAdIdString,
                    const std::string& rewardedAdIdString, bool /*isShowOpenAd*/) {
-  ApplyRevenues(bannerAdIds, bannerAdIdString, "banner");
-  ApplyRevenues(mrecAdIds, mrecAdIdString, "mrec");
-  ApplyRevenues(interstitialAdIds, interstitialAdIdString, "interstitial");
-  ApplyRevenues(rewardedAdIds, rewardedAdIdString, "rewarded");
-  ApplyRevenues(openAdIds, openAdIdString, "open");
+  ApplyRevenues(Ids(AdFormat::banner), bannerAdIdString, "banner");
+  ApplyRevenues(Ids(AdFormat::mrec), mrecAdIdString, "mrec");
+  ApplyRevenues(Ids(AdFormat::interstitial), interstitialAdIdString, "interstitial");
+  ApplyRevenues(Ids(AdFormat::rewarded), rewardedAdIdString, "rewarded");
+  ApplyRevenues(Ids(AdFormat::open), openAdIdString, "open");
 }
 
 void Mng::FixEcpm(const std::string& fixString) {
@@ -679,18 +623,17 @@ void Mng::FixEcpm(const std::string& fixString) {
     AdServices::Log("FixEcpm: the fix list is not a JSON array; nothing to do");
     return;
   }
-  const std::pair<const char*, std::vector<DataIdAd>*> lists[] = {
-      {"interstitial", &interstitialAdIds}, {"rewarded", &rewardedAdIds}, {"open", &openAdIds}, {"mrec", &mrecAdIds}, {"banner", &bannerAdIds}};
+  const AdFormat order[] = {AdFormat::interstitial, AdFormat::rewarded, AdFormat::open, AdFormat::mrec, AdFormat::banner};
   for (const Json& e : *doc) {
     const std::string id = JsonUtil::Get<std::string>(e, "id", "");
     const std::string network = JsonUtil::Get<std::string>(e, "network", "");
     // A fix names an entry and carries no value of its own, so there is nothing to change in it.
-    for (const auto& [label, list] : lists) {
+    for (AdFormat f : order) {
       bool found = false;
-      for (const DataIdAd& entry : *list)
+      for (const DataIdAd& entry : Walk(f).list)
         if (!id.empty() && entry.id == id && network == NetworkName(entry.network)) found = true;
       if (found) {
-        AdServices::Log("FixEcpm: " + id + " (" + network + ") is in the " + label + " list; it stays as it is");
+        AdServices::Log("FixEcpm: " + id + " (" + network + ") is in the " + AdFormatName(f) + " list; it stays as it is");
         break;
       }
     }
@@ -702,29 +645,29 @@ void Mng::FixEcpm(const std::string& fixString) {
 void Mng::DumpState(nlohmann::json& out) const {
   out["isShowBanner"] = isShowBanner;
   out["isShowMrec"] = isShowMrec;
-  out["indexBannerCurr"] = indexBannerCurr;
-  out["isBannerLoaded"] = StatusAdsName(isBannerLoaded);
+  out["indexBannerCurr"] = Walk(AdFormat::banner).index;
+  out["isBannerLoaded"] = StatusAdsName(Walk(AdFormat::banner).status);
 }
 
 nlohmann::json Mng::DumpAds() const {
-  auto walk = [this](AdFormat f) { return CurrentWalk(f); };
   nlohmann::json out;
-  out["isShowAds"] = isShowAds;
+  out["isShowAds"] = remote.isShowAds;
   out["isStartLoadAd"] = isStartLoadAd;
   out["isEndShowAOA"] = isEndShowAOA;
   out["isSkipResumeAd"] = isSkipResumeAd;
-  out["isConfigError"] = isConfigError;
+  out["isConfigError"] = remote.isConfigError;
   out["posBanner"] = PosBannerName(posBanner);
-  out["open"] = {{"index", indexOpenAdCurr}, {"walk", walk(AdFormat::open)}};
-  out["banner"] = {{"index", indexBannerCurr}, {"status", StatusAdsName(isBannerLoaded)}, {"isShow", isShowBanner},
-                   {"refresh", timeRefreshBannerCurrent}, {"walk", walk(AdFormat::banner)}};
-  out["mrec"] = {{"index", indexMrecCurr}, {"status", StatusAdsName(isMrecLoaded)}, {"isShow", isShowMrec},
-                 {"refresh", timeRefreshMrecCurrent}, {"walk", walk(AdFormat::mrec)}};
-  out["interstitial"] = {{"index", indexInterstitialCurr}, {"loading", isLoadingInterstitial}, {"walk", walk(AdFormat::interstitial)},
-                         {"timeShowInterLast", timeShowInterLast}, {"isCappingInter", isCappingInter}};
-  out["rewarded"] = {{"index", indexRewardedCurr}, {"loading", isLoadingRewarded}, {"walk", walk(AdFormat::rewarded)}};
-  out["revenues"] = {{"open", Revenues(openAdIds)}, {"banner", Revenues(bannerAdIds)}, {"mrec", Revenues(mrecAdIds)},
-                     {"interstitial", Revenues(interstitialAdIds)}, {"rewarded", Revenues(rewardedAdIds)}};
+  for (AdFormat f : kAllAdFormats) {
+    const AdWalk& w = Walk(f);
+    out[AdFormatName(f)] = {{"index", w.index}, {"walk", w.generation}, {"loading", w.loading}, {"status", StatusAdsName(w.status)}};
+    out["revenues"][AdFormatName(f)] = Revenues(w.list);
+  }
+  out["banner"]["isShow"] = isShowBanner;
+  out["banner"]["refresh"] = timeRefreshBannerCurrent;
+  out["mrec"]["isShow"] = isShowMrec;
+  out["mrec"]["refresh"] = timeRefreshMrecCurrent;
+  out["interstitial"]["timeShowInterLast"] = timeShowInterLast;
+  out["interstitial"]["isCappingInter"] = isCappingInter;
   if (max)
     out["max"] = {{"isBannerLoaded", max->isBannerLoaded}, {"revenueBanner", max->revenueBanner}, {"isMrecLoaded", max->isMrecLoaded},
                   {"revenueMrec", max->revenueMrec}, {"revenueInterstitial", max->revenueInterstitial},

@@ -13,13 +13,15 @@ using RecipeTable = std::vector<std::pair<const char*, Def>>;
 
 template <class Def>
 void RegisterRecipeTable(const RecipeTable<Def>& table) {
+  // The checks name the entry's type, not a structured binding: clang does not take a binding
+  // inside a requires-expression.
   for (const auto& [name, def] : table) {
     SpriteRecipe r;
-    if constexpr (requires { def.w; }) r.width = def.w;
-    if constexpr (requires { def.h; }) r.height = def.h;
-    if constexpr (requires { def.ppu; }) r.pixelsPerUnit = def.ppu;
-    if constexpr (requires { def.pivot; }) r.pivot = def.pivot;
-    if constexpr (requires { def.border; }) r.border = def.border;
+    if constexpr (requires(const Def& d) { d.w; }) r.width = def.w;
+    if constexpr (requires(const Def& d) { d.h; }) r.height = def.h;
+    if constexpr (requires(const Def& d) { d.ppu; }) r.pixelsPerUnit = def.ppu;
+    if constexpr (requires(const Def& d) { d.pivot; }) r.pivot = def.pivot;
+    if constexpr (requires(const Def& d) { d.border; }) r.border = def.border;
     r.paint = def.paint;
     Sprites::AddRecipe(name, std::move(r));
   }

@@ -8,6 +8,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/Utf8.h"
 
 using OJson = nlohmann::ordered_json;
 
@@ -52,11 +53,27 @@ std::string DataGame::ToJson(const DataPlayer& p) {
   return j.dump(-1, ' ', false, OJson::error_handler_t::replace);
 }
 
+namespace {
+// The stored text, with any text value that does not read dropped (and named in `notes`).
+std::optional<nlohmann::json> ParseRecord(const std::string& text, std::vector<std::string>* notes, bool& salvaged) {
+  std::vector<std::string> dropped;
+  auto j = JsonUtil::ParseSalvaging(text, dropped);
+  salvaged = !dropped.empty();
+  if (notes)
+    for (const std::string& d : dropped)
+      notes->push_back("'" + d + "' holds text that does not read (a broken escape or bytes that are not UTF-8); it is dropped");
+  return j;
+}
+}  // namespace
+
 std::optional<DataGame::DataPlayer> DataGame::FromJson(const std::string& text, std::vector<std::string>* notes) {
-  auto j = JsonUtil::Parse(text);
+  bool salvaged = false;
+  auto j = ParseRecord(text, notes, salvaged);
   if (!j) return std::nullopt;
   return FromValue(*j, notes);
 }
+
+std::string DataGame::CleanName(const std::string& name) { return Utf8::Clean(name, kNameLimit); }
 
 namespace {
 // The keys of `from` that are not `known`, to be written back with the record.
@@ -86,6 +103,12 @@ std::optional<DataGame::DataPlayer> DataGame::FromValue(const nlohmann::json& j,
     else out = it->get<std::string>();
   };
   str("namePlayer", p.namePlayer);
+  // Read as the name field reads typing: a stored name is never longer nor other than one typed.
+  if (std::string clean = CleanName(p.namePlayer); clean != p.namePlayer) {
+    note("'namePlayer' of " + std::to_string(p.namePlayer.size()) + " bytes is more than " + std::to_string(kNameLimit) +
+         " characters or holds what is not text; \"" + clean + "\" is used");
+    p.namePlayer = clean;
+  }
   if (auto it = j.find("coin"); it == j.end()) {
     note("missing 'coin'" + fresh);
   } else if (it->is_number_unsigned() && it->get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) {
@@ -133,9 +156,17 @@ std::optional<DataGame::DataPlayer> DataGame::FromValue(const nlohmann::json& j,
       }
       ListMap m;
       m.idMap = static_cast<int>(id->get<long long>());
+      const std::string at = "'listMap' entry of map " + std::to_string(m.idMap) + ": ";
       if (auto f = e.find("nameMap"); f != e.end() && f->is_string()) m.nameMap = f->get<std::string>();
-      if (auto f = e.find("islock"); f != e.end() && f->is_boolean()) m.islock = f->get<bool>();
-      if (auto f = e.find("isWinMap"); f != e.end() && f->is_boolean()) m.isWinMap = f->get<bool>();
+      else if (f != e.end()) note(at + "'nameMap' is not a string; it is left empty");
+      auto flag = [&](const char* key, bool& out) {
+        auto f = e.find(key);
+        if (f == e.end()) return;
+        if (f->is_boolean()) out = f->get<bool>();
+        else note(at + "'" + key + "' is not true or false; " + (out ? "true" : "false") + " is used");
+      };
+      flag("islock", m.islock);
+      flag("isWinMap", m.isWinMap);
       m.extra = Unknown(e, {"idMap", "nameMap", "islock", "isWinMap"});
       p.listMap.push_back(std::move(m));
     }
@@ -203,32 +234,39 @@ void DataGame::LoadData() {
   Log(raw.is_string() ? raw.get<std::string>() : raw.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   std::vector<std::string> notes;
   std::optional<DataPlayer> p;
+  bool salvaged = false;
   if (raw.is_string()) {
-    p = FromJson(raw.get<std::string>(), &notes);
+    if (auto j = ParseRecord(raw.get<std::string>(), &notes, salvaged)) p = FromValue(*j, &notes);
   } else if (raw.is_object()) {
     p = FromValue(raw, &notes);
     if (p) LogWarning("DataGame: the record under \"Data\" is stored as an object, not as text; it is read as the record");
   }
   listMapRebuild_ = false;
   if (!p) {
-    KeepUnreadable(raw);
+    KeepUnreadable(raw, true);
     dataPlayer = NewPlayer();
     listMapRebuild_ = true;
     return;
   }
   for (const std::string& n : notes) LogWarning("DataGame: stored record: " + n);
+  // What was dropped is in the stored text still: keep that as it is, as for a record that does
+  // not read at all, and go on with everything else it holds.
+  if (salvaged) KeepUnreadable(raw, false);
   dataPlayer = std::move(*p);
   listMapRebuild_ = dataPlayer.listMap.empty();
 }
 
 // Kept, not lost: a later version (or a person) may still recover it. Every unreadable value gets
 // its own key, so a second one never replaces the first.
-void DataGame::KeepUnreadable(const nlohmann::json& value) {
+void DataGame::KeepUnreadable(const nlohmann::json& value, bool whole) {
   std::string key = kUnreadableKey;
   for (int n = 2; Prefs::HasKey(key); ++n) key = std::string(kUnreadableKey) + std::to_string(n);
   Prefs::SetValue(key, value);
-  LogError("DataGame: the stored record under \"Data\" cannot be read; it is kept under \"" + key +
-           "\" and a new record starts");
+  if (whole)
+    LogError("DataGame: the stored record under \"Data\" cannot be read; it is kept under \"" + key + "\" and a new record starts");
+  else
+    LogError("DataGame: parts of the stored record under \"Data\" cannot be read; the text is kept under \"" + key +
+             "\" and the rest of the record is used");
 }
 
 void DataGame::SaveData() {
@@ -278,7 +316,7 @@ void DataGame::UnLockNextMap(int Index) {
 }
 
 void DataGame::UpdateName(const std::string& namePlayer) {
-  dataPlayer.namePlayer = namePlayer;
+  dataPlayer.namePlayer = CleanName(namePlayer);
   SaveData();
 }
 

@@ -6,8 +6,11 @@
 // A stored value that cannot be read is never thrown away: it is kept as it is under
 // "DataUnreadable" (a later one under "DataUnreadable2", "DataUnreadable3", ...), logged, and a new
 // record starts; a record stored as a JSON object rather than as text is read as the record.
-// Missing or mistyped keys take the new-player values (each repair is logged), an empty map list is
-// rebuilt as on a first launch, and keys this version does not know are kept and written back.
+// Each field is read on its own: a text value that does not read (a lone-surrogate escape, bytes
+// that are not UTF-8) is dropped while the rest is kept (the stored text is then kept as above too),
+// missing or mistyped keys take the new-player values (each repair is logged), a name is cut to
+// kNameLimit characters, an empty map list is rebuilt as on a first launch, and keys this version
+// does not know are kept and written back.
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -37,6 +40,8 @@ class DataGame : public Component {
 
   static constexpr const char* kKey = "Data";
   static constexpr const char* kUnreadableKey = "DataUnreadable";
+  /// The longest name, in characters (UTF-8 code points).
+  static constexpr int kNameLimit = 10;
 
   DataPlayer dataPlayer;
 
@@ -68,6 +73,9 @@ class DataGame : public Component {
   /// The same, from a parsed value.
   static std::optional<DataPlayer> FromValue(const nlohmann::json& j, std::vector<std::string>* notes = nullptr);
   static DataPlayer NewPlayer();
+  /// A name as the record keeps it: well-formed UTF-8 without control characters, at most
+  /// kNameLimit characters (the name field reads typing the same way).
+  static std::string CleanName(const std::string& name);
 
   void DumpState(nlohmann::json& out) const override;
 
@@ -77,7 +85,8 @@ class DataGame : public Component {
   void RepairTutorialWin();
   void FirstLaunchMaps(DataPlayer& p);
   ListMap* Entry(int mapId);
-  void KeepUnreadable(const nlohmann::json& value);
+  /// `whole`: nothing of it could be read; else only some values, and the rest is in use.
+  void KeepUnreadable(const nlohmann::json& value, bool whole);
 
   DataMap* dataDefaultMap = nullptr;
   bool isNewMap = false;

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
 
@@ -49,11 +50,16 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
   Reader r(file, error);
   Settings s;
   const Json& d = *doc;
-  if (!r.OnlyKeys(d, "", {"eventServer", "storePage", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"})) return std::nullopt;
-  if (!r.Text(d, "eventServer", "", s.eventServer) || !r.Text(d, "storePage", "", s.storePage)) return std::nullopt;
-  if (!s.eventServer.empty() &&
-      (!Application::IsOpenableUrl(s.eventServer) || s.eventServer.rfind("market://", 0) == 0)) {
-    r.Fail("eventServer", "must be an http or https address without spaces");
+  if (!r.OnlyKeys(d, "", {"eventServer", "storePage", "remoteConfig", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"})) return std::nullopt;
+  if (!r.Text(d, "eventServer", "", s.eventServer) || !r.Text(d, "storePage", "", s.storePage) ||
+      !r.Text(d, "remoteConfig", "", s.remoteConfig))
+    return std::nullopt;
+  if (!s.eventServer.empty() && (!Http::CheckUrl(s.eventServer).empty() || s.eventServer.find_first_of("?#") != std::string::npos)) {
+    r.Fail("eventServer", "must be an http or https address without spaces, credentials, query or fragment");
+    return std::nullopt;
+  }
+  if ((s.remoteConfig.rfind("http://", 0) == 0 || s.remoteConfig.rfind("https://", 0) == 0) && !Http::CheckUrl(s.remoteConfig).empty()) {
+    r.Fail("remoteConfig", "must be a file or an http or https address without spaces or credentials");
     return std::nullopt;
   }
   if (!s.storePage.empty() && !Application::IsOpenableUrl(s.storePage)) {
@@ -124,9 +130,10 @@ std::optional<Settings> Settings::Parse(const std::string& text, const std::stri
 }
 
 std::optional<Settings> Settings::LoadFile(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    error = path + ": cannot be read";
+    error = path + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
   return Parse(*text, path, error);

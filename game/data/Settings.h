@@ -1,7 +1,7 @@
 #pragma once
-// The game's settings (data/settings.json, or --settings FILE): the addresses of the event server
-// and the store page, the ad networks' app ids and keys, and the ad unit ids by name. Values that
-// differ between builds live here, never in code. Loaded once at start and checked; keys are never
+// The game's settings (data/settings.json, or --settings FILE): the addresses of the event server,
+// the store page and the remote configuration, the ad networks' app ids and keys, and the ad unit
+// ids by name. Values that differ between builds live here, never in code. Loaded once at start and checked; keys are never
 // logged or dumped.
 #include <map>
 #include <optional>
@@ -10,6 +10,9 @@
 struct Settings {
   std::string eventServer;  ///< base address of the event server (http or https)
   std::string storePage;    ///< the game's store page, opened by the rating popup
+  /// Where remote configuration comes from: a file (relative to the data folder) or an http(s)
+  /// address; empty for none.
+  std::string remoteConfig;
   struct Admob {
     std::string appId;
     std::string openAdLow, bannerLow, mrecLow, interstitialLow;  ///< fallback ad units

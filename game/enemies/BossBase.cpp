@@ -6,17 +6,10 @@
 #include "engine/input/Input.h"
 #include "engine/pathfinding/AIDestinationSetter.h"
 #include "engine/pathfinding/AILerp.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/rig/SkeletonAnimation.h"
-#include "engine/ui/Text.h"
-#include "game/audio/AudioManager.h"
-#include "game/core/ActionTriggerCollider.h"
 #include "game/core/GameManager.h"
 #include "game/core/HealthManager.h"
-#include "game/core/TimeManager.h"
 #include "game/enemies/AnimBase.h"
 #include "game/enemies/AttackBossState.h"
 #include "game/enemies/ChaseBossState.h"
@@ -25,9 +18,8 @@
 #include "game/enemies/PatrolBossState.h"
 #include "game/enemies/WaitBossState.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/PlayerCarry.h"
 #include "game/gameplay/PlayerManager.h"
-#include "game/ui/UiManager.h"
-#include "game/ui/UiPlay.h"
 
 namespace {
 using StateBoss = Enum::StateBoss;
@@ -52,60 +44,52 @@ const char* StateBossName(StateBoss s) {
   }
   return "REDY";
 }
+}  // namespace
 
-bool PlayPaused() {
+bool BossBase::PlayPaused() {
   GameManager* gm = GameManager::ins();
   if (!gm) return true;  // no game, no play state: nothing runs
   return gm->eStateGamePlay == EStateGamePlay::Ready || gm->eStateGamePlay == EStateGamePlay::Pause;
 }
-}  // namespace
 
 // ---------------------------------------------------------------- set-up
+
+template <class T>
+T* BossBase::Part(const Ref<T>& given) {
+  if (given) return given.get();
+  if (T* own = GetComponent<T>()) return own;
+  return gameObject()->AddComponent<T>();
+}
+
+void BossBase::Awake() {
+  sight = Part(sight);
+  combat = Part(combat);
+  bar = Part(bar);
+  gift = Part(gift);
+}
 
 void BossBase::OnEnable() { aiPathding = GetComponent<AILerp>(); }
 
 void BossBase::Start() {
   if (!connected_) {
     connected_ = true;
-    if (ActionTriggerCollider* r = actionRangerWork.get()) {
-      r->OnTriggerEnter.Add(this, &BossBase::TriggerEnterWork);
-      r->OnTriggerStay.Add(this, &BossBase::TriggerStayWork);
-    }
-    if (ActionTriggerCollider* r = actionRangerAttack.get()) {
-      r->OnTriggerEnter.Add(this, &BossBase::TriggerEnterAttack);
-      r->OnTriggerStay.Add(this, &BossBase::TriggerStayAttack);
-    }
-    if (ActionTriggerCollider* r = actionTakeDame.get()) r->OnTriggerEnter.Add(this, &BossBase::TrigerEnterTakeDame);
     if (HealthManager* h = healthManager.get()) {
       h->OnDeath.Add(this, &BossBase::OnDeath);
       h->OnHealthChange.Add(this, &BossBase::OnhealthChange);
     }
     if (AILerp* a = aILerp.get()) a->onTargetReached.Add(this, &BossBase::InTargetPatrol);
-    if (AnimBase* anim = animBase.get())
-      if (SkeletonAnimation* rig = anim->skeleton.get()) rig->state().Event.Add(this, &BossBase::HandleEvent);
   }
   if (AILerp* a = aILerp.get()) a->speed = speedPatrol;
   currenScale = transform().localScale;
 }
 
 void BossBase::OnDisable() {
-  // Removed one by one and never made again: a boss that is switched off stays deaf.
-  if (ActionTriggerCollider* r = actionRangerWork.get()) {
-    r->OnTriggerEnter.Remove(this, &BossBase::TriggerEnterWork);
-    r->OnTriggerStay.Remove(this, &BossBase::TriggerStayWork);
-  }
-  if (ActionTriggerCollider* r = actionRangerAttack.get()) {
-    r->OnTriggerEnter.Remove(this, &BossBase::TriggerEnterAttack);
-    r->OnTriggerStay.Remove(this, &BossBase::TriggerStayAttack);
-  }
-  if (ActionTriggerCollider* r = actionTakeDame.get()) r->OnTriggerEnter.Remove(this, &BossBase::TrigerEnterTakeDame);
+  // Removed and never made again: a boss that is switched off stays deaf (its parts do the same).
   if (HealthManager* h = healthManager.get()) {
     h->OnDeath.Remove(this, &BossBase::OnDeath);
     h->OnHealthChange.Remove(this, &BossBase::OnhealthChange);
   }
   if (AILerp* a = aILerp.get()) a->onTargetReached.Remove(this, &BossBase::InTargetPatrol);
-  if (AnimBase* anim = animBase.get())
-    if (SkeletonAnimation* rig = anim->skeleton.get()) rig->state().Event.Remove(this, &BossBase::HandleEvent);
 }
 
 void BossBase::StartBoss() {
@@ -115,8 +99,10 @@ void BossBase::StartBoss() {
   ChangeStateBoss(std::make_unique<IdleStateBoss>());
   GameManager* gm = GameManager::ins();
   playerManager = gm ? gm->Player() : nullptr;
-  healthBefore = healthManager ? healthManager->CurrentHealth() : 0;
+  if (bar) bar->Init(healthManager ? healthManager->CurrentHealth() : 0);
 }
+
+float BossBase::HealthBefore() const { return bar ? bar->HealthBefore() : 0; }
 
 PlayerManager* BossBase::Player() const {
   if (playerManager) return playerManager.get();
@@ -189,11 +175,7 @@ void BossBase::Face(bool right) {
   Vector3 s = currenScale;
   if (!right) s.x = -s.x;
   transform().localScale = s;
-  // The bar reads left to right whichever way the boss looks.
-  if (SpriteRenderer* bar = parentBar.get()) {
-    Vector3& b = bar->transform().localScale;
-    b.x = std::fabs(b.x) * (s.x < 0 ? -1.f : 1.f);
-  }
+  if (bar) bar->FaceWith(s.x);
 }
 
 void BossBase::FacePlayer() {
@@ -226,15 +208,8 @@ void BossBase::PlayAnimChase() {
   animBase->SetTimeScaleAnim(1.5f);
 }
 
-void BossBase::HandleEvent(TrackEntry*, const EventData& e) {
-  if (e.name == nameEventAttack && objTakeDame) objTakeDame->SetActive(true);
-}
-
 void BossBase::ReLoadHandle() {
-  if (!animBase || !animBase->skeleton) return;
-  ::AnimationState& state = animBase->skeleton->state();
-  state.Event.Remove(this, &BossBase::HandleEvent);
-  state.Event.Add(this, &BossBase::HandleEvent);
+  if (combat) combat->ReLoadHandle();
 }
 
 // ---------------------------------------------------------------- movement
@@ -277,111 +252,46 @@ void BossBase::StopPathfingding() {
   if (AILerp* a = aiPathding.get()) a->canMove = false;
 }
 
-bool BossBase::IsBlockWallWhithPlayer() const {
-  PlayerManager* p = Player();
-  if (!p) return false;
-  Vector3 from = transform().position(), to = p->transform().position();
-  Vector3 dir = Direction(from, to);
-  float length = Vector2::Distance(from, to);
-  return static_cast<bool>(Physics2D::Raycast(from, {dir.x, dir.y}, length, LayerMask::GetMask(wallLayerName)));
-}
+bool BossBase::IsBlockWallWhithPlayer() const { return sight && sight->IsBlockWallWhithPlayer(); }
+bool BossBase::CanEngage(Collider2D* other) const { return sight && sight->CanEngage(other); }
 
-bool BossBase::CanEngage(Collider2D* other) const {
-  if (PlayPaused() || !other || !other->CompareTag("player")) return false;
-  if (const IHealth* h = other->GetComponent<IHealth>(); h && !h->IsAlive()) return false;
-  if (IsBlockWallWhithPlayer()) return false;
-  TimeManager* tm = TimeManager::instance();
-  return !tm || tm->IsTimerComplete(TIME_DELAY_CHASE_BOSS);
-}
-
-// ---------------------------------------------------------------- attack
+// ---------------------------------------------------------------- attack (BossCombat)
 
 void BossBase::AttackPlayer() {
-  StopPathfingding();
-  FacePlayer();
-  switch (typeBoss) {
-    case TypeBoss::FROG: AudioManager::Sfx(AudioManager::SFX_SWORD); break;
-    case TypeBoss::REAPER: AudioManager::Sfx(AudioManager::SFX_KNIFE_STAB); break;
-    case TypeBoss::GHOST: AudioManager::Sfx(AudioManager::SFX_ATTACK_GHOST); break;
-    default: break;
-  }
+  if (combat) combat->AttackPlayer();
 }
-
 void BossBase::OutAttack() {
-  if (AILerp* a = aiPathding.get()) a->canMove = true;
-  if (objTakeDame) objTakeDame->SetActive(false);
+  if (combat) combat->OutAttack();
 }
-
 void BossBase::CountDownActtack() {
-  if (TimeManager* tm = TimeManager::instance()) tm->StartTime(TIME_DELAY_CHASE_BOSS, timeDelayChase);
+  if (combat) combat->CountDownActtack();
 }
-
-bool BossBase::HitPlayer(Collider2D* other) {
-  if (PlayPaused()) return false;  // a swing caught by the pause lands on nobody
-  IHealth* health = other->GetComponent<IHealth>();
-  if (!health) return false;
-  GameManager* gm = GameManager::ins();
-  PlayerManager* player = Player();
-  HealthManager* ph = player ? player->healthManager.get() : nullptr;
-  const float before = ph ? ph->CurrentHealth() : 0;
-  health->TakeDamage(damage);
-  // The hit may have ended the run and taken the map with it: read everything again.
-  player = Player();
-  ph = player ? player->healthManager.get() : nullptr;
-  const float after = ph ? ph->CurrentHealth() : 0;
-  if (ph && gm && gm->ui)
-    if (UiPlay* hud = gm->ui->play.get()) {
-      UiManager::TweenTextNumbers(hud->txtHealth.get(), before, after, ph->HealthBase(), 1, true);
-      hud->ChangeSliceHealth(after);
-    }
-  if (player && player->shield && player->shield->activeInHierarchy()) player->shield->SetActive(false);
-  return true;
-}
+bool BossBase::HitPlayer(Collider2D* other) { return combat && combat->HitPlayer(other); }
 
 // ---------------------------------------------------------------- health and death
 
 void BossBase::OnhealthChange(float) {
-  if (healthEffect) healthEffect->SetActive(true);
-}
-
-void BossBase::SetBarFill(float health) {
-  SpriteRenderer* fill = chillBar.get();
-  if (!fill) return;
-  const float full = healthManager ? healthManager->HealthBase() : 0;
-  float f = full > 0 ? health / full : 0;
-  if (!std::isfinite(f)) f = 0;
-  fill->size.x = Mathf::Clamp01(f);
+  if (bar && bar->healthEffect) bar->healthEffect->SetActive(true);
 }
 
 Tween BossBase::UpdateUIHealth(float start, float end, float duration, std::function<void()> complete) {
-  Ref<BossBase> self = this;
-  Tween t = Tweens::Value(start, end, duration, [self](float v) {
-    if (self) self->SetBarFill(v);
-  }, this);
-  t.SetDelay(duration);
-  if (complete) t.OnComplete(std::move(complete));
-  return t;
+  return bar ? bar->UpdateUIHealth(start, end, duration, std::move(complete)) : Tween();
 }
 
 void BossBase::OnDeath() {
   ChangeStateBoss(std::make_unique<DieBossState>());
   StopPathfingding();
-  if (objTakeDame) objTakeDame->SetActive(false);
+  if (combat) combat->CloseHitbox();
 }
 
 void BossBase::Die() {
   const Vector3 at = transform().position();
   PlayerManager* player = Player();
-  Transform* ground = player && player->posOutPlayer ? &player->posOutPlayer->transform() : transform().parent();
-  GameObject* gift = preGiftDie ? preGiftDie.Instantiate(ground) : nullptr;
-  if (gift) {
-    gift->transform().SetPosition(at);
-    gift->transform().localRotation = 0;
-    gift->transform().localScale = {1, 1, 1};
-    if (ItemInGame* item = gift->GetComponent<ItemInGame>()) item->coinItem = coinDie;
-  }
+  GameObject* out = player && player->carry ? player->carry->posOutPlayer.get() : nullptr;
+  Transform* ground = out ? &out->transform() : transform().parent();
+  GameObject* dropped = gift ? gift->Drop(at, ground, coinDie) : nullptr;
   gameObject()->SetActive(false);
-  if (gift) Tweens::Jump(gift->transform(), at, 1, 1, 0.5f).SetEase(Ease::OutQuad);
+  if (dropped) Tweens::Jump(dropped->transform(), at, 1, 1, 0.5f).SetEase(Ease::OutQuad);
 }
 
 void BossBase::DumpState(nlohmann::json& out) const {

@@ -1,33 +1,36 @@
 #pragma once
-// Root component of every boss. Holds the boss's tuning from the map data, connects its three
-// trigger relays (work range, attack range, hitbox), its health, its path-finding agent and its
-// rig's animation events to its own handlers, runs its state machine once per frame and turns the
-// boss to face where it goes. The kinds (BossNormal, BossDuck) override what differs; the trigger
-// handlers here do nothing, so only a kind ever starts a chase or an attack.
+// Root component of every boss. Holds the boss's tuning from the map data, runs its state machine
+// once per frame, moves it on its path-finding agent, plays its animations and turns it to face
+// where it goes. Its other jobs are components of their own on the same object, reached through
+// the handles below:
+//   BossSight      the work and attack ranges and the line of sight to the player;
+//   BossCombat     the hitbox and the hit on the player, the chase delay after an attack;
+//   BossHealthBar  the bar over the boss and the flash of a hit;
+//   BossGift       the item left at death.
+// The calls the states and the kinds make stay here as one-line calls into those parts. The kinds
+// (BossNormal, BossDuck) override what differs; the trigger handlers here do nothing, so only a
+// kind ever starts a chase or an attack.
 //
 // Lifecycle: enabled (takes its agent) -> before its first frame, connected once -> StartBoss by
 // the map (state IDLE) -> state machine -> at death the gift is dropped and the boss deactivated,
 // which removes every connection for good (a boss is never revived).
-//
-// Chase delay: after an attack the named countdown TIME_DELAY_CHASE_BOSS runs for timeDelayChase
-// seconds, during which no chase or attack starts. Bosses keeping the default key share one
-// countdown, so one boss's attack holds back all of them.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/Template.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Enum.h"
+#include "game/enemies/BossCombat.h"
+#include "game/enemies/BossGift.h"
+#include "game/enemies/BossHealthBar.h"
+#include "game/enemies/BossSight.h"
 #include "game/enemies/IBossState.h"
 #include "game/enemies/PointPatrolBoss.h"
 #include "game/enemies/TypeBoss.h"
 
 class AILerp;
 class AIDestinationSetter;
-class ActionTriggerCollider;
 class AnimBase;
 class HealthManager;
 class PlayerManager;
@@ -45,26 +48,22 @@ class BossBase : public Component, public BossTuning {
   // ---- map data ----
   TypeBoss typeBoss = TypeBoss::NONE;
   float offsetFlip = 0.1f;  ///< dead zone of the patrol facing, world units per second
-  /// Layers whose colliders block the boss's view of the player (a trailing '*' takes every layer
-  /// whose name starts with the text before it).
-  std::string wallLayerName = "wallA*";
-  std::string TIME_DELAY_CHASE_BOSS = "Time_Delay_Chase";
   Ref<PointPatrolBoss> pointPatrolBoss;
   Ref<AIDestinationSetter> aIDestinational;  ///< the agent heads for this setter's target
   Ref<AILerp> aILerp;                        ///< the agent: speed, velocity, target reached
-  Ref<ActionTriggerCollider> actionRangerWork;    ///< where the boss notices the player
-  Ref<ActionTriggerCollider> actionRangerAttack;  ///< where a chasing boss attacks
-  Ref<ActionTriggerCollider> actionTakeDame;      ///< the hitbox: a player entering it is hit
   Ref<HealthManager> healthManager;
-  Ref<GameObject> objTakeDame;  ///< the hitbox object; inactive except in an attack's hit window
-  Template preGiftDie;          ///< the item left at death
   Ref<AnimBase> animBase;
-  Ref<SpriteRenderer> parentBar;  ///< the health bar's frame
-  Ref<SpriteRenderer> chillBar;   ///< its fill: drawn width = health fraction, height kept
-  Ref<GameObject> healthEffect;   ///< shown from a hit until the bar has been updated
-  Ref<GameObject> combatEffect;   ///< shown for 0.5 s when a normal boss hits the player
+
+  // ---- the boss's other parts, on the same object ----
+  Ref<BossSight> sight;
+  Ref<BossCombat> combat;
+  Ref<BossHealthBar> bar;
+  Ref<BossGift> gift;
 
   // ---- set-up and per frame ----
+  /// Takes the parts it was not given from its own object, adding those it lacks: every boss has
+  /// all four.
+  void Awake() override;
   void OnEnable() override;
   void Start() override;
   void Update() override;
@@ -84,7 +83,7 @@ class BossBase : public Component, public BossTuning {
   IBossState* CurrentBossState() const { return currentBossState.get(); }
   bool started() const { return typeStateBoss != StateBoss::REDY; }
   int CurrPointChase() const { return currPointChase; }
-  float HealthBefore() const { return healthBefore; }
+  float HealthBefore() const;
   PlayerManager* Player() const;
 
   // ---- operations the states call, with their base behaviour ----
@@ -103,8 +102,6 @@ class BossBase : public Component, public BossTuning {
   virtual void CancelMoveToPlayer() {}
   /// The agent arrived: a patrolling boss idles.
   virtual void InTargetPatrol();
-  /// Opens the hit window on the attack's event.
-  virtual void HandleEvent(TrackEntry* entry, const EventData& e);
   virtual float DistancePlayer() { return 0; }
   /// Stops, turns to the player and plays the kind's attack sound.
   virtual void AttackPlayer();
@@ -116,44 +113,42 @@ class BossBase : public Component, public BossTuning {
   virtual void TriggerStayAttack(Collider2D*) {}
   virtual void TrigerEnterTakeDame(Collider2D*) {}
 
-  /// True when a collider of the wall layers lies on the straight line to the player.
+  /// The line of sight (BossSight).
   bool IsBlockWallWhithPlayer() const;
   /// A random patrol point other than the last one (the first target is never point 0); null,
   /// with nothing changed, when the list has fewer than two points.
   Transform* NextPointChase();
-  /// Starts the chase delay.
+  /// Starts the chase delay (BossCombat).
   void CountDownActtack();
   void StopPathfingding();
-  /// After `duration` seconds, tweens the bar's fill from `start` to `end` health over `duration`
-  /// seconds, then calls `complete`.
+  /// The bar's follow of a hit (BossHealthBar).
   Tween UpdateUIHealth(float start, float end, float duration, std::function<void()> complete);
-
-  void DumpState(nlohmann::json& out) const override;
-
- protected:
-  /// Subscribes HandleEvent again to the rig's current animation state (after a rig swap, which
-  /// drops every listener of the old state).
-  void ReLoadHandle();
-  /// Guard of every chase and attack start: the collider is the player's, its health (if any)
-  /// reports alive, no wall is in between and the chase delay is over.
-  bool CanEngage(Collider2D* other) const;
   /// Faces right (the art's way) or left; the health bar stays unmirrored.
   void Face(bool right);
   /// Faces the player: right unless the player lies at or left of x + 0.01.
   void FacePlayer();
-  /// The bar's fill at `health` of the full health.
-  void SetBarFill(float health);
-  /// A hit on the player through its health: damage, the HUD's health text and bar, and the
-  /// shield picture, which a landing hit ends. False when the collider has no health.
+  /// True while play is not running (Ready or Pause, or no game): the boss holds still and
+  /// engages nobody.
+  static bool PlayPaused();
+
+  void DumpState(nlohmann::json& out) const override;
+
+ protected:
+  /// The rig's events again after a rig swap (BossCombat).
+  void ReLoadHandle();
+  /// The guard of every chase and attack start (BossSight).
+  bool CanEngage(Collider2D* other) const;
+  /// A hit on the player (BossCombat).
   bool HitPlayer(Collider2D* other);
 
   Ref<AILerp> aiPathding;
   StateBoss typeStateBoss = StateBoss::REDY;
   std::unique_ptr<IBossState> currentBossState;
   int currPointChase = 0;
-  float healthBefore = 0;
 
  private:
+  template <class T>
+  T* Part(const Ref<T>& given);
   Vector3 currenScale{1, 1, 1};
   Ref<PlayerManager> playerManager;
   bool connected_ = false;

@@ -104,7 +104,15 @@ BossBase* BossBuilder::Build(const BossData& d, size_t index, Transform* bosses,
   boss->aIDestinational = setter;
   boss->aILerp = agent;
   boss->healthManager = health;
-  boss->preGiftDie = GiftTemplate();
+  auto* sight = g->AddComponent<BossSight>();
+  auto* combat = g->AddComponent<BossCombat>();
+  auto* bar = g->AddComponent<BossHealthBar>();
+  auto* gift = g->AddComponent<BossGift>();
+  boss->sight = sight;
+  boss->combat = combat;
+  boss->bar = bar;
+  boss->gift = gift;
+  gift->preGiftDie = GiftTemplate();
 
   GameObject* body = Child("Body", &g->transform());
   auto* rig = body->AddComponent<SkeletonAnimation>();
@@ -124,30 +132,30 @@ BossBase* BossBuilder::Build(const BossData& d, size_t index, Transform* bosses,
   if (duck) anim->AddAnim(Anim::Move2, BossRigNames::kMove2);
   boss->animBase = anim;
 
-  boss->actionRangerWork = Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown);
-  boss->actionRangerAttack = Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown);
+  sight->actionRangerWork = Range(g, "WorkRange", d.workRange, d.workTimer, d.workCountdown);
+  sight->actionRangerAttack = Range(g, "AttackRange", d.attackRange, d.attackTimer, d.attackCountdown);
   // The hitbox reaches past the attack range in front, so a player who stands where the attack
   // began is hit, and one who steps away in time is not.
   ActionTriggerCollider* hit = Range(g, "Hitbox", d.attackRange * 1.2f, "", 0);
   hit->transform().localPosition = {0.25f, 0.2f, 0};
   hit->gameObject()->SetActive(false);  // open only in an attack's hit window
-  boss->actionTakeDame = hit;
-  boss->objTakeDame = hit->gameObject();
+  combat->actionTakeDame = hit;
+  combat->objTakeDame = hit->gameObject();
 
-  GameObject* bar = Child("HealthBar", &g->transform(), {0, 1.5f});
-  boss->parentBar = Picture(bar, "boss_bar_frame", {1.1f, 0.24f}, kOverlayLayer, 0);
-  GameObject* fill = Child("Fill", &bar->transform(), {-0.48f, 0});
+  GameObject* frame = Child("HealthBar", &g->transform(), {0, 1.5f});
+  bar->parentBar = Picture(frame, "boss_bar_frame", {1.1f, 0.24f}, kOverlayLayer, 0);
+  GameObject* fill = Child("Fill", &frame->transform(), {-0.48f, 0});
   fill->transform().localScale = {0.96f, 0.14f, 1};
-  boss->chillBar = Picture(fill, "boss_bar_fill", {1, 1}, kOverlayLayer, 1);
+  bar->chillBar = Picture(fill, "boss_bar_fill", {1, 1}, kOverlayLayer, 1);
 
   GameObject* hurt = Child("HealthEffect", &g->transform(), {0, 0.55f});
   Picture(hurt, "boss_hit_flash", {1.0f, 1.0f}, kOverlayLayer, -1);
   hurt->SetActive(false);
-  boss->healthEffect = hurt;
+  bar->healthEffect = hurt;
   GameObject* strike = Child("CombatEffect", &g->transform(), {0.55f, 0.5f});
   Picture(strike, "boss_strike", {0.8f, 0.8f}, kOverlayLayer, -1);
   strike->SetActive(false);
-  boss->combatEffect = strike;
+  combat->combatEffect = strike;
 
   if (duckBoss) {
     duckBoss->distanceWait = d.distanceWait;
@@ -155,8 +163,8 @@ BossBase* BossBuilder::Build(const BossData& d, size_t index, Transform* bosses,
     duckBoss->skeletonDataAsset = BossRig(TypeBoss::DUCK, true);
     duckBoss->target = Child("DuckTarget_" + n, mapRoot, d.pos);
     // A calm duck shows no bar and does not attack: being hit is what makes it an attacker.
-    bar->SetActive(false);
-    boss->actionRangerAttack->gameObject()->SetActive(false);
+    frame->SetActive(false);
+    sight->actionRangerAttack->gameObject()->SetActive(false);
   }
   return boss;
 }

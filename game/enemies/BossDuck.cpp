@@ -29,7 +29,7 @@ Vector2 BossDuck::RandomNearPos(Vector2 center, float distance) {
 }
 
 void BossDuck::SetAttackRange(bool on) {
-  if (actionRangerAttack) actionRangerAttack->gameObject()->SetActive(on);
+  if (sight && sight->actionRangerAttack) sight->actionRangerAttack->gameObject()->SetActive(on);
 }
 
 void BossDuck::PlayAnimChase() {
@@ -48,7 +48,7 @@ void BossDuck::PlayAnimPatrol() {
   }
   animBase->PlayAnim(Anim::Move, true);
   animBase->SetTimeScaleAnim(1.3f);
-  if (parentBar) parentBar->gameObject()->SetActive(false);
+  if (bar && bar->parentBar) bar->parentBar->gameObject()->SetActive(false);
 }
 
 void BossDuck::MovePatrol() {
@@ -135,20 +135,15 @@ void BossDuck::TrigerEnterTakeDame(Collider2D* other) {
   if (!other || !other->CompareTag("player")) return;
   Log("heath hit ");
   if (!HitPlayer(other)) return;
-  if (objTakeDame) objTakeDame->SetActive(false);
+  if (combat) combat->CloseHitbox();
   SetAttackRange(false);  // no more attacks until the next phase 2
 }
 
 void BossDuck::OnhealthChange(float value) {
   BossBase::OnhealthChange(value);
-  if (parentBar) parentBar->gameObject()->SetActive(true);
+  if (bar && bar->parentBar) bar->parentBar->gameObject()->SetActive(true);
   Ref<BossDuck> self = this;
-  UpdateUIHealth(healthBefore, value, 0.1f, [self, value] {
-    if (!self) return;
-    self->healthBefore = value;
-    self->SetBarFill(value);
-    if (self->healthEffect) self->healthEffect->SetActive(false);
-  });
+  if (bar) bar->FollowHit(value);
   if (phase2 || !animBase) return;
   phase2 = true;
   animBase->StartCoroutine(animBase->ChangerSkeletonAsset(skeletonDataAsset, kSwapOut, kSwapIn, [self] {

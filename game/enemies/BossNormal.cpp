@@ -71,16 +71,10 @@ void BossNormal::TrigerEnterTakeDame(Collider2D* other) {
   if (!other->CompareTag("player")) return;
   Log("heath hit " + who);
   if (!HitPlayer(other)) return;
-  if (objTakeDame) objTakeDame->SetActive(false);  // one hit per attack
-  if (combatEffect) {
-    combatEffect->SetActive(true);
-    StartCoroutine(OffCombatEff());
+  if (combat) {
+    combat->CloseHitbox();  // one hit per attack
+    combat->ShowStrike();
   }
-}
-
-Routine BossNormal::OffCombatEff() {
-  co_await WaitForSeconds(0.5f);
-  if (combatEffect) combatEffect->SetActive(false);
 }
 
 void BossNormal::OnhealthChange(float value) {
@@ -88,11 +82,7 @@ void BossNormal::OnhealthChange(float value) {
   SkeletonAnimation* rig = animBase ? animBase->skeleton.get() : nullptr;
   if (rig) rig->skeleton().color = Color(1, 0, 0, 1);
   Ref<BossNormal> self = this;
-  UpdateUIHealth(healthBefore, value, 0.1f, [self, value] {
-    if (!self) return;
-    self->healthBefore = value;
-    self->SetBarFill(value);
-    if (self->healthEffect) self->healthEffect->SetActive(false);
-    if (self->animBase && self->animBase->skeleton) self->animBase->skeleton->skeleton().color = Color(1, 1, 1, 1);
+  if (bar) bar->FollowHit(value, [self] {
+    if (self && self->animBase && self->animBase->skeleton) self->animBase->skeleton->skeleton().color = Color(1, 1, 1, 1);
   });
 }

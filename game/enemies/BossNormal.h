@@ -27,5 +27,4 @@ class BossNormal : public BossBase {
   void PlayAudio(bool value);
   void ChaseStart(Collider2D* other);
   void AttackStart(Collider2D* other);
-  Routine OffCombatEff();
 };

@@ -9,13 +9,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/time/Time.h"
 #include "game/core/Format.h"
-#include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/gameplay/PlayerCarry.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/gameplay/SortLayoutController.h"
-#include "game/tutorial/TutorialManager.h"
-#include "game/ui/UiManager.h"
-#include "game/ui/UiPlay.h"
 
 namespace {
 // Appended piece by piece: GCC 12 at -O3 misreads "literal" + std::string as an overlapping copy.
@@ -54,10 +52,9 @@ void DropItem::DropItems(ItemInGame* item) {
 }
 
 void DropItem::DropItemReceviver(const std::vector<ItemInGame*>& items) {
-  GameManager* gm = GameManager::ins();
   PlayerManager* player = GetComponent<PlayerManager>();
-  UiPlay* hud = gm && gm->ui ? gm->ui->play.get() : nullptr;
-  GameObject* area = player ? player->posReceiver.get() : nullptr;
+  RunState* run = player ? player->Run() : nullptr;
+  GameObject* area = player && player->carry ? player->carry->posReceiver.get() : nullptr;
   SpriteRenderer* under = nullptr;
   if (area && area->transform().childCount() > 0) under = area->transform().GetChild(0)->gameObject()->GetComponent<SpriteRenderer>();
   for (ItemInGame* item : items) {
@@ -67,10 +64,10 @@ void DropItem::DropItemReceviver(const std::vector<ItemInGame*>& items) {
     item->isSell = true;
     Vector2 landing{Random::Range(-0.8f, 0.8f), Random::Range(-0.7f, 0.15f)};
     Log("Thả item tại vị trí: " + Point(landing));
-    if (hud) hud->itemSell.push_back(item);
+    if (run) run->itemSell.push_back(item);
     StartArc(item, item->transform().localPosition, {landing.x, landing.y, 0}, true);
   }
-  if (hud) hud->CheckWin(!TutorialManager::Active());
+  if (run) run->CheckWin(!run->tutorial);
 }
 
 void DropItem::DropCart(ItemInGame* item) {

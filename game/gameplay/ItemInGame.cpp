@@ -7,8 +7,6 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/WorldText.h"
-#include "game/ui/UiManager.h"
-#include "game/ui/UiPlay.h"
 
 const char* EStateItemName(EStateItem s) {
   switch (s) {
@@ -70,7 +68,7 @@ void ItemInGame::BorderLineClose() {
 void ItemInGame::PickUpWeapon() {
   if (durability <= 0) return;
   GameManager* gm = GameManager::ins();
-  if (gm && gm->ui && gm->ui->play) gm->ui->play->SetDurability(durability, durabilityBase, indexItem);
+  if (PlayerManager* p = gm ? gm->Player() : nullptr) p->ShowWeapon(durability, durabilityBase, indexItem);
 }
 
 void ItemInGame::SetItemHide(bool value) {

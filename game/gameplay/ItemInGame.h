@@ -40,7 +40,7 @@ class ItemInGame : public Component {
   void Start() override;
   void BorderLineOpen();
   void BorderLineClose();
-  /// Shows the weapon's durability on the HUD (when it has uses left).
+  /// Has the player show the weapon's uses (when it has any left).
   void PickUpWeapon();
   void SetItemHide(bool value);
   bool IsWeapon() const { return eStateItem == EStateItem::ItemMelee; }

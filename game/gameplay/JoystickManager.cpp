@@ -5,7 +5,6 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Image.h"
-#include "game/tutorial/TutorialManager.h"
 
 JoystickManager* JoystickManager::Build(Transform* hud) {
   GameObject* area = GameObject::Create("Joystick", hud);
@@ -66,7 +65,7 @@ void JoystickManager::Press(Vector2 screen, int touchCount) {
   joystickTouch = screen;
   for (GameObject* g : {joystick.get(), joystickBg.get()})
     if (g) g->transform().SetPosition({screen.x, screen.y, 0});
-  if (TutorialManager::StepIs(Enum::Parameter::UseJoyStick)) TutorialManager::Instance()->EndStepAction.Invoke();
+  pressSignal_.Invoke();
 }
 
 void JoystickManager::Drag(Vector2 screen) {

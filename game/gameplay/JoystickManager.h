@@ -4,6 +4,7 @@
 // the handle follows the finger up to joystickRadius pixels from the press point. A press while
 // another finger is down is ignored.
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "engine/ui/PointerEvents.h"
 
 class JoystickManager : public Component, public IPointerHandler {
@@ -14,6 +15,7 @@ class JoystickManager : public Component, public IPointerHandler {
   Ref<GameObject> joystickBg;    ///< the ring under it
   Ref<GameObject> joystickBase;  ///< where handle and ring rest
   Vector2 joystickVec2;          ///< unit while dragging, zero otherwise
+  Sink<> OnPress{pressSignal_};  ///< a press took the joystick (the tutorial's first step ends on it)
 
   /// Builds the joystick's area (the lower left of the HUD) with its ring, handle and rest mark.
   static JoystickManager* Build(Transform* hud);
@@ -48,4 +50,5 @@ class JoystickManager : public Component, public IPointerHandler {
   float joystickRadius = 70;  // screen pixels
   bool pressed_ = false;
   int pointer_ = -1;  // the finger that holds the joystick
+  Signal<> pressSignal_;
 };

@@ -21,6 +21,10 @@
 #include "game/gameplay/Fireworks.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerArrow.h"
+#include "game/gameplay/PlayerCarry.h"
+#include "game/gameplay/PlayerCombat.h"
+#include "game/gameplay/PlayerHide.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/PlayerWeapon.h"
 #include "game/gameplay/SortLayoutController.h"
@@ -165,8 +169,16 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
   drop->arcHeight = 0.8f;
   auto* pm = p->AddComponent<PlayerManager>();
   pm->healthManager = health;
-  pm->dropItem = drop;
   pm->playerSpeedBase = kPlayerSpeed;
+  auto* carry = p->AddComponent<PlayerCarry>();
+  carry->dropItem = drop;
+  auto* combat = p->AddComponent<PlayerCombat>();
+  auto* hiding = p->AddComponent<PlayerHide>();
+  auto* guide = p->AddComponent<PlayerArrow>();
+  pm->carry = carry;
+  pm->combat = combat;
+  pm->hiding = hiding;
+  pm->guide = guide;
 
   // The visual root faces left; it is mirrored to face right, and with it what the hands hold.
   GameObject* visual = Child("Visual", p);
@@ -177,17 +189,17 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
   visual->AddComponent<SkeletonRenderer>();
   pm->skeleton = rig;
   pm->playerLocalScale = visual;
-  pm->posInPlayer = Child("PosInPlayer", visual, {0, 1.08f});
-  pm->posCart = Child("PosCart", visual, {-0.78f, 0.05f});
+  carry->posInPlayer = Child("PosInPlayer", visual, {0, 1.08f});
+  carry->posCart = Child("PosCart", visual, {-0.78f, 0.05f});
 
   GameObject* pan = Child("Pan", visual, {-0.34f, 0.42f});
   Picture(pan, "pan", {0.62f, 0.53f}, 10);
   pan->SetActive(false);
-  pm->pan = pan;
+  combat->pan = pan;
   GameObject* chicken = Child("Chicken", visual, {-0.34f, 0.42f});
   Picture(chicken, "chicken", {0.62f, 0.53f}, 10);
   chicken->SetActive(false);
-  pm->chicken = chicken;
+  combat->chicken = chicken;
 
   GameObject* hit = Child("Hitbox", visual, {-0.6f, 0.3f});
   {
@@ -200,7 +212,7 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
     weapon->SetDamagePlayer(kPlayerDamage);
   }
   hit->SetActive(false);
-  pm->objPlayerAttack = hit;
+  combat->objPlayerAttack = hit;
 
   // What shows while carrying: sparks at both hands, beams up to what the hands hold, or a beam to the cart.
   auto laser = [&](const char* name, Vector2 at, const char* sprite, Vector2 size, float rot) {
@@ -222,22 +234,22 @@ PlayerManager* BuildPlayer(Vector2 pos, GameObject* parent) {
     auto* c = range->AddComponent<CircleCollider2D>();
     c->radius = MapBuilder::kPickUpRadius;
     c->isTrigger = true;
-    pm->actionTrigger = range->AddComponent<ActionTriggerCollider>();
+    carry->actionTrigger = range->AddComponent<ActionTriggerCollider>();
   }
 
   GameObject* shield = Child("Shield", p, {0, 0.5f});
   Picture(shield, "shield_bubble", {1.45f, 1.45f}, 25);
   shield->SetActive(false);
-  pm->shield = shield;
+  combat->shield = shield;
   GameObject* vfx = Child("VfxHealth", p, {0, 0.5f});
   Picture(vfx, "vfx_hurt", {1.5f, 1.5f}, 26);
   vfx->SetActive(false);
-  pm->vfxHealth = vfx;
+  combat->vfxHealth = vfx;
 
   // The guide arrow circles the player: the object turns, its picture stands out from the centre.
   GameObject* arrow = Child("ArrowTarget", p, {0, 0.45f});
   Picture(Child("Arrow", arrow, {0, 1.0f}), "guide_arrow", {0.55f, 0.55f}, 30);
-  pm->arrowTarget = arrow;
+  guide->arrowTarget = arrow;
 
   GameObject* name = Child("Name", p, {0, 1.78f});
   auto* tag = name->AddComponent<WorldText>();
@@ -306,8 +318,8 @@ GameObject* MapBuilder::Build(const MapFile& m, Transform* parent) {
 
   GameObject* out = Child("ItemsOut", root);
   PlayerManager* player = BuildPlayer(m.player, root);
-  player->posOutPlayer = out;
-  player->posReceiver = drop;
+  player->carry->posOutPlayer = out;
+  player->carry->posReceiver = drop;
   mc->player = player;
 
   GameObject* bosses = Child("Bosses", root);

@@ -12,7 +12,13 @@
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/LightController.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/tutorial/MapTutorial.h"
+
+void MapController::Awake() {
+  run_ = GetComponent<RunState>();
+  if (!run_) run_ = gameObject()->AddComponent<RunState>();
+}
 
 void MapController::OnEnable() {
   // The walls are children enabled after this root: scan once the whole map is live.
@@ -79,4 +85,5 @@ void MapController::DumpState(nlohmann::json& out) const {
 
 MapTutorial* MapController::MapTutorialComponent() const { return mapTutorial.get(); }
 PlayerManager* MapController::Player() const { return player.get(); }
+RunState* MapController::Run() const { return run_.get(); }
 bool MapController::IsMapTutorial() const { return static_cast<bool>(mapTutorial); }

@@ -1,7 +1,7 @@
 #pragma once
 // Root component of a map instance: rescans the path-finding grid for this map's walls when the map
 // is enabled, starts its bosses and sets the lighting before its first frame, and finds the loot
-// item nearest to the player for the guide arrow.
+// item nearest to the player for the guide arrow. The run played on the map (RunState) sits beside it.
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -10,6 +10,7 @@ class PlayerManager;
 class BossBase;
 class MapTutorial;
 class ItemInGame;
+class RunState;
 
 class MapController : public Component {
  public:
@@ -22,6 +23,8 @@ class MapController : public Component {
   Vector2 mapSize{16, 10};  ///< the floor, from the map's lower-left corner at the root
   float cellSize = 0.5f;    ///< path-finding cell
 
+  /// Takes the run beside it, or makes one.
+  void Awake() override;
   void OnEnable() override;
   void Start() override;
 
@@ -31,11 +34,14 @@ class MapController : public Component {
   MapTutorial* MapTutorialComponent() const;
   bool IsMapTutorial() const;
   PlayerManager* Player() const;
+  /// The run on this map; made with the map, it ends with it.
+  RunState* Run() const;
 
   void DumpState(nlohmann::json& out) const override;
 
  private:
   Ref<ItemInGame> itemNearest;
+  Ref<RunState> run_;
 };
 
 /// Lays the active path-finding grid over the map and rebuilds it from the colliders now in the scene.

@@ -1,33 +1,22 @@
 #include "game/gameplay/PlayerManager.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
-#include "engine/physics/Collider2D.h"
-#include "engine/physics/Layers.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/platform/Log.h"
-#include "engine/render/SortingGroup.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/rig/SkeletonAnimation.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/ActionTriggerCollider.h"
-#include "game/core/Format.h"
 #include "game/core/GameManager.h"
 #include "game/core/HealthManager.h"
 #include "game/gameplay/CameraController.h"
-#include "game/gameplay/DropItem.h"
 #include "game/gameplay/JoystickManager.h"
-#include "game/gameplay/MapController.h"
-#include "game/gameplay/SortLayoutController.h"
+#include "game/gameplay/PlayerArrow.h"
+#include "game/gameplay/PlayerCarry.h"
+#include "game/gameplay/PlayerCombat.h"
+#include "game/gameplay/PlayerHide.h"
+#include "game/gameplay/RunState.h"
 #include "game/gameplay/WorldText.h"
-#include "game/tutorial/TutorialManager.h"
-#include "game/ui/UiManager.h"
-#include "game/ui/UiPlay.h"
 
 const char* EStateAnimPlayerName(EStateAnimPlayer s) {
   switch (s) {
@@ -43,135 +32,111 @@ const char* EStateAnimPlayerName(EStateAnimPlayer s) {
 }
 
 namespace {
-// Draw orders inside the player's sorting group: what it holds is drawn in front of its body.
-constexpr int kOrderHeld = 20;
-constexpr int kOrderCart = 14;
-constexpr int kOrderInCart = 16;
-
-GameManager* Gm() { return GameManager::ins(); }
-
-bool IsMelee(const ItemInGame* it) { return it && it->eStateItem == EStateItem::ItemMelee; }
-bool IsLoot(const ItemInGame* it) { return it && it->eStateItem == EStateItem::itemCoin; }
-bool IsWeaponType(const ItemInGame* it) { return it && (it->indexItem == PlayerManager::kPan || it->indexItem == PlayerManager::kChicken); }
-
-void Reparent(ItemInGame* it, GameObject* parent, bool worldStays) {
-  it->transform().SetParent(parent ? &parent->transform() : nullptr, worldStays);
-}
-
-void PositiveX(ItemInGame* it) {
-  Vector3& s = it->transform().localScale;
-  s.x = std::fabs(s.x);
-}
-
-void SetGroup(ItemInGame* it, bool on) {
-  if (auto* g = it->GetComponent<SortingGroup>()) g->SetEnabled(on);
-}
-
-// Held things stop sorting by their own height and draw at a fixed place in the player's group.
-void Hold(ItemInGame* it, int order) {
-  if (it->sort) it->sort->SetEnabled(false);
-  if (it->sprite) it->sprite->sortingOrder = order;
-}
-
-void Release(ItemInGame* it) {
-  if (it->sort) it->sort->SetEnabled(true);
-  SetGroup(it, true);
-}
-
-void Erase(std::vector<Ref<ItemInGame>>& list, const ItemInGame* it) {
-  std::erase_if(list, [it](const Ref<ItemInGame>& r) { return !r || r.get() == it; });
-}
-
-UiPlay* Hud() {
-  GameManager* gm = Gm();
-  return gm && gm->ui ? gm->ui->play.get() : nullptr;
-}
+// How bright the action button stands: lit when a press would act, dimmed when it would not.
+constexpr float kLightOn = 1, kLightOff = 0.5f;
 }  // namespace
+
+template <class T>
+T* PlayerManager::Part(const Ref<T>& given) {
+  if (given) return given.get();
+  if (T* own = GetComponent<T>()) return own;
+  return gameObject()->AddComponent<T>();
+}
 
 // ---------------------------------------------------------------- lifecycle
 
-void PlayerManager::Awake() { playerSpeed = playerSpeedBase; }
-
-void PlayerManager::OnEnable() {
-  if (actionTrigger) {
-    actionTrigger->OnTriggerEnter.Add(this, &PlayerManager::TriggerEnterSorting);
-    actionTrigger->OnTriggerExit.Add(this, &PlayerManager::TriggerExitSorting);
-  }
-  if (skeleton) skeleton->state().Event.Add(this, &PlayerManager::HandleEvent);
-}
-
-void PlayerManager::OnDisable() {
-  if (actionTrigger) {
-    actionTrigger->OnTriggerEnter.Remove(this, &PlayerManager::TriggerEnterSorting);
-    actionTrigger->OnTriggerExit.Remove(this, &PlayerManager::TriggerExitSorting);
-  }
-  if (skeleton) skeleton->state().Event.Remove(this, &PlayerManager::HandleEvent);
+void PlayerManager::Awake() {
+  playerSpeed = playerSpeedBase;
+  run_ = GetComponentInParent<RunState>();
+  carry = Part(carry);
+  combat = Part(combat);
+  hiding = Part(hiding);
+  guide = Part(guide);
 }
 
 void PlayerManager::Start() {
-  GameManager* gm = Gm();
-  // The rig builds its animation state when it wakes, after this parent's OnEnable: listen anew.
-  if (skeleton) {
-    skeleton->state().Event.Remove(this, &PlayerManager::HandleEvent);
-    skeleton->state().Event.Add(this, &PlayerManager::HandleEvent);
-  }
+  GameManager* gm = GameManager::ins();
   if (gm && gm->cam) gm->cam->SetCamera(this);
-  if (healthManager) {
-    healthManager->OnDeath.Remove(this, &PlayerManager::OnDeath);
-    healthManager->OnDeath.Add(this, &PlayerManager::OnDeath);
-    healthManager->OnHealthChange.Add(this, &PlayerManager::OnHealthChange);
-  }
-  uiPlay = Hud();
+  if (!run_) run_ = GetComponentInParent<RunState>();
   Init();
-  countRevive = gm ? gm->countRevive : 0;
   if (playerLocalScale) localScale = playerLocalScale->transform().localScale.x;
 }
 
 void PlayerManager::Init() {
-  itemCurrent.clear();
-  GameManager* gm = Gm();
+  if (carry) carry->ClearRange();
+  GameManager* gm = GameManager::ins();
   if (gm && gm->dataGame) {
     if (txtName) txtName->text = gm->DataPlayer().namePlayer;
     ChangeSkin(gm->DataPlayer().CurrentSkin);
   }
   playerSpeed = playerSpeedBase;
   if (healthManager) healthManager->Init();
-  bool tutorial = TutorialManager::Active();
+  bool tutorial = InTutorial();
   // The first target falls back to the receiver when nothing is left to take.
   if (!tutorial) SetTargetObjInMap(false);
-  if (uiPlay && uiPlay->txtHealth && healthManager) uiPlay->txtHealth->text = FormatNumber(healthManager->CurrentHealth());
-  if (arrowTarget) arrowTarget->SetActive(!tutorial);
+  if (GameObject* arrow = ArrowTarget()) arrow->SetActive(!tutorial);
   // The list was emptied: what stands in range now (a revive where the player fell, loot next to
   // the start) is offered again by the range's next contacts.
-  if (actionTrigger && actionTrigger->gameObject()->activeInHierarchy()) CheckAgain();
+  if (carry && carry->actionTrigger && carry->actionTrigger->gameObject()->activeInHierarchy()) CheckAgain();
 }
 
 void PlayerManager::Revive() {
-  GameManager* gm = Gm();
+  GameManager* gm = GameManager::ins();
   if (gm) gm->ChangeStatePlay(EStateGamePlay::Play);
   Init();
-  if (uiPlay) uiPlay->InitRevive();
+  // What the player still carries decides the action button.
+  const bool carrying = IsCarrying();
+  if (!carrying) SetAction(EStateClick::Pick);
+  else if (HeldWeapon()) SetAction(EStateClick::AttackMelee);
+  else SetAction(EStateClick::Drop);
+  LightAction(carrying ? kLightOn : kLightOff);
+  revived_.Invoke();
   CheckAnim();
 }
 
+RunState* PlayerManager::Run() const { return run_.get(); }
+bool PlayerManager::InTutorial() const { return run_ && run_->tutorial; }
 bool PlayerManager::IsAlive() const { return !healthManager || healthManager->IsAlive(); }
+bool PlayerManager::IsHidden() const { return hiding && hiding->IsHidden(); }
+
+// ---------------------------------------------------------------- the action button
+
+void PlayerManager::SetAction(EStateClick mode) {
+  eStateClick = mode;
+  actionChanged_.Invoke(mode);
+}
+
+void PlayerManager::LightAction(float alpha) { actionLight_.Invoke(alpha); }
+
+void PlayerManager::RefuseAction() { actionRefused_.Invoke(); }
+
+void PlayerManager::PressAction() {
+  if (!isBlockMove) CheckAnim();
+  const EStateClick mode = eStateClick;
+  switch (mode) {
+    case EStateClick::Pick: PickUp(); break;
+    case EStateClick::Drop: Drop(true); break;
+    case EStateClick::Hide:
+    case EStateClick::ExitHide: Hide(); break;
+    case EStateClick::AttackMelee:
+    case EStateClick::AttackGun: Attack(mode); break;
+    default: return;
+  }
+  actionPressed_.Invoke(mode);
+}
 
 // ---------------------------------------------------------------- movement and animation
 
 void PlayerManager::Update() {
-  GameManager* gm = Gm();
+  GameManager* gm = GameManager::ins();
   if (!gm || gm->eStateGamePlay == EStateGamePlay::Ready || gm->eStateGamePlay == EStateGamePlay::Pause) return;
-  // The shield's picture lasts as long as its block: whatever hit took it, the picture goes.
-  if (shield && shield->activeSelf() && healthManager && !healthManager->IsBlockDamage()) shield->SetActive(false);
+  if (combat) combat->KeepShield();
   if (IsAlive()) {
     JoystickManager* js = JoystickManager::ins();
     Vector2 dir = js ? js->joystickVec2 : Vector2{};
-    if (arrowTarget && arrowTarget->activeSelf() && !TutorialManager::Active() && targetObjInMap) {
-      Vector2 d = Vector2(targetObjInMap->transform().position()) - Vector2(arrowTarget->transform().position());
-      if (d.sqrMagnitude() > 0) arrowTarget->transform().SetRotation(std::atan2(d.y, d.x) * Mathf::Rad2Deg - 90);
-    }
+    if (guide && !InTutorial()) guide->Turn();
     if (!isBlockMove) {
-      bool carrying = !itemPick.empty();
+      bool carrying = IsCarrying();
       if (dir.x != 0 || dir.y != 0) {
         if (playerLocalScale) {
           float s = localScale;
@@ -230,8 +195,7 @@ void PlayerManager::StateAnim(EStateAnimPlayer EState) {
     case EStateAnimPlayer::AttackGun: break;
     case EStateAnimPlayer::Die:
       if (sk) sk->state().SetAnimation(0, "Die", false);
-      countRevive -= 1;
-      Invoke(&PlayerManager::DelayDie, 1.0f);
+      if (combat) combat->Fall();
       break;
   }
 }
@@ -246,7 +210,7 @@ void PlayerManager::SetLaser(bool isActive) {
   }
   set(0, true);
   set(1, true);
-  if (!isCart) {
+  if (!(carry && carry->isCart)) {
     set(2, true);
     set(3, true);
   } else {
@@ -259,481 +223,50 @@ void PlayerManager::CheckAnim() {
   if (!IsAlive()) return;
   JoystickManager* js = JoystickManager::ins();
   Vector2 dir = js ? js->joystickVec2 : Vector2{};
-  bool carrying = !itemPick.empty();
+  bool carrying = IsCarrying();
   if (dir.x != 0 || dir.y != 0) StateAnim(carrying ? EStateAnimPlayer::RunPick : EStateAnimPlayer::Run);
   else StateAnim(carrying ? EStateAnimPlayer::IdlePick : EStateAnimPlayer::Idle);
 }
 
-// ---------------------------------------------------------------- line of sight
-
-namespace {
-// A wall on the layer "wall" between the player and a point. The tutorial skips the test.
-bool WallBetween(Vector2 from, Vector2 to) {
-  if (TutorialManager::Active()) return false;
-  Vector2 d = to - from;
-  float len = d.magnitude();
-  if (!(len > 1e-5f) || !std::isfinite(len)) return false;
-  int mask = LayerMask::GetMask("wall");
-  if (mask == 0) return false;
-  return static_cast<bool>(Physics2D::Raycast(from, d / len, len, mask));
-}
-}  // namespace
-
-// ---------------------------------------------------------------- the pick-up range
-
-void PlayerManager::TriggerEnterSorting(Collider2D* other) {
-  if (!other) return;
-  if (other->CompareTag("Receiver")) {
-    SellAtReceiver();
-    return;
-  }
-  if (!other->CompareTag("Item")) return;
-  ItemInGame* item = other->GetComponentInParent<ItemInGame>();
-  if (!item || item->isSell) return;
-  if (WallBetween(transform().position(), item->transform().position())) return;
-  ItemInGame* first = itemPick.empty() ? nullptr : itemPick.front().get();
-  if (IsMelee(first)) return;
-  UiPlay* hud = uiPlay.get();
-  auto mode = [hud] { return hud ? hud->eStateClick : EStateClick::Pick; };
-  auto set = [hud](EStateClick m) {
-    if (hud) hud->StatusChangeClick(m);
-  };
-  auto light = [hud](float v) {
-    if (hud) hud->CheckLineBtn(v);
-  };
-  switch (item->eStateItem) {
-    case EStateItem::ItemCart:
-      if (mode() != EStateClick::Drop) {
-        set(EStateClick::Pick);
-        light(UiPlay::LightOn);
-      }
-      itemCurrentCart.push_back(item);
-      return;
-    case EStateItem::ItemHide:
-      set(EStateClick::Hide);
-      light(1);
-      currItemHide = item;
-      return;
-    case EStateItem::ItemMelee:
-      if (isCart) return;
-      if (mode() != EStateClick::Drop) {
-        set(EStateClick::Pick);
-        light(UiPlay::LightOn);
-      }
-      break;
-    case EStateItem::itemCoin:
-      if (isCart || mode() != EStateClick::Drop) set(EStateClick::Pick);
-      light(UiPlay::LightOn);
-      break;
-    default: return;
-  }
-  item->BorderLineOpen();
-  itemCurrent.push_back(item);
-}
-
-void PlayerManager::TriggerExitSorting(Collider2D* other) {
-  if (!other || !other->CompareTag("Item")) return;
-  ItemInGame* item = other->GetComponentInParent<ItemInGame>();
-  if (!item || item->isSell) return;
-  UiPlay* hud = uiPlay.get();
-  auto set = [hud](EStateClick m) {
-    if (hud) hud->StatusChangeClick(m);
-  };
-  auto light = [hud](float v) {
-    if (hud) hud->CheckLineBtn(v);
-  };
-  ItemInGame* first = itemPick.empty() ? nullptr : itemPick.front().get();
-  auto carriedMode = [first] { return IsMelee(first) ? EStateClick::AttackMelee : EStateClick::Drop; };
-  switch (item->eStateItem) {
-    case EStateItem::ItemCart:
-      light(UiPlay::LightOff);
-      if (first) {
-        set(carriedMode());
-        light(UiPlay::LightOn);
-      }
-      break;
-    case EStateItem::ItemHide:
-      if (isCart) set(itemCurrent.empty() ? EStateClick::Drop : EStateClick::Pick);
-      else set(first ? carriedMode() : EStateClick::Pick);
-      light(UiPlay::LightOn);
-      break;
-    case EStateItem::ItemMelee:
-      item->BorderLineClose();
-      if (isCart) {
-        set(EStateClick::Drop);
-        light(UiPlay::LightOn);
-      }
-      break;
-    case EStateItem::itemCoin:
-      item->BorderLineClose();
-      if (isCart) set(!itemCurrent.empty() && itemCurrent.front().get() != item ? EStateClick::Pick : EStateClick::Drop);
-      if (!first) light(UiPlay::LightOff);
-      break;
-    default: break;
-  }
-  Erase(itemCurrent, item);
-  Erase(itemCurrentCart, item);
-  if (!itemCurrent.empty() && IsLoot(itemCurrent.front().get()) && isCart) set(EStateClick::Pick);
-}
-
-// ---------------------------------------------------------------- picking up and dropping
+// ---------------------------------------------------------------- the parts' calls
 
 void PlayerManager::PickUp() {
-  if (!IsAlive()) {
-    CheckAnim();
-    return;
-  }
-  UiPlay* hud = uiPlay.get();
-  // What is already in hand is no longer on offer, even before its exit from the range arrives.
-  std::erase_if(itemCurrent, [this](const Ref<ItemInGame>& r) { return !r || Carries(r.get()); });
-  ItemInGame* inRange = itemCurrent.empty() ? nullptr : itemCurrent.front().get();
-  // A weapon is taken with empty hands only: the hands hold one thing without a cart.
-  if (IsMelee(inRange)) {
-    if (itemPick.empty() && !inRange->isPickAnim) {
-      ItemInGame* w = inRange;
-      Reparent(w, posInPlayer, false);
-      w->transform().localPosition = {};
-      if (hud) {
-        hud->StatusChangeClick(EStateClick::AttackMelee);
-        hud->CheckLineBtn(1);
-      }
-      itemPick.push_back(w);
-      w->BorderLineClose();
-      if (w->sort) w->sort->isPick = true;
-      if (hud) hud->ShowDrop(true);
-      if (pan) pan->SetActive(w->indexItem == kPan);
-      if (chicken) chicken->SetActive(w->indexItem == kChicken);
-      w->PickUpWeapon();
-      if (w->sprite) w->sprite->SetEnabled(false);
-      AudioManager::Sfx(AudioManager::SFX_EQUIDWEAPON);
-    }
-    CheckAnim();
-    return;
-  }
-  if (itemPick.size() >= 4) {
-    CheckAnim();
-    return;
-  }
-  ItemInGame* cart = itemCurrentCart.empty() ? nullptr : itemCurrentCart[static_cast<size_t>(indexItemCart)].get();
-  if (cart && !cart->isPickAnim && itemPick.empty() && !isCart) {
-    Reparent(cart, posCart, false);
-    cart->transform().localPosition = {};
-    if (TutorialManager::StepIs(Enum::Parameter::ClickPickUp) && cart->indexItem == TutorialManager::Instance()->idItemPick)
-      TutorialManager::Instance()->EndStepAction.Invoke();
-    itemPick.push_back(cart);
-    cart->BorderLineClose();
-    if (cart->sort) cart->sort->isPick = false;
-    SetGroup(cart, false);
-    Hold(cart, kOrderCart);
-    listPosCart = cart->poslistCartItem;
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::Drop);
-      hud->CheckLineBtn(UiPlay::LightOn);
-    }
-    isCart = true;
-    itemPick.front()->SetCollider(false);
-  } else if (IsLoot(inRange) && !inRange->isPickAnim && (isCart ? itemPick.size() < 4 : itemPick.empty())) {
-    ItemInGame* it = inRange;
-    SetLaser(true);
-    size_t n = itemPick.size();
-    GameObject* slot = n == 0 ? posInPlayer.get() : (n - 1 < listPosCart.size() ? listPosCart[n - 1].get() : nullptr);
-    if (!slot) slot = posInPlayer.get();
-    Reparent(it, slot, false);
-    it->transform().localPosition = {};
-    if (hud) {
-      hud->StatusChangeClick(isCart && itemCurrent.size() >= 2 ? EStateClick::Pick : EStateClick::Drop);
-      hud->CheckLineBtn(UiPlay::LightOn);
-    }
-    if (TutorialManager::StepIs(Enum::Parameter::ClickPickUp) && it->indexItem == TutorialManager::Instance()->idItemPick)
-      TutorialManager::Instance()->EndStepAction.Invoke();
-    itemPick.push_back(it);
-    itemPick.front()->transform().localRotation = 0;
-    it->BorderLineClose();
-    if (it->sort) it->sort->isPick = false;
-    it->isPickItem = true;
-    SetGroup(it, false);
-    Hold(it, n == 0 ? kOrderHeld : kOrderInCart + static_cast<int>(n));
-    itemPick.front()->SetCollider(false);
-    SetTargetObjInMap(!(isCart && itemPick.size() < 4));
-  }
-  AudioManager::Sfx(AudioManager::SFX_PICKUP);
-  CheckAnim();
+  if (carry) carry->PickUp();
 }
-
 void PlayerManager::Drop(bool isSound) {
-  if (!IsAlive()) return;
-  CancelInvoke(&PlayerManager::CheckAgain);
-  if (itemPick.empty() || !itemPick.back()) return;
-  UiPlay* hud = uiPlay.get();
-  ItemInGame* last = itemPick.back().get();
-  if (WallBetween(transform().position(), last->transform().position())) {
-    if (hud) hud->DelineClickBtn();
-    AudioManager::Sfx(AudioManager::SFX_ERROR);
-    return;
-  }
-  if (isSound) AudioManager::Sfx(AudioManager::SFX_DROP);
-  bool dropped = false;
-  if (isCart) {
-    if (!last->isPickAnim) {
-      dropped = true;
-      if (hud) hud->CheckLineBtn(1);
-      bool cartOnly = itemPick.size() == 1;
-      if (cartOnly) {
-        isCart = false;
-        last->SetCollider(true);
-        if (hud) {
-          hud->StatusChangeClick(EStateClick::Pick);
-          hud->CheckLineBtn(UiPlay::LightOff);
-        }
-      } else if (hud) {
-        hud->StatusChangeClick(EStateClick::Drop);
-      }
-      last->isPickAnim = true;
-      last->isPickItem = false;
-      if (last->eStateItem == EStateItem::ItemCart) {
-        Reparent(last, posOutPlayer, true);
-        if (dropItem) dropItem->DropCart(last);
-      } else {
-        GameObject* slot = listPosCart.size() > 2 ? listPosCart[2].get() : nullptr;
-        if (slot) {
-          Reparent(last, slot, true);
-          last->transform().localPosition = slot->transform().localPosition;
-        }
-        Reparent(last, posOutPlayer, true);
-        if (dropItem) dropItem->DropItems(last);
-      }
-      itemPick.front()->transform().localRotation = 0;
-      PositiveX(last);
-      itemPick.pop_back();
-      SetTargetObjInMap(false);
-    }
-  } else if (ItemInGame* it = itemPick.front().get(); !it->isPickAnim) {
-    dropped = true;
-    SetLaser(false);
-    bool weapon = IsWeaponType(it);
-    if (weapon) {
-      if (pan) pan->SetActive(false);
-      if (chicken) chicken->SetActive(false);
-      if (it->sprite) it->sprite->SetEnabled(true);
-      if (hud) hud->DeActiveBtnWeapon();
-    }
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::Pick);
-      hud->CheckLineBtn(UiPlay::LightOff);
-    }
-    it->SetCollider(true);
-    it->isPickAnim = true;
-    it->isPickItem = false;
-    Reparent(it, posOutPlayer, true);
-    if (dropItem) dropItem->DropItems(it);
-    it->transform().localRotation = 0;
-    PositiveX(it);
-    // A weapon with no uses left breaks as it leaves the hand.
-    if (weapon && hud && hud->durability == 0) it->gameObject()->SetActive(false);
-    Erase(itemPick, it);
-    SetTargetObjInMap(false);
-  }
-  CheckAnim();
-  Invoke(&PlayerManager::CheckAgain, 0.5f);
-  if (dropped && TutorialManager::StepIs(Enum::Parameter::ClickDrop)) TutorialManager::Instance()->EndStepAction.Invoke();
+  if (carry) carry->Drop(isSound);
 }
-
 void PlayerManager::CheckAgain() {
-  if (!actionTrigger) return;
-  GameObject* range = actionTrigger->gameObject();
-  range->SetActive(false);
-  range->SetActive(true);
+  if (carry) carry->CheckAgain();
 }
-
-void PlayerManager::SellAtReceiver() {
-  if (!IsAlive() || itemPick.empty()) return;
-  if (posReceiver && WallBetween(transform().position(), posReceiver->transform().parent()
-                                                             ? posReceiver->transform().parent()->position()
-                                                             : posReceiver->transform().position()))
-    return;
-  std::vector<ItemInGame*> sale;
-  for (auto& ref : itemPick) {
-    ItemInGame* it = ref.get();
-    if (!it || it->eStateItem == EStateItem::ItemCart || IsMelee(it)) continue;
-    Reparent(it, posReceiver, true);
-    Release(it);
-    sale.push_back(it);
-    if (sale.size() == 1) AudioManager::Sfx(AudioManager::SFX_ITEMSELL);
-  }
-  if (dropItem) dropItem->DropItemReceviver(sale);
-  else if (uiPlay) {
-    for (ItemInGame* it : sale) {
-      it->isSell = true;
-      uiPlay->itemSell.push_back(it);
-    }
-    uiPlay->CheckWin(!TutorialManager::Active());
-  }
-  SetTargetObjInMap(false);
-  for (size_t i = itemPick.size(); i-- > 0;)
-    if (std::find(sale.begin(), sale.end(), itemPick[i].get()) != sale.end()) itemPick.erase(itemPick.begin() + static_cast<long>(i));
-  UiPlay* hud = uiPlay.get();
-  if (itemPick.size() == 1 && !IsMelee(itemPick.front().get())) {
-    if (hud) hud->StatusChangeClick(EStateClick::Drop);
-    CheckAnim();
-    return;
-  }
-  if (hud) hud->StatusChangeClick(!itemPick.empty() && IsMelee(itemPick.front().get()) ? EStateClick::AttackMelee : EStateClick::Pick);
-  CheckAnim();
-}
-
-void PlayerManager::CounterItem() {
-  if (uiPlay) uiPlay->StatusChangeClick(EStateClick::Drop);
-  if (isCart || itemPick.empty() || !itemPick.front()) return;
-  ItemInGame* it = itemPick.front().get();
-  Reparent(it, posOutPlayer, true);
-  if (dropItem) dropItem->Throw(it, it->transform().localPosition, {0, 0, 0}, true);
-  Erase(itemPick, it);
-}
-
-bool PlayerManager::CheckLocalScale() const { return !playerLocalScale || playerLocalScale->transform().localPosition.x >= 0; }
-
-void PlayerManager::MoveArrowTarget(Vector3 point) {
-  if (!arrowTarget) return;
-  arrowTarget->SetActive(true);
-  StopCoroutine(arrowRoutine_);
-  Ref<GameObject> arrow = arrowTarget;
-  arrowRoutine_ = StartCoroutine([](Ref<GameObject> arrow, Vector3 point) -> Routine {
-    while (arrow) {
-      Vector2 d = Vector2(point) - Vector2(arrow->transform().position());
-      if (d.sqrMagnitude() > 0) arrow->transform().SetRotation(std::atan2(d.y, d.x) * Mathf::Rad2Deg - 90);
-      co_await NextFrame();
-    }
-  }(arrow, point));
-}
-
-// ---------------------------------------------------------------- combat and death
+bool PlayerManager::Carries(const ItemInGame* item) const { return carry && carry->Carries(item); }
+ItemInGame* PlayerManager::HeldWeapon() const { return carry ? carry->HeldWeapon() : nullptr; }
+bool PlayerManager::IsCarrying() const { return carry && !carry->itemPick.empty(); }
 
 void PlayerManager::Attack(EStateClick mode) {
-  if (!IsAlive() || isBlockMove || itemPick.empty() || !itemPick.front()) return;
-  ItemInGame* w = itemPick.front().get();
-  if (w->durability <= 0) return;
-  isBlockMove = true;
-  if (w->indexItem == kPan) AudioManager::Sfx(AudioManager::SFX_PAN);
-  else if (w->indexItem == kChicken) AudioManager::Sfx(AudioManager::SFX_CHICKEN);
-  UiPlay* hud = uiPlay.get();
-  if (hud) hud->StatusChangeClick(mode);
-  StateAnim(EStateAnimPlayer::AttackMelee);
-  if (hud) hud->CheckLineBtn(1);
-  w->durability -= 1;
-  if (hud) hud->UpdateDurability(w->durability);
-  // The held picture swings with the arm.
-  for (GameObject* g : {pan.get(), chicken.get()})
-    if (g && g->activeSelf()) Tweens::Rotate(g->transform(), 100, 0.3f).SetLoops(2, LoopType::Yoyo).SetEase(Ease::OutQuad);
-  Invoke(&PlayerManager::DelayMove, 1.0f);
+  if (combat) combat->Attack(mode);
 }
-
-void PlayerManager::DelayAttack() {
-  StateAnim(itemPick.empty() ? EStateAnimPlayer::Idle : EStateAnimPlayer::IdlePick);
-  if (objPlayerAttack) objPlayerAttack->SetActive(false);
+int PlayerManager::CountRevive() const { return combat ? combat->CountRevive() : 0; }
+void PlayerManager::ShowWeapon(int dura, int duraBase, int index) {
+  if (combat) combat->ShowWeapon(dura, duraBase, index);
 }
-
-void PlayerManager::DelayMove() {
-  DelayAttack();
-  isBlockMove = false;
-  if (!itemPick.empty() && itemPick.front() && itemPick.front()->durability <= 0) Drop(false);
+void PlayerManager::BoosterShield() {
+  if (combat) combat->BoosterShield();
 }
-
-void PlayerManager::HandleEvent(TrackEntry* /*entry*/, const EventData& e) {
-  if (e.name == nameEventAttack && objPlayerAttack && eState == EStateAnimPlayer::AttackMelee) objPlayerAttack->SetActive(true);
-}
-
-void PlayerManager::OnHealthChange(float /*health*/) {
-  if (vfxHealth) vfxHealth->SetActive(true);
-  GameManager* gm = Gm();
-  if (PlayerManager* p = gm ? gm->Player() : nullptr) p->ColorPlayer();
-  else ColorPlayer();
-  Invoke(&PlayerManager::HideHurtEffect, 0.5f);
-}
-
-void PlayerManager::HideHurtEffect() {
-  if (vfxHealth) vfxHealth->SetActive(false);
-}
-
-void PlayerManager::OnDeath() {
-  // A run already won stays won: a hit landing during the wait for the win popup decides nothing.
-  if (uiPlay && uiPlay->IsWinLatched()) return;
-  if (objPlayerAttack) objPlayerAttack->SetActive(false);
-  // Nothing to guide a fallen player to; Init shows the arrow again on a revive.
-  if (arrowTarget) arrowTarget->SetActive(false);
-  StateAnim(EStateAnimPlayer::Die);
-}
-
-void PlayerManager::DelayDie() {
-  GameManager* gm = Gm();
-  if (!gm || !gm->ui || (uiPlay && uiPlay->IsWinLatched())) return;
-  if (countRevive < 0) gm->ui->OpenLose();
-  else gm->ui->OpenRevive();
-}
-
-// ---------------------------------------------------------------- hiding, boosters, sprint
 
 void PlayerManager::Hide() {
-  if (!IsAlive()) return;
-  UiPlay* hud = uiPlay.get();
-  EStateClick mode = hud ? hud->eStateClick : EStateClick::Pick;
-  if (mode == EStateClick::Hide) {
-    ItemInGame* spot = currItemHide.get();
-    if (!spot) return;
-    AudioManager::Sfx(AudioManager::SFX_HIDE);
-    if (!itemPick.empty()) {
-      for (size_t i = 0; i < itemPick.size(); ++i) {
-        ItemInGame* it = itemPick[i].get();
-        if (!it) continue;
-        if (isCart) isCart = false;
-        Reparent(it, posOutPlayer, true);
-        GameObject* slot = i < spot->poslistCartItem.size() ? spot->poslistCartItem[i].get() : spot->gameObject();
-        if (slot) it->transform().SetPosition(slot->transform().position());
-        it->transform().localRotation = 0;
-        PositiveX(it);
-        it->SetCollider(true);
-        Release(it);
-      }
-      for (size_t i = itemPick.size(); i-- > 0;) {
-        if (ItemInGame* it = itemPick[i].get()) {
-          it->isPickAnim = false;
-          it->isPickItem = false;
-        }
-        itemPick.erase(itemPick.begin() + static_cast<long>(i));
-      }
-      CheckAnim();
-    }
-    isHidden_ = true;
-    gameObject()->SetActive(false);
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::ExitHide);
-      hud->CheckLineBtn(1);
-    }
-    spot->SetItemHide(true);
-    currPosBeforeHide = transform().position();
-    transform().SetPosition(spot->transform().position());
-  } else if (mode == EStateClick::ExitHide) {
-    CheckAnim();
-    if (hud) {
-      hud->StatusChangeClick(EStateClick::Pick);
-      hud->CheckLineBtn(1);
-    }
-    isHidden_ = false;
-    gameObject()->SetActive(true);
-    if (currItemHide) currItemHide->SetItemHide(false);
-    transform().SetPosition(currPosBeforeHide);
-    SetTargetObjInMap(false);
-  }
+  if (hiding) hiding->Hide();
 }
 
-void PlayerManager::BoosterShield() {
-  GameManager* gm = Gm();
-  if (!gm || !gm->isShield) return;
-  if (healthManager) healthManager->SetBlockDamage(true);
-  if (shield) shield->SetActive(true);
+void PlayerManager::SetTargetObjInMap(bool toReceiver) {
+  if (guide) guide->SetTargetObjInMap(toReceiver);
 }
+GameObject* PlayerManager::ArrowTarget() const { return guide ? guide->ArrowTarget() : nullptr; }
+
+// ---------------------------------------------------------------- boosters and sprint
 
 void PlayerManager::BoosterSpeed() {
-  GameManager* gm = Gm();
+  GameManager* gm = GameManager::ins();
   if (gm && gm->isSpeed) playerSpeedBase += 2;
   playerSpeed = playerSpeedBase;
 }
@@ -763,37 +296,32 @@ void PlayerManager::ColorPlayer() {
 }
 
 void PlayerManager::BackColor() {
-  GameManager* gm = Gm();
+  GameManager* gm = GameManager::ins();
   if (skeleton) {
     if (gm && gm->dataGame) skeleton->skeleton().SetSkin(gm->DataPlayer().CurrentSkin);
     skeleton->skeleton().SetColor(Color(1, 1, 1, 1));
   }
 }
 
-void PlayerManager::SetTargetObjInMap(bool toReceiver) {
-  if (TutorialManager::Active()) return;
-  GameManager* gm = Gm();
-  MapController* map = gm ? gm->MapControllerActive() : nullptr;
-  if (!map) map = GetComponentInParent<MapController>();
-  ItemInGame* nearest = map ? map->GetItemNearest() : nullptr;
-  targetObjInMap = (!nearest || toReceiver) ? posReceiver.get() : nearest->gameObject();
-}
-
 void PlayerManager::DumpState(nlohmann::json& out) const {
-  out["carrying"] = static_cast<int>(itemPick.size());
+  const PlayerCarry* c = carry.get();
+  out["carrying"] = c ? static_cast<int>(c->itemPick.size()) : 0;
   out["eState"] = EStateAnimPlayerName(eState);
-  out["isCart"] = isCart;
-  out["isHidden"] = isHidden_;
+  out["eStateClick"] = EStateClickName(eStateClick);
+  out["isCart"] = c && c->isCart;
+  out["isHidden"] = IsHidden();
   out["isBlockMove"] = isBlockMove;
   out["playerSpeed"] = playerSpeed;
   out["playerSpeedBase"] = playerSpeedBase;
-  out["countRevive"] = countRevive;
-  out["inRange"] = static_cast<int>(itemCurrent.size());
-  out["cartsInRange"] = static_cast<int>(itemCurrentCart.size());
+  out["countRevive"] = CountRevive();
+  out["inRange"] = c ? static_cast<int>(c->itemCurrent.size()) : 0;
+  out["cartsInRange"] = c ? static_cast<int>(c->itemCurrentCart.size()) : 0;
   out["health"] = healthManager ? healthManager->CurrentHealth() : 0.f;
-  out["target"] = targetObjInMap ? targetObjInMap->name : "";
+  const PlayerArrow* g = guide.get();
+  out["target"] = g && g->targetObjInMap ? g->targetObjInMap->name : "";
   nlohmann::json carried = nlohmann::json::array();
-  for (auto& r : itemPick)
-    if (r) carried.push_back(r->gameObject()->name);
+  if (c)
+    for (auto& r : c->itemPick)
+      if (r) carried.push_back(r->gameObject()->name);
   out["itemPick"] = carried;
 }

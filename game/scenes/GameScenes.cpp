@@ -61,7 +61,7 @@ bool LoadGameContent(const std::string& dataDir, std::string& error) {
 namespace {
 nlohmann::json Point(Vector3 p) { return nlohmann::json::array({p.x, p.y}); }
 
-// The "game" section of a state dump: what a script or a reviewer asks about first.
+// The "game" section of a state dump: what a script or a developer asks about first.
 void DumpGame(nlohmann::json& out) {
   GameManager* gm = GameManager::ins();
   if (!gm) return;

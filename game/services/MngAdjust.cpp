@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ads/AdServices.h"
+#include "game/services/ServiceLog.h"
 #include "sdk/adjust/Adjust.h"
 
 void MngAdjust::Awake() {
@@ -21,7 +21,7 @@ void MngAdjust::OnDestroy() {
 void MngAdjust::SendRevenue(const std::string& source, double revenue, const std::string& network, const std::string& unit,
                             const std::string& placement) {
   if (!std::isfinite(revenue) || revenue < 0) {
-    AdServices::Log("MngAdjust: revenue " + AdServices::NumberText(revenue) + " of " + network + " " + unit +
+    ServiceLog::Line("MngAdjust: revenue " + ServiceLog::NumberText(revenue) + " of " + network + " " + unit +
                     " is not a finite amount of at least 0; not reported");
     return;
   }

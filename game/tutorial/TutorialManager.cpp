@@ -14,7 +14,10 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/JoystickManager.h"
+#include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerCarry.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/tutorial/MapTutorial.h"
 #include "game/ui/ButtonSpeed.h"
 #include "game/ui/UiPlay.h"
@@ -104,9 +107,10 @@ void TutorialManager::OnEnable() {
   if (map) {
     step = 0;
     hasStep_ = false;
-    tutorialActive = true;
+    SetTutorialActive(true);
     EndStepAction.Remove(this, &TutorialManager::EndStep);
     EndStepAction.Add(this, &TutorialManager::EndStep);
+    Listen(true);
     Show(lightMap.get(), false);
     Show(lightMap2.get(), false);
     Show(btnSetting.get(), false);
@@ -123,12 +127,61 @@ void TutorialManager::OnEnable() {
 }
 
 void TutorialManager::OnDisable() {
-  tutorialActive = false;
+  SetTutorialActive(false);
   EndStepAction.Remove(this, &TutorialManager::EndStep);
+  Listen(false);
   // A step waiting to open (or the finish) belongs to the run that just ended.
   CancelInvoke();
   StopAllCoroutines();
   moveTargetTuTorial = false;
+}
+
+void TutorialManager::SetTutorialActive(bool active) {
+  tutorialActive = active;
+  GameManager* gm = GameManager::ins();
+  if (RunState* run = gm && gm->MapControllerActive() ? gm->MapControllerActive()->Run() : nullptr) run->tutorial = active;
+}
+
+void TutorialManager::Listen(bool on) {
+  JoystickManager* js = JoystickManager::ins();
+  if (js) js->OnPress.Remove(this, &TutorialManager::OnJoystickPress);
+  if (PlayerManager* p = heard_.get()) {
+    if (PlayerCarry* c = p->carry.get()) {
+      c->OnPicked.Remove(this, &TutorialManager::OnPlayerPicked);
+      c->OnDropped.Remove(this, &TutorialManager::OnPlayerDropped);
+    }
+    p->OnActionPressed.Remove(this, &TutorialManager::OnActionPressed);
+  }
+  heard_.reset();
+  if (!on) return;
+  if (js) js->OnPress.Add(this, &TutorialManager::OnJoystickPress);
+  GameManager* gm = GameManager::ins();
+  if (PlayerManager* p = gm ? gm->Player() : nullptr) {
+    if (PlayerCarry* c = p->carry.get()) {
+      c->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
+      c->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
+    }
+    p->OnActionPressed.Add(this, &TutorialManager::OnActionPressed);
+    heard_ = p;
+  }
+}
+
+void TutorialManager::OnJoystickPress() {
+  if (StepIs(Enum::Parameter::UseJoyStick)) EndStepAction.Invoke();
+}
+
+void TutorialManager::OnPlayerPicked(ItemInGame* item) {
+  if (item && StepIs(Enum::Parameter::ClickPickUp) && item->indexItem == idItemPick) EndStepAction.Invoke();
+}
+
+void TutorialManager::OnPlayerDropped() {
+  if (StepIs(Enum::Parameter::ClickDrop)) EndStepAction.Invoke();
+}
+
+void TutorialManager::OnActionPressed(EStateClick mode) {
+  if ((mode == EStateClick::Hide && StepIs(Enum::Parameter::ClickHide)) ||
+      (mode == EStateClick::ExitHide && StepIs(Enum::Parameter::ClickOutHide)))
+    EndStepAction.Invoke();
 }
 
 void TutorialManager::Update() {
@@ -226,9 +279,10 @@ void TutorialManager::CompleteTutorial() {
 
 void TutorialManager::AbandonTutorial(const std::string& why) {
   LogError("TutorialManager: " + why + "; the map goes on as an ordinary run");
-  tutorialActive = false;
+  SetTutorialActive(false);
   hasStep_ = false;
   EndStepAction.Remove(this, &TutorialManager::EndStep);
+  Listen(false);
   CancelInvoke();
   StopAllCoroutines();
   moveTargetTuTorial = false;

@@ -8,13 +8,16 @@
 // saved as complete at once, play pauses (no boss can spoil the finish), and after the last
 // step's delay the HUD is asked to finish the map (fireworks, then the win).
 //
-// How a step ends, by kind: UseJoyStick, ClickPickUp (the expected item), ClickHide, ClickOutHide
-// and ClickDrop when the gameplay raises EndStepAction; MoveToPostion and MoveToCollection when the
-// player is within the target's arrival radius, measured from where the target is now;
-// ScreenShort after 3 s; None after its own timeEndStep. A second end of one step is ignored.
+// How a step ends, by kind: UseJoyStick on a press of the joystick, ClickPickUp when the player
+// takes the expected item, ClickHide and ClickOutHide on a press of the action button in that mode,
+// ClickDrop when the player lets something go (the tutorial listens to the joystick and the player
+// while it runs, and raises EndStepAction); MoveToPostion and MoveToCollection when the player is
+// within the target's arrival radius, measured from where the target is now; ScreenShort after
+// 3 s; None after its own timeEndStep. A second end of one step is ignored.
 //
-// Other parts read `tutorialActive` (Active()) and the current step's kind (StepIs), and raise
-// EndStepAction when the player has done a step's action.
+// While it runs the map's run knows it (RunState::tutorial): the player's line-of-sight tests
+// pass and its guide arrow is the tutorial's. Screens read `tutorialActive` (Active()) and the
+// current step's kind (StepIs).
 #include <memory>
 #include <string>
 
@@ -22,6 +25,7 @@
 #include "engine/scene/Signal.h"
 #include "game/core/Enum.h"
 #include "game/core/Singleton.h"
+#include "game/gameplay/ItemInGame.h"
 #include "game/tutorial/TutorialBase.h"
 #include "game/tutorial/TutorialStep.h"
 
@@ -30,6 +34,7 @@ class Image;
 class UiPlay;
 class MapTutorial;
 class ItemInGame;
+class PlayerManager;
 
 class TutorialManager : public Singleton<TutorialManager> {
  public:
@@ -88,6 +93,14 @@ class TutorialManager : public Singleton<TutorialManager> {
 
  private:
   void StartTutorial();
+  /// Sets `tutorialActive` and tells the map's run.
+  void SetTutorialActive(bool active);
+  // What the gameplay announces, while the tutorial runs.
+  void Listen(bool on);
+  void OnJoystickPress();
+  void OnPlayerPicked(ItemInGame* item);
+  void OnPlayerDropped();
+  void OnActionPressed(EStateClick mode);
   void StartStep();
   void EndStep();
   void NextStep();
@@ -112,4 +125,5 @@ class TutorialManager : public Singleton<TutorialManager> {
   Coroutine corouTargetArrow_;  // one steering routine at a time
   Ref<ItemInGame> itemTargetPick;
   float timeEndLastStep_ = 0;
+  Ref<PlayerManager> heard_;  // the player listened to
 };

@@ -8,7 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
-#include "game/tutorial/TutorialManager.h"
+#include "game/gameplay/MapController.h"
+#include "game/gameplay/RunState.h"
 #include "game/ui/PopUpBooster.h"
 #include "game/ui/ScreenAds.h"
 #include "game/ui/UIDoor.h"
@@ -95,7 +96,9 @@ void ItemHome::OnClick() {
     }
     gm->eStateScene = EStateScene::ScenePlay;
     if (ui) ui->SwitchScene(EStateScene::ScenePlay);
-    if (TutorialManager::Active()) {
+    // The HUD has just shown: on the tutorial map the tutorial has taken the run.
+    RunState* run = gm->MapControllerActive() ? gm->MapControllerActive()->Run() : nullptr;
+    if (run && run->tutorial) {
       gm->ChangeStatePlay(EStateGamePlay::Play);
     } else {
       gm->ChangeStatePlay(EStateGamePlay::Ready);

@@ -36,7 +36,7 @@ void PopUpBase::Open() {
 }
 
 void PopUpBase::Close() {
-  ScreenAds::HideMRec();
+  ScreenAds::HideMRec();  // the one place a closing popup hides its MREC
   AudioManager::Sfx(AudioManager::SFX_ClICK);
   if (!containter) {
     if (blackScene) blackScene->gameObject()->SetActive(false);

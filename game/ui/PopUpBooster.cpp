@@ -117,7 +117,6 @@ void PopUpBooster::Buy(bool speed) {
 
 void PopUpBooster::OnClickBack() {
   StopCoroutine(countdown_);
-  ScreenAds::HideMRec();
   GameManager* gm = GameManager::ins();
   if (gm && gm->ui && gm->ui->play) gm->ui->play->ResetTime();
   Close();

@@ -36,7 +36,6 @@ void PopUpLose::Init() {
 
 void PopUpLose::OnClickContinue() {
   ScreenAds::ShowInterstitialAd(true);
-  ScreenAds::HideMRec();
   Close();
   if (GameManager* gm = GameManager::ins()) {
     gm->ChangeStatePlay(EStateGamePlay::Ready);

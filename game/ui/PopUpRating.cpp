@@ -37,7 +37,6 @@ void PopUpRating::Init() {
 
 void PopUpRating::ClosePopUp() {
   ScreenAds::ShowInterstitialAd(true);
-  ScreenAds::HideMRec();
   Close();
   gameObject()->SetActive(false);
 }
@@ -46,6 +45,5 @@ void PopUpRating::Submit() {
   if (storePage.empty()) LogWarning("PopUpRating: no store page address in the settings");
   else Application::OpenURL(storePage);
   Close();
-  ScreenAds::HideMRec();
   gameObject()->SetActive(false);
 }

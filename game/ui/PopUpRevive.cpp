@@ -67,10 +67,10 @@ void PopUpRevive::OnClickContinue() {
   isReTime = false;
   StopCoroutine(countdown_);
   Close();
-  ScreenAds::HideMRec();
   waitingAd_ = true;
   Ref<PopUpRevive> self = this;
   ScreenAds::ShowRewardedAd(
+      this,
       [self] {
         if (self) self->OnReward();
       },
@@ -110,7 +110,6 @@ void PopUpRevive::OnClickNothank() {
   StopCoroutine(countdown_);
   ScreenAds::ShowInterstitialAd(true);
   Close();
-  ScreenAds::HideMRec();
   ToLoseDoor();
 }
 

@@ -155,7 +155,6 @@ void PopUpSettngAndPause::OnSound() {
 void PopUpSettngAndPause::OnVib() {}
 
 void PopUpSettngAndPause::Back() {
-  ScreenAds::HideMRec();
   Close();
   gameObject()->SetActive(false);
 }

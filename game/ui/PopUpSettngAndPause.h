@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "game/core/DataGame.h"
 #include "game/core/GameStates.h"
 #include "game/ui/PopUpBase.h"
 
@@ -29,7 +30,7 @@ class PopUpSettngAndPause : public PopUpBase {
   std::vector<const Sprite*> listSprite;  ///< the frame: 0 settings, 1 pause
   Ref<Image> imgBorder;
   Ref<GameObject> imgSumit;               ///< the name-submit control
-  static constexpr int kNameLimit = 10;
+  static constexpr int kNameLimit = DataGame::kNameLimit;
 
   static PopUpSettngAndPause* Build(Transform* canvas);
 

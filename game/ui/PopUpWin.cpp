@@ -149,7 +149,6 @@ void PopUpWin::OnClickTapToContinue() {
     Prefs::SetInt(kKeyOpenGame, 1);
     Prefs::Save();
   }
-  ScreenAds::HideMRec();
   Close();
   GameManager* gm = GameManager::ins();
   if (gm) {

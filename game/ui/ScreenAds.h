@@ -5,13 +5,13 @@
 //
 // The answers come from a Source. The default one is the game's ad waterfall (Mng) when it
 // exists; tests install their own (a spy that records the calls and grants or refuses rewards).
-// The waterfall tells only of a reward earned, so a rewarded ad is followed by the application's
-// pause while it is on screen: no pause within 1.5 s means nothing was shown, and a resume with no
-// reward in the next 0.5 s means it was closed without one. A reward earned while the ad is still
-// up is handed over when it has gone, as on a phone, where the game does not run under an ad.
+// A rewarded ad's outcome is its close: the waterfall tells whether the reward was earned once the
+// ad has gone, so the game goes on only when nothing covers it any more.
 #include <functional>
 #include <string>
 #include <vector>
+
+class Object;
 
 namespace ScreenAds {
 
@@ -24,10 +24,11 @@ class Source {
   virtual void ShowMRec() = 0;
   virtual void HideMRec() = 0;
   virtual void ShowInterstitialAd(bool isCapping) = 0;
-  /// Shows a rewarded ad. Exactly one of the two callbacks runs, at once or in a later frame:
-  /// `onReward` when the reward is earned, `onNoReward` when nothing could be shown or the ad
-  /// was closed without the reward.
-  virtual void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) = 0;
+  /// Shows a rewarded ad for the screen `owner` (may be null). At most one of the two callbacks
+  /// runs, at once or in a later frame: `onReward` when the ad has gone with its reward earned,
+  /// `onNoReward` when nothing could be shown or the ad was closed without the reward. Neither runs
+  /// once `owner` has been destroyed.
+  virtual void ShowRewardedAd(Object* owner, std::function<void()> onReward, std::function<void()> onNoReward) = 0;
   /// Screen pixels of the bottom edge a banner covers now.
   virtual float BannerInsetBottom() const { return 0; }
 };
@@ -43,7 +44,7 @@ void ShowMRec();
 void HideMRec();
 void ShowInterstitialAd(bool isCapping);
 /// Without an ad system `onNoReward` runs at once.
-void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward);
+void ShowRewardedAd(Object* owner, std::function<void()> onReward, std::function<void()> onNoReward);
 /// Screen pixels of the bottom edge a banner covers now (0 without an ad system, never negative).
 float BannerInsetBottom();
 
@@ -64,7 +65,7 @@ class Recording : public Source {
   void ShowInterstitialAd(bool isCapping) override {
     calls.push_back(isCapping ? "Interstitial(capped)" : "Interstitial(uncapped)");
   }
-  void ShowRewardedAd(std::function<void()> onReward, std::function<void()> onNoReward) override;
+  void ShowRewardedAd(Object* owner, std::function<void()> onReward, std::function<void()> onNoReward) override;
   float BannerInsetBottom() const override { return bannerInset; }
   /// How many requests of this name were made.
   int Count(const std::string& name) const;

@@ -1,7 +1,6 @@
 #include "game/ui/UiPlay.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -14,14 +13,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
-#include "game/core/DataGame.h"
 #include "game/core/GameManager.h"
 #include "game/core/HealthManager.h"
 #include "game/core/TimeManager.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerCombat.h"
 #include "game/gameplay/PlayerManager.h"
-#include "game/tutorial/TutorialManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/ui/ButtonSpeed.h"
 #include "game/ui/ScreenAds.h"
 #include "game/ui/UiManager.h"
@@ -202,38 +201,115 @@ void UiPlay::Update() {
 }
 
 namespace {
-float HealthBase() {
+float HealthBase(PlayerManager* p) { return p && p->healthManager ? p->healthManager->HealthBase() : 100.f; }
+
+UiManager* Hub() {
   GameManager* gm = GameManager::ins();
-  PlayerManager* p = gm ? gm->Player() : nullptr;
-  return p && p->healthManager ? p->healthManager->HealthBase() : 100.f;
+  return gm ? gm->ui.get() : nullptr;
 }
 }  // namespace
 
+// ---------------------------------------------------------------- what the HUD listens to
+
+void UiPlay::Bind() {
+  GameManager* gm = GameManager::ins();
+  MapController* map = gm ? gm->MapControllerActive() : nullptr;
+  RunState* run = map ? map->Run() : nullptr;
+  PlayerManager* player = gm ? gm->Player() : nullptr;
+  // Each listener once: Init runs at every start of a run, also on the same map.
+  if (RunState* old = run_.get()) {
+    old->OnCoinsCounted.Remove(this, &UiPlay::UpdateCoinPlay);
+    old->OnWinDue.Remove(this, &UiPlay::DelayWin);
+    old->OnLost.Remove(this, &UiPlay::OnLost);
+    old->OnReviveOffered.Remove(this, &UiPlay::OnReviveOffered);
+  }
+  if (PlayerManager* old = player_.get()) {
+    old->OnActionChanged.Remove(this, &UiPlay::ShowAction);
+    old->OnActionLight.Remove(this, &UiPlay::FadeAction);
+    old->OnActionRefused.Remove(this, &UiPlay::FlashAction);
+    old->OnRevived.Remove(this, &UiPlay::InitRevive);
+    if (PlayerCombat* c = old->combat.get()) {
+      c->OnWeaponTaken.Remove(this, &UiPlay::OnWeaponTaken);
+      c->OnWeaponShown.Remove(this, &UiPlay::SetDurability);
+      c->OnWeaponUsed.Remove(this, &UiPlay::UpdateDurability);
+      c->OnWeaponDropped.Remove(this, &UiPlay::OnWeaponDropped);
+    }
+    if (HealthManager* h = old->healthManager.get()) {
+      h->OnHealthChange.Remove(this, &UiPlay::OnPlayerHealth);
+      h->OnDeath.Remove(this, &UiPlay::OnPlayerDeath);
+    }
+  }
+  run_ = run;
+  player_ = player;
+  if (run) {
+    run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
+    run->OnWinDue.Add(this, &UiPlay::DelayWin);
+    run->OnLost.Add(this, &UiPlay::OnLost);
+    run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
+  }
+  if (player) {
+    player->OnActionChanged.Add(this, &UiPlay::ShowAction);
+    player->OnActionLight.Add(this, &UiPlay::FadeAction);
+    player->OnActionRefused.Add(this, &UiPlay::FlashAction);
+    player->OnRevived.Add(this, &UiPlay::InitRevive);
+    if (PlayerCombat* c = player->combat.get()) {
+      c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
+      c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
+      c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
+      c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
+    }
+    if (HealthManager* h = player->healthManager.get()) {
+      h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
+      h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
+    }
+  }
+}
+
+RunState* UiPlay::Run() const { return run_.get(); }
+PlayerManager* UiPlay::Player() const { return player_.get(); }
+
+void UiPlay::ShowHealth(float health) {
+  UiManager::TweenTextNumbers(txtHealth, shownHealth_, health, HealthBase(Player()), 1, true);
+  ChangeSliceHealth(health);
+  shownHealth_ = health;
+}
+
+void UiPlay::OnPlayerHealth(float health) { ShowHealth(health); }
+
+void UiPlay::OnPlayerDeath() {
+  PlayerManager* p = Player();
+  ShowHealth(p && p->healthManager ? p->healthManager->CurrentHealth() : 0.f);
+}
+
+void UiPlay::OnLost() {
+  if (UiManager* ui = Hub()) ui->OpenLose();
+}
+
+void UiPlay::OnReviveOffered() {
+  if (UiManager* ui = Hub()) ui->OpenRevive();
+}
+
+// ---------------------------------------------------------------- a run
+
 void UiPlay::Init() {
+  Bind();
   ShowDrop(false);
   valueEngery = valueEngeryMax;
   if (btnSpeed) btnSpeed->Init();
+  // The mode is stored without refreshing the icon.
   eStateClick = EStateClick::Pick;
-  coinCurrent = 0;
+  if (PlayerManager* p = Player()) p->eStateClick = EStateClick::Pick;
   coinWaitUpdate = 0;
-  GameManager* gm = GameManager::ins();
-  coinNeed = 0;
-  if (gm && gm->dataGame && gm->dataGame->DataDefaultMap()) {
-    if (const DataMap::MapProperty* mp = gm->dataGame->DataDefaultMap()->Find(gm->indexMap)) coinNeed = mp->coinNeed;
-  }
-  winLatched_ = false;
-  excess_ = 0;
-  excessPaid_ = false;
-  winMap_.reset();
-  UpdateCoinPlay();
-  UiManager::TweenTextNumbers(txtHealth, 100, HealthBase(), 0, 1, false);
+  if (RunState* run = Run()) run->Begin();
+  else UpdateCoinPlay();
+  shownHealth_ = HealthBase(Player());
+  UiManager::TweenTextNumbers(txtHealth, 100, shownHealth_, 0, 1, false);
   // The energy text is the sprint button's: refilled above, it reads 50/50.
   if (borderUse) borderUse->SetActive(false);
   if (imgSliceHealth) imgSliceHealth->fillAmount = 1;
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
   energyTo_ = 1;
   energyElapsed_ = kEnergyBarSeconds;
-  itemSell.clear();
 }
 
 void UiPlay::InitRevive() {
@@ -243,70 +319,48 @@ void UiPlay::InitRevive() {
   if (imgSliceEnergy) imgSliceEnergy->fillAmount = 1;
   energyTo_ = 1;
   energyElapsed_ = kEnergyBarSeconds;
-  UiManager::TweenTextNumbers(txtHealth, 100, HealthBase(), 0, 1, false);
-  // What the player still carries decides the button, the weapon panel and the drop button.
-  GameManager* gm = GameManager::ins();
-  PlayerManager* p = gm ? gm->Player() : nullptr;
-  ItemInGame* first = p && !p->itemPick.empty() ? p->itemPick.front().get() : nullptr;
-  bool weapon = first && first->eStateItem == EStateItem::ItemMelee;
+  shownHealth_ = HealthBase(Player());
+  UiManager::TweenTextNumbers(txtHealth, 100, shownHealth_, 0, 1, false);
+  // What the player still carries decides the weapon panel and the drop button (the player sets
+  // the action button itself as it revives).
+  PlayerManager* p = Player();
+  bool weapon = p && p->HeldWeapon();
   ShowDrop(weapon);
   if (borderUse) borderUse->SetActive(weapon && durability > 0);
-  if (!first) StatusChangeClick(EStateClick::Pick);
-  else if (weapon) StatusChangeClick(EStateClick::AttackMelee);
-  else StatusChangeClick(EStateClick::Drop);
-  CheckLineBtn(first ? LightOn : LightOff);
 }
 
 void UiPlay::UpdateCoinPlay() {
-  UiManager::TweenTextNumbers(txtCoinPlayer, static_cast<float>(coinWaitUpdate), static_cast<float>(coinCurrent),
-                              static_cast<float>(coinNeed), 1, true);
-  coinWaitUpdate = coinCurrent;
+  RunState* run = Run();
+  const int current = run ? run->CoinCurrent() : 0, need = run ? run->CoinNeed() : 0;
+  UiManager::TweenTextNumbers(txtCoinPlayer, static_cast<float>(coinWaitUpdate), static_cast<float>(current),
+                              static_cast<float>(need), 1, true);
+  coinWaitUpdate = current;
+  KeepShown();
+}
+
+void UiPlay::KeepShown() {
+  if (RunState* run = Run())
+    shown_ = {run->CoinCurrent(), run->CoinNeed(), run->Excess(), static_cast<int>(run->itemSell.size()), run->IsWinLatched()};
 }
 
 void UiPlay::CheckWin(bool openWin) {
-  long long sum = 0;
-  for (auto& it : itemSell)
-    if (it) sum += it->coinItem;
-  coinCurrent = static_cast<int>(std::clamp<long long>(sum, INT32_MIN, INT32_MAX));
-  UpdateCoinPlay();
-  if (!openWin || coinCurrent < coinNeed || winLatched_) return;
-  GameManager* gm = GameManager::ins();
-  PlayerManager* p = gm ? gm->Player() : nullptr;
-  // A player who died in this run cannot win it by a late sale.
-  if (p && !p->IsAlive()) return;
-  winLatched_ = true;
-  excess_ = std::max(0, coinCurrent - coinNeed);
-  winMap_ = gm ? gm->MapControllerActive() : nullptr;
-  if (winMap_) winMap_->ActiveFireWork();
-  if (gm) gm->ChangeStatePlay(EStateGamePlay::Pause);
-  Invoke(&UiPlay::DelayWin, 2.0f);
+  if (RunState* run = Run()) run->CheckWin(openWin);
 }
 
 void UiPlay::DelayWin() {
-  GameManager* gm = GameManager::ins();
-  // The run this win belongs to may have ended meanwhile (home, another map).
-  if (!gm || !winMap_ || gm->MapControllerActive() != winMap_.get() || gm->eStateScene != EStateScene::ScenePlay) {
-    Log("UiPlay: DelayWin: the run has ended; no win popup");
-    return;
-  }
-  if (gm->ui) gm->ui->OpenWin();
+  KeepShown();
+  if (UiManager* ui = Hub()) ui->OpenWin();
 }
 
 void UiPlay::InTutorial() {
-  if (coinCurrent < coinNeed || winLatched_) return;
-  GameManager* gm = GameManager::ins();
-  winLatched_ = true;
-  excess_ = std::max(0, coinCurrent - coinNeed);
-  winMap_ = gm ? gm->MapControllerActive() : nullptr;
-  if (winMap_) winMap_->ActiveFireWork();
-  Invoke(&UiPlay::DelayWin, 1.0f);
+  if (RunState* run = Run()) run->InTutorial();
 }
 
-int UiPlay::PayExcess() {
-  if (!winLatched_ || excessPaid_) return 0;
-  excessPaid_ = true;
-  return excess_;
-}
+int UiPlay::CointExcessInMap() const { return run_ ? run_->Excess() : 0; }
+int UiPlay::PayExcess() { return run_ ? run_->PayExcess() : 0; }
+bool UiPlay::IsWinLatched() const { return run_ && run_->IsWinLatched(); }
+int UiPlay::CoinCurrent() const { return run_ ? run_->CoinCurrent() : 0; }
+int UiPlay::CoinNeed() const { return run_ ? run_->CoinNeed() : 0; }
 
 void UiPlay::ChangeSliceHealth(float heath) {
   if (!imgSliceHealth) return;
@@ -327,8 +381,7 @@ void UiPlay::ChangeSliceEngery(float currentEnergy) {
 
 void UiPlay::OnClickDrop() {
   AudioManager::Sfx(AudioManager::SFX_DROP);
-  GameManager* gm = GameManager::ins();
-  if (PlayerManager* p = gm ? gm->Player() : nullptr) p->Drop(true);
+  if (PlayerManager* p = Player()) p->Drop(true);
 }
 
 void UiPlay::OnClickPause() {
@@ -341,8 +394,7 @@ void UiPlay::OnClickPause() {
 
 void UiPlay::ShowAdsBreak() {
   isShowAdsBreak = false;
-  GameManager* gm = GameManager::ins();
-  if (gm && gm->ui) gm->ui->OpenBreakTIme();
+  if (UiManager* ui = Hub()) ui->OpenBreakTIme();
 }
 
 void UiPlay::ResetTime() {
@@ -353,6 +405,21 @@ void UiPlay::ResetTime() {
 // ---------------------------------------------------------------- the action button
 
 void UiPlay::StatusChangeClick(EStateClick EState) {
+  if (PlayerManager* p = Player()) p->SetAction(EState);
+  else ShowAction(EState);
+}
+
+void UiPlay::CheckLineBtn(float numeberCur) {
+  if (PlayerManager* p = Player()) p->LightAction(numeberCur);
+  else FadeAction(numeberCur);
+}
+
+void UiPlay::DelineClickBtn() {
+  if (PlayerManager* p = Player()) p->RefuseAction();
+  else FlashAction();
+}
+
+void UiPlay::ShowAction(EStateClick EState) {
   eStateClick = EState;
   int icon = -1;
   switch (EState) {
@@ -366,17 +433,17 @@ void UiPlay::StatusChangeClick(EStateClick EState) {
   if (icon >= 0 && imgClick && icon < static_cast<int>(listImgClick.size())) imgClick->sprite = listImgClick[static_cast<size_t>(icon)];
 }
 
-void UiPlay::CheckLineBtn(float numeberCur) {
+void UiPlay::FadeAction(float alpha) {
   for (Image* img : {imgBorderClick.get(), imgClick.get()})
-    if (img) Tweens::Fade(img, numeberCur, 0.25f).SetEase(Ease::Linear);
+    if (img) Tweens::Fade(img, alpha, 0.25f).SetEase(Ease::Linear);
 }
 
-void UiPlay::DelineClickBtn() {
+void UiPlay::FlashAction() {
   for (Image* img : {imgBorderClick.get(), imgClick.get()}) {
     if (!img) continue;
     Ref<Image> ref = img;
     Color base = img->color;
-    Tweens::ColorTo(img, Color(1, 0, 0, base.a), 0.25f).SetEase(Ease::Linear).OnComplete([ref, base] {
+    Tweens::ColorTo(img, Color(1, 0, 0, base.a), 0.25f).SetEase(Ease::Linear).OnComplete([ref] {
       if (ref) Tweens::ColorTo(ref.get(), Color(1, 1, 1, ref->color.a), 0.25f).SetEase(Ease::Linear);
     });
   }
@@ -388,25 +455,7 @@ void UiPlay::OnClick() {
     if (!tm->IsTimerComplete(kOnClickTimer)) return;
     tm->StartTime(kOnClickTimer, 0.5f);
   }
-  GameManager* gm = GameManager::ins();
-  PlayerManager* p = gm ? gm->Player() : nullptr;
-  if (!p) return;
-  if (!p->IsBlockMove()) p->CheckAnim();
-  switch (eStateClick) {
-    case EStateClick::Pick: p->PickUp(); break;
-    case EStateClick::Drop: p->Drop(true); break;
-    case EStateClick::Hide:
-      p->Hide();
-      if (TutorialManager::StepIs(Enum::Parameter::ClickHide)) TutorialManager::Instance()->EndStepAction.Invoke();
-      break;
-    case EStateClick::ExitHide:
-      p->Hide();
-      if (TutorialManager::StepIs(Enum::Parameter::ClickOutHide)) TutorialManager::Instance()->EndStepAction.Invoke();
-      break;
-    case EStateClick::AttackMelee:
-    case EStateClick::AttackGun: p->Attack(eStateClick); break;
-    default: break;
-  }
+  if (PlayerManager* p = Player()) p->PressAction();
 }
 
 // ---------------------------------------------------------------- the held-weapon panel
@@ -429,9 +478,15 @@ void UiPlay::UpdateDurability(int dura) {
 }
 
 void UiPlay::DeActiveBtnWeapon() {
+  OnWeaponDropped();
+  StatusChangeClick(EStateClick::Pick);
+}
+
+void UiPlay::OnWeaponTaken() { ShowDrop(true); }
+
+void UiPlay::OnWeaponDropped() {
   ShowDrop(false);
   if (borderUse) borderUse->SetActive(false);
-  StatusChangeClick(EStateClick::Pick);
 }
 
 void UiPlay::ShowDrop(bool value) {
@@ -440,11 +495,13 @@ void UiPlay::ShowDrop(bool value) {
 
 void UiPlay::DumpState(nlohmann::json& out) const {
   out["eStateClick"] = EStateClickName(eStateClick);
-  out["coinCurrent"] = coinCurrent;
-  out["coinNeed"] = coinNeed;
-  out["excess"] = excess_;
-  out["winLatched"] = winLatched_;
-  out["itemSell"] = static_cast<int>(itemSell.size());
+  // The run's own figures while its map stands; those drawn last once it has gone.
+  const RunState* run = run_.get();
+  out["coinCurrent"] = run ? run->CoinCurrent() : shown_.coinCurrent;
+  out["coinNeed"] = run ? run->CoinNeed() : shown_.coinNeed;
+  out["excess"] = run ? run->Excess() : shown_.excess;
+  out["winLatched"] = run ? run->IsWinLatched() : shown_.winLatched;
+  out["itemSell"] = run ? static_cast<int>(run->itemSell.size()) : shown_.itemSell;
   out["durability"] = durability;
   out["timeCurrent"] = timeCurrent;
   out["isShowAdsBreak"] = isShowAdsBreak;

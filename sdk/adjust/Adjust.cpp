@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <deque>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/LineFile.h"
 #include "engine/scene/Engine.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -16,12 +17,9 @@ namespace {
 struct AdjustState : EngineModule {
   bool started = false;
   std::string environment;
-  std::vector<nlohmann::json> records;
-  FILE* file = nullptr;
+  std::deque<nlohmann::json> records;  // the newest kKeptRecords
+  LineFile file{Adjust::kRotateBytes};
   bool fileFailed = false;
-  ~AdjustState() override {
-    if (file) std::fclose(file);
-  }
 };
 AdjustState* State() {
   Engine* e = Engine::Current();
@@ -45,21 +43,19 @@ void Write(AdjustState& s, nlohmann::json record) {
   record["utc"] = Clock::UtcNowTicks();
   record["environment"] = s.environment;
   s.records.push_back(record);
+  if (s.records.size() > Adjust::kKeptRecords) s.records.pop_front();
   if (s.fileFailed) return;
   const std::string dir = Application::persistentDataPath();
   if (dir.empty()) return;
-  if (!s.file) {
-    s.file = Files::EnsureDir(dir) ? std::fopen(Files::Join(dir, Adjust::kFileName).c_str(), "a") : nullptr;
-    if (!s.file) {
-      s.fileFailed = true;
-      SandboxLog::Line("attribution: cannot write " + Files::Join(dir, Adjust::kFileName) + "; records stay in memory");
-      return;
-    }
+  if (!s.file.isOpen() && !(Files::EnsureDir(dir) && s.file.Open(Files::Join(dir, Adjust::kFileName)))) {
+    s.fileFailed = true;
+    SandboxLog::Line("attribution: cannot write " + Files::Join(dir, Adjust::kFileName) + "; records stay in memory");
+    return;
   }
-  // One write per line, flushed at once: a crash can cut at most the last line short.
-  const std::string line = record.dump() + "\n";
-  std::fputs(line.c_str(), s.file);
-  std::fflush(s.file);
+  if (!s.file.Append(record.dump())) {
+    s.fileFailed = true;
+    SandboxLog::Line("attribution: cannot write " + s.file.path() + " (" + s.file.failure() + "); records stay in memory");
+  }
 }
 }  // namespace
 
@@ -110,7 +106,7 @@ bool Adjust::TrackEvent(const AdjustEvent& e) {
 
 std::vector<nlohmann::json> Adjust::Records() {
   AdjustState* s = State();
-  return s ? s->records : std::vector<nlohmann::json>{};
+  return s ? std::vector<nlohmann::json>(s->records.begin(), s->records.end()) : std::vector<nlohmann::json>{};
 }
 
 }  // namespace adjust

@@ -1,7 +1,8 @@
 #pragma once
 // The attribution stand-in. It checks what it is given by the real service's rules and writes
 // each accepted record, one JSON object a line, to "attribution.jsonl" in the save folder (in
-// memory only while no save folder is set). Rejected calls are logged and dropped, as the real
+// memory only while no save folder is set; at kRotateBytes the file is kept as
+// attribution.jsonl.1 and a new one starts). Rejected calls are logged and dropped, as the real
 // library drops them. The app token is never written or logged.
 //
 // Rules: the SDK must be started with a non-empty app token and the environment "sandbox" or
@@ -50,9 +51,13 @@ class Adjust {
   /// False (and a log line) when the record was rejected.
   static bool TrackAdRevenue(const AdjustAdRevenue& revenue);
   static bool TrackEvent(const AdjustEvent& event);
-  /// What was accepted in this engine's run, oldest first (tests, dumps).
+  /// What was accepted in this engine's run, oldest first (tests, dumps): the newest kKeptRecords,
+  /// so that a long session's memory stays flat (the file has them all).
   static std::vector<nlohmann::json> Records();
+  static constexpr size_t kKeptRecords = 1000;
   static constexpr const char* kFileName = "attribution.jsonl";
+  /// The file is kept as attribution.jsonl.1 at this size and a new one starts.
+  static constexpr size_t kRotateBytes = size_t{8} << 20;
 };
 
 }  // namespace adjust

@@ -34,6 +34,22 @@ void BannerView::Place(int anchor, int x, int y) {
   p.pointDp = {static_cast<float>(x), static_cast<float>(y)};
   p.sizeDp = {size_.width == AdSize::FullWidth ? -1.f : static_cast<float>(size_.width), static_cast<float>(size_.height)};
   view_ = std::make_unique<SandboxView>("AdMob", Format(), unit_, p);
+  std::weak_ptr<BannerView> weak = weak_from_this();
+  view_->SetOnClick([weak] {
+    if (auto self = weak.lock()) self->Clicked();
+  });
+}
+
+void BannerView::Clicked() {
+  AdSandbox* s = AdSandbox::Current();
+  if (!s || destroyed_ || !loaded_) return;
+  SandboxLog::Line(std::string("admob ") + Format() + " " + unit_ + ": clicked");
+  std::weak_ptr<BannerView> weak = weak_from_this();
+  s->After(0, [weak] {
+    auto self = weak.lock();
+    if (self && !self->destroyed_) self->OnAdClicked.Invoke();
+  });
+  s->LeaveApp(kBrowserSeconds);  // the click opened the browser
 }
 
 void BannerView::LoadAd(const AdRequest&) {
@@ -65,7 +81,10 @@ void BannerView::LoadAd(const AdRequest&) {
     a.latencyMillis = static_cast<int64_t>(std::llround(delay * 1000));
     self->loaded_ = true;
     self->paidSent_ = false;
+    self->refreshDue_ = false;
     self->ecpm_ = d.ecpm;
+    self->refreshSeconds_ = d.unit->refreshSeconds;
+    self->clickSeconds_ = d.unit->clickSeconds;
     if (self->view_) self->view_->SetFilled(d.ecpm);
     char ecpm[32];
     std::snprintf(ecpm, sizeof ecpm, "%.4f", d.ecpm);
@@ -90,12 +109,31 @@ void BannerView::MaybeImpression() {
     self->OnAdImpressionRecorded.Invoke();
     if (!self->destroyed_) self->OnAdPaid.Invoke(v);
   });
+  const uint64_t serial = loadSerial_;
+  if (clickSeconds_ >= 0)
+    s->After(clickSeconds_, [weak, serial] {
+      auto self = weak.lock();
+      if (self && serial == self->loadSerial_ && !self->hidden_) self->Clicked();
+    });
+  // The SDK's own refresh: a shown banner loads again by itself (a hidden one once it is shown).
+  if (refreshSeconds_ > 0)
+    s->After(refreshSeconds_, [weak, serial] {
+      auto self = weak.lock();
+      if (!self || self->destroyed_ || serial != self->loadSerial_) return;
+      if (self->hidden_) self->refreshDue_ = true;
+      else self->LoadAd({});
+    });
 }
 
 void BannerView::Show() {
   if (destroyed_) return;
   hidden_ = false;
   if (view_) view_->SetVisible(true);
+  if (refreshDue_) {
+    refreshDue_ = false;
+    LoadAd({});
+    return;
+  }
   MaybeImpression();
 }
 

@@ -2,6 +2,11 @@
 // The AdMob stand-in's banner view (banners and MRECs): placed at the top or bottom of the screen
 // or at a point, drawn there once loaded and not hidden.
 //
+// A unit may refresh on the SDK's own timer (the inventory's "refresh"): a banner on screen loads
+// again by itself that long after its impression, answering with loaded or failed as any load, and
+// paying again. A click (a tap on it, or the inventory's "click" time) raises OnAdClicked and
+// sends the app to the browser for a second.
+//
 // Lifetime: made by Create and held as a shared pointer; Destroy() (or dropping the last pointer)
 // takes it off the screen and ends its events. A later LoadAd replaces the answer of an earlier one
 // still under way. The paid event follows the first time a loaded ad is on screen, once per load.
@@ -48,6 +53,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   BannerView(std::string unit, AdSize size);
   void Place(int anchor, int x, int y);
   void MaybeImpression();
+  void Clicked();
+  static constexpr double kBrowserSeconds = 1;
   const char* Format() const;
 
   std::string unit_;
@@ -60,6 +67,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
   bool hidden_ = false;
   bool paidSent_ = false;
   bool destroyed_ = false;
+  bool refreshDue_ = false;
+  double refreshSeconds_ = 0, clickSeconds_ = -1;
 };
 
 }  // namespace admob

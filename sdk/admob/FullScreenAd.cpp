@@ -16,6 +16,7 @@ FullScreenAd::FullScreenAd(const char* format, Loaded l)
       showSeconds_(l.showSeconds),
       rewardSeconds_(l.rewardSeconds),
       showFail_(l.showFail),
+      clickSeconds_(l.clickSeconds),
       response_(std::move(l.response)) {}
 
 void FullScreenAd::LoadFor(const char* format, const std::string& unit,
@@ -47,7 +48,7 @@ void FullScreenAd::LoadFor(const char* format, const std::string& unit,
     info.loadedAdapterResponseInfo.adSourceId = d.unit->sourceId;
     info.loadedAdapterResponseInfo.adSourceInstanceName = d.unit->sourceName + " (sandbox)";
     info.loadedAdapterResponseInfo.latencyMillis = static_cast<int64_t>(std::llround(delay * 1000));
-    Loaded l{unit, d.ecpm, d.unit->showSeconds, d.unit->rewardSeconds, d.unit->showFail, info};
+    Loaded l{unit, d.ecpm, d.unit->showSeconds, d.unit->rewardSeconds, d.unit->showFail, d.unit->clickSeconds, info};
     char ecpm[32];
     std::snprintf(ecpm, sizeof ecpm, "%.4f", d.ecpm);
     SandboxLog::Line("admob " + f + " " + unit + ": filled, eCPM " + ecpm);
@@ -90,6 +91,10 @@ void FullScreenAd::ShowAd(std::function<void(Reward)> onReward) {
   def.ecpm = ecpm_;
   def.showSeconds = showSeconds_;
   def.rewardSeconds = onReward ? rewardSeconds_ : -1;
+  def.clickSeconds = clickSeconds_;
+  def.onClicked = [self] {
+    if (!self->destroyed_) self->OnAdClicked.Invoke();
+  };
   def.onOpened = [self] {
     if (self->destroyed_) return;
     self->OnAdFullScreenContentOpened.Invoke();
@@ -104,7 +109,7 @@ void FullScreenAd::ShowAd(std::function<void(Reward)> onReward) {
     def.onRewarded = [self, onReward] {
       if (!self->destroyed_) onReward(self->reward_);
     };
-  def.onClosed = [self] {
+  def.onClosed = [self](bool) {
     if (!self->destroyed_) self->OnAdFullScreenContentClosed.Invoke();
   };
   if (!s->ShowFullScreen(std::move(def))) {

@@ -42,7 +42,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   struct Loaded {
     std::string unit;
     double ecpm = 0;
-    double showSeconds = 5, rewardSeconds = 5, showFail = 0;
+    double showSeconds = 5, rewardSeconds = 5, showFail = 0, clickSeconds = -1;
     ResponseInfo response;
   };
   FullScreenAd(const char* format, Loaded l);
@@ -58,7 +58,7 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   const char* format_;
   std::string unit_;
   double ecpm_;
-  double showSeconds_, rewardSeconds_, showFail_;
+  double showSeconds_, rewardSeconds_, showFail_, clickSeconds_;
   ResponseInfo response_;
   bool shown_ = false;
   bool destroyed_ = false;

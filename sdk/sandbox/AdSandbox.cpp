@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/DeviceInfo.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
@@ -60,11 +61,15 @@ AdSandbox::AdSandbox() {
 }
 
 AdSandbox::~AdSandbox() {
-  // The engine is going away with an ad up: give the application back its unpaused state.
-  if (fullScreen_ && fullScreen_->opened && fullScreen_->def.pausesApp) Application::SetPaused(false);
+  // The engine is going away with the app held: give the application back its unpaused state.
+  if (pausedByUs_) Application::SetPaused(false);
 }
 
 void AdSandbox::Configure(std::shared_ptr<const SandboxInventory> inventory, uint32_t seed) {
+  // The device the inventory describes; without one, the desktop's own id and a density of 1.
+  const DeviceBehaviour device = inventory ? inventory->device() : DeviceBehaviour{};
+  DeviceInfo::SetSecureIdOverride(device.id);
+  DeviceInfo::SetDensity(device.density.value_or(1.f));
   Configured().inventory = std::move(inventory);
   Configured().seed = seed;
 }
@@ -104,6 +109,11 @@ SandboxDraw AdSandbox::Draw(const std::string& network, const std::string& unit)
   SandboxDraw d;
   d.unit = &b;
   d.fill = s.sequencePos < b.sequence.size() ? b.sequence[s.sequencePos++] : uFill < b.fill;
+  if (offline_) {  // no request leaves the device
+    d.fill = false;
+    d.error = SandboxError{2, "Network error: the device is offline."};
+    return d;
+  }
   d.latency = b.latencyMin + (b.latencyMax - b.latencyMin) * uLatency;
   d.ecpm = b.ecpmMin + (b.ecpmMax - b.ecpmMin) * uEcpm;
   size_t i = std::min(b.errors.size() - 1, static_cast<size_t>(uError * static_cast<double>(b.errors.size())));
@@ -125,27 +135,93 @@ double AdSandbox::NetworkReadyAt(const std::string& network) {
 void AdSandbox::RemoveView(SandboxView* v) { views_.erase(std::remove(views_.begin(), views_.end(), v), views_.end()); }
 
 bool AdSandbox::ShowFullScreen(FullScreenDef def) {
-  if (fullScreen_) return false;
-  fullScreen_ = std::make_unique<FullScreen>();
-  fullScreen_->def = std::move(def);
-  FullScreen* fs = fullScreen_.get();
-  After(0, [this, fs] {
-    if (fullScreen_.get() != fs) return;
+  std::unique_ptr<FullScreen>& slot = def.form ? form_ : fullScreen_;
+  if (slot) {
+    if (!def.form) ++refused_;
+    return false;
+  }
+  slot = std::make_unique<FullScreen>();
+  slot->def = std::move(def);
+  FullScreen* fs = slot.get();
+  std::unique_ptr<FullScreen>* which = &slot;
+  After(0, [this, fs, which] {
+    if (which->get() != fs) return;
     BuildOverlay(*fs);
     fs->opened = true;
     fs->openedAt = Now();
-    if (fs->def.pausesApp) Application::SetPaused(true);
+    if (!fs->def.form) {
+      shown_.push_back({fs->def.network, fs->def.format, fs->def.unit, fs->openedAt, -1, ""});
+      if (shown_.size() > 32) shown_.erase(shown_.begin());
+    }
+    SyncPause();
     if (fs->def.onOpened) fs->def.onOpened();
   });
   return true;
 }
 
-void AdSandbox::CloseFullScreen() {
-  if (!fullScreen_ || !fullScreen_->opened) return;
-  std::unique_ptr<FullScreen> fs = std::move(fullScreen_);
+bool AdSandbox::Completed(const FullScreen& fs) {
+  const double shown = Now() - fs.openedAt;
+  if (fs.def.rewardSeconds >= 0) return fs.rewarded;
+  return fs.def.showSeconds <= 0 || shown >= fs.def.showSeconds;
+}
+
+void AdSandbox::Close(std::unique_ptr<FullScreen>& slot) {
+  if (!slot || !slot->opened) return;
+  std::unique_ptr<FullScreen> fs = std::move(slot);
+  const bool completed = Completed(*fs);
+  if (!fs->def.form && !shown_.empty() && shown_.back().closedAt < 0) {
+    shown_.back().closedAt = Now();
+    shown_.back().end = completed ? "completed" : "skipped";
+  }
   if (fs->root) Destroy(fs->root.get());
-  if (fs->def.pausesApp) Application::SetPaused(false);
-  if (fs->def.onClosed) After(0, std::move(fs->def.onClosed));
+  SyncPause();
+  if (fs->def.onClosed) After(0, [cb = std::move(fs->def.onClosed), completed] { cb(completed); });
+}
+
+void AdSandbox::CloseFullScreen() { Close(fullScreen_); }
+void AdSandbox::CloseForm() { Close(form_); }
+
+void AdSandbox::ClickOverlay(FullScreen& fs) {
+  if (!fs.opened || fs.clicked) return;
+  fs.clicked = true;
+  if (fs.def.onClicked) After(0, fs.def.onClicked);
+}
+
+bool AdSandbox::Click() {
+  if (fullScreen_ && fullScreen_->opened) {
+    ClickOverlay(*fullScreen_);
+    return true;
+  }
+  for (SandboxView* v : views_)
+    if (v->visible()) return v->Click();
+  return false;
+}
+
+void AdSandbox::SetBackground(bool away) {
+  background_ = away;
+  SyncPause();
+}
+
+void AdSandbox::LeaveApp(double seconds) {
+  ++away_;
+  SyncPause();
+  After(seconds, [this] {
+    --away_;
+    SyncPause();
+  });
+}
+
+void AdSandbox::SetOffline(bool offline) {
+  offline_ = offline;
+  Application::SetReachabilityOverride(offline ? NetworkReachability::NotReachable : NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+void AdSandbox::SyncPause() {
+  const bool adUp = fullScreen_ && fullScreen_->opened;
+  const bool want = background_ || away_ > 0 || adUp;
+  if (want == pausedByUs_) return;
+  pausedByUs_ = want;
+  Application::SetPaused(want);
 }
 
 void AdSandbox::BuildOverlay(FullScreen& fs) {
@@ -155,7 +231,7 @@ void AdSandbox::BuildOverlay(FullScreen& fs) {
   // The backdrop is the top-most raycast target everywhere, so no press or drag reaches the game.
   GameObject* backdrop = GameObject::Create("Backdrop", &root->transform());
   RectOf(backdrop)->Stretch();
-  backdrop->AddComponent<Image>()->color = Color::Hex(0x05060a, 0.92f);
+  backdrop->AddComponent<Image>()->color = Color::Hex(0x05060a, 0.8f);  // the game shows faintly under it
   GameObject* card = UiChild("Card", &root->transform(), {0.5f, 0.5f}, {0, 0}, {1120, 640});
   card->AddComponent<Image>()->color = Color::Hex(0x263244);
   Transform* c = &card->transform();
@@ -164,20 +240,31 @@ void AdSandbox::BuildOverlay(FullScreen& fs) {
   Label("Unit", c, s.unit, 32, {0, -240});
   if (s.showsRevenue) Label("Revenue", c, Money(s.ecpm / 1000) + " per impression (eCPM " + Money(s.ecpm).substr(1) + ")", 34, {0, -310});
   fs.status = Label("Status", c, "", 30, {0, -380});
-  GameObject* close = UiChild("Close", c, {0.5f, 0.f}, {0, 90}, {300, 100});
-  close->AddComponent<Image>()->color = Color::Hex(0x3d7bd9);
-  close->AddComponent<Button>()->onClick.Add([this] { CloseFullScreen(); });
-  GameObject* caption = GameObject::Create("Label", &close->transform());
-  RectOf(caption)->Stretch();
-  auto* t = caption->AddComponent<Text>(s.closeCaption, 40);
-  t->bold = true;
-  t->raycastTarget = false;
+  auto button = [c](const char* name, Vector2 pos, uint32_t color, const std::string& caption, std::function<void()> onClick) {
+    GameObject* b = UiChild(name, c, {0.5f, 0.f}, pos, {300, 100});
+    b->AddComponent<Image>()->color = Color::Hex(color);
+    b->AddComponent<Button>()->onClick.Add(std::move(onClick));
+    GameObject* label = GameObject::Create("Label", &b->transform());
+    RectOf(label)->Stretch();
+    auto* t = label->AddComponent<Text>(caption, 40);
+    t->bold = true;
+    t->raycastTarget = false;
+    return t;
+  };
+  FullScreen* self = &fs;
+  if (s.form) {
+    button("Close", {0, 90}, 0x3d7bd9, s.closeCaption, [this] { CloseForm(); });
+    root->GetComponent<Canvas>()->sortingOrder = kOverlaySortingOrder + 1;
+  } else {
+    fs.caption = button("Close", {170, 90}, 0x3d7bd9, Completed(fs) ? s.closeCaption : "Skip", [this] { CloseFullScreen(); });
+    button("Visit", {-170, 90}, 0x4a8f5c, "Visit", [this, self] { ClickOverlay(*self); });
+  }
   DontDestroyOnLoad(root);
   fs.root = root;
 }
 
-void AdSandbox::UpdateOverlay() {
-  FullScreen* fs = fullScreen_.get();
+void AdSandbox::UpdateOverlay(std::unique_ptr<FullScreen>& slot) {
+  FullScreen* fs = slot.get();
   if (!fs || !fs->opened) return;
   const double shown = Now() - fs->openedAt;
   const FullScreenDef& s = fs->def;
@@ -185,6 +272,7 @@ void AdSandbox::UpdateOverlay() {
     fs->rewarded = true;
     if (s.onRewarded) After(0, s.onRewarded);
   }
+  if (s.clickSeconds >= 0 && shown >= s.clickSeconds) ClickOverlay(*fs);
   if (fs->status) {
     std::string line;
     if (s.rewardSeconds >= 0) {
@@ -196,11 +284,13 @@ void AdSandbox::UpdateOverlay() {
     }
     fs->status->text = line;
   }
-  if (s.showSeconds > 0 && shown >= s.showSeconds) CloseFullScreen();
+  if (fs->caption && !s.form) fs->caption->text = Completed(*fs) ? s.closeCaption : "Skip";
+  if (s.showSeconds > 0 && shown >= s.showSeconds) Close(slot);
 }
 
 void AdSandbox::RenderPhase() {
-  UpdateOverlay();
+  UpdateOverlay(fullScreen_);
+  UpdateOverlay(form_);
   for (SandboxView* v : views_) v->Layout();
   if (timers_.empty()) return;
   const double now = Now();
@@ -226,11 +316,21 @@ nlohmann::json AdSandbox::OnScreen() const {
     v->Dump(j);
     views.push_back(j);
   }
-  nlohmann::json out{{"views", views}, {"fullScreen", nullptr}};
+  nlohmann::json out{{"views", views}, {"fullScreen", nullptr}, {"form", nullptr}};
   if (fullScreen_ && fullScreen_->opened) {
     const FullScreenDef& s = fullScreen_->def;
     out["fullScreen"] = {{"network", s.network}, {"format", s.format}, {"unit", s.unit}, {"ecpm", s.ecpm},
                          {"shownFor", Now() - fullScreen_->openedAt}, {"rewarded", fullScreen_->rewarded}};
   }
+  if (form_ && form_->opened) out["form"] = {{"title", form_->def.title}, {"shownFor", Now() - form_->openedAt}};
+  // What was shown, so a run can check that no two ads were ever up at once.
+  nlohmann::json shown = nlohmann::json::array();
+  for (const Shown& a : shown_)
+    shown.push_back({{"network", a.network}, {"format", a.format}, {"unit", a.unit}, {"openedAt", a.openedAt},
+                     {"closedAt", a.closedAt}, {"end", a.end}});
+  out["shown"] = shown;
+  out["refused"] = refused_;
+  out["background"] = background_ || away_ > 0;
+  out["offline"] = offline_;
   return out;
 }

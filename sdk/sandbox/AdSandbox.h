@@ -11,8 +11,14 @@
 // the run's seed and the pair's name, so one unit's loads never shift another unit's outcomes.
 //
 // The full-screen overlay is a top-most canvas whose backdrop takes every pointer event. It shows
-// the network, format, unit and revenue, closes on its button or by itself after the unit's show
-// time, and holds the application paused (Application::SetPaused) while it is up. One at a time.
+// the network, format, unit and revenue, closes on its button (Skip before the ad's end, Close
+// after) or by itself after the unit's show time, can be clicked (its Visit button, or by itself
+// after the unit's click time), and holds the application paused (Application::SetPaused) while it
+// is up. One ad at a time; a form (consent) has a slot of its own above it and pauses nothing.
+//
+// The sandbox is also the device: the app going to the background and back (SetBackground; a
+// click on a banner leaves for the browser for a second), the network going offline (SetOffline:
+// every load fails), and the device's id and density from the inventory's "device" section.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,11 +51,15 @@ struct FullScreenDef {
   double ecpm = 0;                 ///< US dollars per thousand impressions
   double showSeconds = 5;          ///< closes itself after this; 0 waits for a tap
   double rewardSeconds = -1;       ///< < 0: no reward; else watching this long earns it
-  bool pausesApp = true;           ///< a consent form covers the game without pausing it
+  double clickSeconds = -1;        ///< >= 0: the player clicks it after this long on screen
+  bool form = false;               ///< a form (consent): its own slot, above any ad, pausing nothing
   bool showsRevenue = true;
   std::string title = "Sandbox ad";
   std::string closeCaption = "Close";
-  std::function<void()> onOpened, onRewarded, onClosed;
+  std::function<void()> onOpened, onRewarded, onClicked;
+  /// `completed`: watched to its end (its reward earned, or its show time reached); false when
+  /// closed before (skipped).
+  std::function<void(bool completed)> onClosed;
 };
 
 class AdSandbox : public EngineModule {
@@ -81,11 +91,27 @@ class AdSandbox : public EngineModule {
   double NetworkReadyAt(const std::string& network);
   bool NetworkStarted(const std::string& network) const { return readyAt_.count(network) > 0; }
 
-  /// Shows a full-screen overlay; false (nothing shown) while another one is up.
+  /// Shows a full-screen overlay (a form in the form slot); false (nothing shown, the refusal
+  /// counted) while another one is up in that slot.
   bool ShowFullScreen(FullScreenDef def);
-  /// Closes the overlay as its button does: the app resumes and onClosed follows in a later frame.
+  /// Closes the ad as its button does (before its end this is the skip action): the app resumes
+  /// and onClosed follows in a later frame.
   void CloseFullScreen();
+  /// Clicks the ad on screen (once); else the first banner or MREC on screen. False: nothing to click.
+  bool Click();
+  /// Answers the form as its button does.
+  void CloseForm();
   bool FullScreenUp() const { return fullScreen_ != nullptr; }
+  bool FormUp() const { return form_ != nullptr; }
+
+  /// The app in the background (true) or back in front; held paused while away.
+  void SetBackground(bool away);
+  /// The app leaves for `seconds` (a click opened the browser) and comes back by itself.
+  void LeaveApp(double seconds);
+  /// The device's network: offline, every load fails with a network error (and the app reads the
+  /// network as unreachable).
+  void SetOffline(bool offline);
+  bool offline() const { return offline_; }
 
   void AddView(SandboxView* v) { views_.push_back(v); }
   void RemoveView(SandboxView* v);
@@ -114,13 +140,25 @@ class AdSandbox : public EngineModule {
     double openedAt = 0;
     bool opened = false;
     bool rewarded = false;
+    bool clicked = false;
     Ref<GameObject> root;
-    Ref<Text> status;
+    Ref<Text> status, caption;
+  };
+  /// One ad shown, for the dump: when it was on screen and how it ended.
+  struct Shown {
+    std::string network, format, unit;
+    double openedAt = 0, closedAt = -1;
+    std::string end;  ///< "completed", "skipped", "" while up
   };
   Stream& StreamFor(const std::string& network, const std::string& unit);
   double NextUniform(Stream& s);
   void BuildOverlay(FullScreen& fs);
-  void UpdateOverlay();
+  void UpdateOverlay(std::unique_ptr<FullScreen>& slot);
+  void Close(std::unique_ptr<FullScreen>& slot);
+  void ClickOverlay(FullScreen& fs);
+  static bool Completed(const FullScreen& fs);
+  /// Pauses the app while an ad covers it or it is away, and resumes it when neither holds.
+  void SyncPause();
 
   std::shared_ptr<const SandboxInventory> inventory_;
   uint32_t seed_ = 0;
@@ -129,6 +167,12 @@ class AdSandbox : public EngineModule {
   std::vector<Timer> timers_;
   uint64_t nextOrder_ = 0;
   uint64_t serial_ = 0;
-  std::unique_ptr<FullScreen> fullScreen_;
+  std::unique_ptr<FullScreen> fullScreen_, form_;
+  std::vector<Shown> shown_;
+  int refused_ = 0;
+  bool background_ = false;
+  int away_ = 0;
+  bool offline_ = false;
+  bool pausedByUs_ = false;
   std::vector<SandboxView*> views_;
 };

@@ -46,7 +46,8 @@ struct Reader : JsonReader {
   }
 
   bool Unit(const Json& u, const std::string& field, UnitBehaviour& b) {
-    if (!OnlyKeys(u, field, {"fill", "sequence", "latency", "ecpm", "errors", "show", "reward", "showFail", "source"})) return false;
+    if (!OnlyKeys(u, field, {"fill", "sequence", "latency", "ecpm", "errors", "show", "reward", "showFail", "source", "click", "refresh"}))
+      return false;
     if (u.contains("fill") && !Number(u["fill"], field + ".fill", 0, 1, b.fill)) return false;
     if (u.contains("sequence")) {
       const Json& s = u["sequence"];
@@ -77,6 +78,8 @@ struct Reader : JsonReader {
     if (u.contains("show") && !Number(u["show"], field + ".show", 0, kMaxSeconds, b.showSeconds)) return false;
     if (u.contains("reward") && !Number(u["reward"], field + ".reward", 0, kMaxSeconds, b.rewardSeconds)) return false;
     if (u.contains("showFail") && !Number(u["showFail"], field + ".showFail", 0, 1, b.showFail)) return false;
+    if (u.contains("click") && !Number(u["click"], field + ".click", 0, kMaxSeconds, b.clickSeconds)) return false;
+    if (u.contains("refresh") && !Number(u["refresh"], field + ".refresh", 0, kMaxSeconds, b.refreshSeconds)) return false;
     if (u.contains("source")) {
       const Json& s = u["source"];
       if (!OnlyKeys(s, field + ".source", {"name", "id"})) return false;
@@ -97,7 +100,7 @@ std::optional<SandboxInventory> SandboxInventory::Parse(const std::string& text,
   }
   Reader r(file, error);
   SandboxInventory inv;
-  if (!r.OnlyKeys(*doc, "", {"networks", "consent"})) return std::nullopt;
+  if (!r.OnlyKeys(*doc, "", {"networks", "consent", "device"})) return std::nullopt;
   if (doc->contains("networks")) {
     const Json& nets = (*doc)["networks"];
     if (!nets.is_object()) {
@@ -142,13 +145,28 @@ std::optional<SandboxInventory> SandboxInventory::Parse(const std::string& text,
     if (c.contains("updateError") && !r.Text(c["updateError"], "consent.updateError", cb.updateError)) return std::nullopt;
     if (c.contains("formError") && !r.Text(c["formError"], "consent.formError", cb.formError)) return std::nullopt;
   }
+  if (doc->contains("device")) {
+    const Json& d = (*doc)["device"];
+    if (!r.OnlyKeys(d, "device", {"id", "density"})) return std::nullopt;
+    std::string id;
+    double density = 1;
+    if (d.contains("id")) {
+      if (!r.Text(d["id"], "device.id", id)) return std::nullopt;
+      inv.device_.id = id;
+    }
+    if (d.contains("density")) {
+      if (!r.Number(d["density"], "device.density", -100, 100, density)) return std::nullopt;
+      inv.device_.density = static_cast<float>(density);
+    }
+  }
   return inv;
 }
 
 std::optional<SandboxInventory> SandboxInventory::LoadFile(const std::string& path, std::string& error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, &why);
   if (!text) {
-    error = path + ": cannot be read";
+    error = path + ": cannot be read (" + why + ")";
     return std::nullopt;
   }
   return Parse(*text, path, error);

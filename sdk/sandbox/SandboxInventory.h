@@ -27,6 +27,14 @@ struct UnitBehaviour {
   double showFail = 0;                  ///< chance that showing a loaded full-screen ad fails
   std::string sourceName = "AdMob Network";  ///< the mediated source reported with a filled ad
   std::string sourceId = "sandbox";
+  double clickSeconds = -1;             ///< >= 0: the player clicks a shown ad after this long on screen
+  double refreshSeconds = 0;            ///< banners: > 0, the SDK reloads a shown view this often by itself
+};
+
+/// The device the sandbox stands for; what is left out keeps the desktop's own answer.
+struct DeviceBehaviour {
+  std::optional<std::string> id;  ///< the secure-settings id
+  std::optional<float> density;   ///< physical pixels per dp (0 and below are what a bad driver says)
 };
 
 struct ConsentBehaviour {
@@ -54,9 +62,11 @@ class SandboxInventory {
   const UnitBehaviour& Unit(const std::string& network, const std::string& unit) const;
   double InitSeconds(const std::string& network) const;
   const ConsentBehaviour& consent() const { return consent_; }
+  const DeviceBehaviour& device() const { return device_; }
 
  private:
   std::map<std::string, NetworkBehaviour> networks_;
   ConsentBehaviour consent_;
+  DeviceBehaviour device_;
   UnitBehaviour builtIn_;
 };

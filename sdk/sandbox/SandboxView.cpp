@@ -8,6 +8,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -53,6 +54,8 @@ void SandboxView::Build() {
   canvas->sortingOrder = AdSandbox::kViewSortingOrder;
   GameObject* frame = GameObject::Create("Frame", &root->transform());
   frame->AddComponent<Image>()->color = Color::Hex(0xd8d8e0);
+  // The view dies with its root, so the button never outlives it.
+  frame->AddComponent<Button>()->onClick.Add([this] { Click(); });
   GameObject* inner = GameObject::Create("Inner", &frame->transform());
   RectOf(inner)->Stretch(3, 3, 3, 3);
   inner->AddComponent<Image>()->color = Color::Hex(0x1f3a5f);
@@ -89,6 +92,12 @@ void SandboxView::SetFilled(double ecpm) {
   filled_ = true;
   ecpm_ = ecpm;
   Refresh();
+}
+
+bool SandboxView::Click() {
+  if (!visible() || removed_ || !onClick_) return false;
+  onClick_();
+  return true;
 }
 
 void SandboxView::Remove() {

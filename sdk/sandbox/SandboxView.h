@@ -4,6 +4,7 @@
 // network, the format, the unit and, once filled, the revenue. Sizes and positions are in
 // density-independent pixels (dp); the view turns them into screen pixels with the display density,
 // a density of 0 or less (or not a number) counting as 1.
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
@@ -35,6 +36,10 @@ class SandboxView {
   void SetFilled(double ecpm);
   /// Takes the view off the screen for good.
   void Remove();
+  /// What a tap on the view does (the network's click); the view is a button only while visible.
+  void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+  /// Clicks it as a tap would; false when it is not on screen or has no click.
+  bool Click();
 
   /// Places the panel for the current screen size and density (the sandbox calls it each frame).
   void Layout();
@@ -59,4 +64,5 @@ class SandboxView {
   Ref<GameObject> root_;
   Ref<GameObject> frame_;
   Ref<Text> caption_;
+  std::function<void()> onClick_;
 };

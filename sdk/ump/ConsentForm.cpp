@@ -22,9 +22,9 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(std::optio
   def.title = "Your privacy choices";
   def.closeCaption = "Consent";
   def.showSeconds = b.formSeconds;
-  def.pausesApp = false;
+  def.form = true;  // its own slot: no ad waits for it, and it pauses nothing
   def.showsRevenue = false;
-  def.onClosed = [b, cb = onDismissed] {
+  def.onClosed = [b, cb = onDismissed](bool) {
     ConsentInformation::SetObtained();
     SandboxLog::Line("consent: form answered");
     if (!cb) return;
@@ -32,9 +32,9 @@ void ConsentForm::LoadAndShowConsentFormIfRequired(std::function<void(std::optio
     else cb(FormError{2, b.formError});
   };
   if (!s->ShowFullScreen(std::move(def))) {
-    // An ad is on screen: the form cannot show now, as on the phone.
+    // Another form is on screen: this one cannot show now, as on the phone.
     s->After(0, [cb = std::move(onDismissed)] {
-      if (cb) cb(FormError{3, "The consent form cannot show while another form or ad is on screen."});
+      if (cb) cb(FormError{3, "The consent form cannot show while another form is on screen."});
     });
     return;
   }

@@ -14,6 +14,7 @@
 #include "game/services/MngAdjust.h"
 #include "game/scenes/GameScenes.h"
 #include "sdk/sandbox/AdSandbox.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Paths.h"
 
 namespace {
@@ -21,19 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string kFirst = "ca-app-pub-1000000000000001/3100000001", kSecond = "ca-app-pub-1000000000000001/3100000002",
                   kThird = "ca-app-pub-1000000000000001/3100000003";
-
-fs::path TempDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("lootrun-ads-" + name + "-" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
-
-int RunLootrun(std::vector<std::string> args) {
-  std::vector<const char*> argv{"lootrun"};
-  for (auto& a : args) argv.push_back(a.c_str());
-  return LootrunMain(static_cast<int>(argv.size()), argv.data());
-}
 
 /// The seconds of a line's "[  12.345] " stamp; -1 when it has none.
 double StampOf(const std::string& line) {
@@ -77,7 +65,7 @@ class BannerRun : public ::testing::TestWithParam<std::vector<std::string>> {};
 // The first two banner units fail, the third fills and is shown; 25 s of display later the banner
 // refreshes and the walk runs again. A seed gives the same log every time.
 TEST_P(BannerRun, FailsTwiceLoadsTheThirdShowsItAndRefreshes) {
-  const fs::path dir = TempDir("banner");
+  const TempDir dir("ads-banner");
   const auto log = AdLog(dir, 7, GetParam());
   size_t at = Find(log, "Banner Load Fail Admob: " + kFirst);
   at = Find(log, "Banner Load Fail Admob: " + kSecond, at);
@@ -94,19 +82,17 @@ TEST_P(BannerRun, FailsTwiceLoadsTheThirdShowsItAndRefreshes) {
 
   EXPECT_EQ(log, AdLog(dir, 7, GetParam()));
   EXPECT_NE(log, AdLog(dir, 8, GetParam()));
-  fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, BannerRun, ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--map", "1"}),
                          [](const auto& info) { return info.index == 0 ? std::string("home") : std::string("map_1"); });
 
 TEST(AdFlags, BadSettingsOrInventoryStopTheStart) {
-  const fs::path dir = TempDir("flags");
+  const TempDir dir("ads-flags");
   std::ofstream(dir / "bad.json") << R"({"networks": {"admob": {"default": {"fill": 2}}}})";
   const std::string save = (dir / "save").string();
   EXPECT_EQ(RunLootrun({"--headless", "--frames", "1", "--save-dir", save, "--settings", (dir / "none.json").string()}), 2);
   EXPECT_EQ(RunLootrun({"--headless", "--frames", "1", "--save-dir", save, "--ad-inventory", (dir / "bad.json").string()}), 2);
-  fs::remove_all(dir);
 }
 
 // The long-lived managers outlive a reload of the game scene; the copies the new scene builds go.
@@ -142,12 +128,13 @@ TEST(AdManagers, SurviveTheGameSceneAndDestroyTheirLaterCopies) {
 
 // Pictures of both placements: a run's last frame with the banner, and the settings popup on the
 // home screen with its MREC, which takes the banner away. Written to LOOTRUN_SCREENSHOT_DIR when it
-// is set, else to a temporary folder that is removed.
+// is set, else to the test's temporary folder.
 TEST(AdScreens, TheBannerAndTheMrecAreDrawnWhereTheyArePlaced) {
   const char* keep = std::getenv("LOOTRUN_SCREENSHOT_DIR");
-  const fs::path dir = keep && *keep ? fs::path(keep) : TempDir("screens");
+  const TempDir tmp("ads-screens");
+  const fs::path dir = keep && *keep ? fs::path(keep) : tmp / "shots";
   fs::create_directories(dir);
-  const fs::path save = TempDir("screens-save");
+  const fs::path save = tmp / "save";
   ASSERT_EQ(RunLootrun({"--headless", "--seconds", "6", "--seed", "7", "--save-dir", save.string(), "--ad-inventory",
                         DataDir() + "/sandbox/banner_third_fills.json", "--screenshot", (dir / "banner.png").string(), "--dump-state",
                         (save / "banner.json").string()}),
@@ -177,7 +164,43 @@ TEST(AdScreens, TheBannerAndTheMrecAreDrawnWhereTheyArePlaced) {
   EXPECT_EQ(on[0]["rect"], Json::array({961.0, 236.0, 300.0, 250.0})) << "at the right edge, clear of the popup";
   EXPECT_TRUE((*mrec)["game"]["popups"].dump().find("PopUpSettngAndPause") != std::string::npos) << (*mrec)["game"]["popups"].dump();
   EXPECT_TRUE(fs::exists(dir / "mrec.png"));
-  fs::remove_all(save);
-  if (!(keep && *keep)) fs::remove_all(dir);
+}
+}  // namespace
+
+namespace {
+// A headless run's clock follows its game time: a capped interstitial 40 game seconds after the
+// last one's close passes a 30 s cap in a run that takes a moment, and one a second after it does not.
+TEST(AdClock, AHeadlessRunPassesTheCapInGameTime) {
+  const fs::path dir = TempDir("clock");
+  {
+    PrefsStore save((dir / "save").string());
+    save.SetInt(Mng::kPrefOpenGame, 1);
+    save.SetInt("OpenGame", 2);
+    ASSERT_TRUE(save.Save());
+  }
+  std::ofstream(dir / "cap.script") << R"(wait 6
+tap Canvas/UiHome/BtnSetting
+wait 0.3
+expect ads.onScreen.fullScreen.format == "interstitial"
+ad close
+wait 0.5
+tap Canvas/PopUpSettngAndPause/Container/BtnClose
+wait 0.3
+expect ads.onScreen.fullScreen.format missing
+wait 40
+tap Canvas/UiHome/BtnSetting
+wait 0.3
+expect ads.onScreen.fullScreen.format == "interstitial"
+)";
+  ASSERT_EQ(RunLootrun({"--headless", "--seed", "7", "--save-dir", (dir / "save").string(), "--script", (dir / "cap.script").string(),
+                        "--dump-state", (dir / "end.json").string()}),
+            0);
+  auto end = JsonUtil::ParseFile((dir / "end.json").string());
+  ASSERT_TRUE(end);
+  int interstitials = 0;
+  for (const Json& a : (*end)["ads"]["onScreen"]["shown"]) interstitials += a["format"] == "interstitial";
+  EXPECT_EQ(interstitials, 2);
+  EXPECT_EQ((*end)["ads"]["onScreen"]["refused"], 0);
+  fs::remove_all(dir);
 }
 }  // namespace

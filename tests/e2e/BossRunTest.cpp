@@ -23,6 +23,7 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Paths.h"
 
 namespace {
@@ -66,14 +67,10 @@ json Arena(const std::string& name, const std::string& kind, const Tuning& t) {
           {"bosses", {boss}}};
 }
 
-class BossRun : public ::testing::Test {
+class BossRun : public GameRun {
  protected:
   /// Maps 1 to 4 become the arena with a frog, a reaper, a ghost and a duck, tuned by `t`.
   void Make(const Tuning& t = {}) {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-boss-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     fs::copy(DataDir(), dir / "data", fs::copy_options::recursive);
     std::ifstream in(dir / "data" / "maps.json");
     json cat = json::parse(in);
@@ -83,11 +80,6 @@ class BossRun : public ::testing::Test {
                                   << Arena(e["template"], kKinds[id - 1], t).dump(1);
     }
   }
-  void TearDown() override {
-    // LOOTRUN_E2E_KEEP keeps the run's folder (data, script, screenshots, dumps) to look at.
-    if (HasFailure() || std::getenv("LOOTRUN_E2E_KEEP")) std::cout << "kept " << dir.string() << "\n";
-    else fs::remove_all(dir);
-  }
   static int MapOf(const std::string& kind) {
     for (int i = 0; i < 4; ++i)
       if (kind == kKinds[i]) return i + 1;
@@ -95,14 +87,10 @@ class BossRun : public ::testing::Test {
   }
   /// Plays `script` on the arena of `kind`; true when every expectation held.
   bool Run(const std::string& kind, const std::string& script) {
-    std::ofstream(dir / "run.txt") << script;
-    const std::string map = std::to_string(MapOf(kind));
-    std::vector<std::string> args{"--headless", "--seed", "7", "--map", map, "--data-dir", (dir / "data").string(),
-                                  "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
-                                  "--dump-state", (dir / "end.json").string()};
-    std::vector<const char*> argv{"lootrun"};
-    for (auto& a : args) argv.push_back(a.c_str());
-    return LootrunMain(static_cast<int>(argv.size()), argv.data()) == 0;
+    std::vector<std::string> args = Script(script);
+    for (const std::string& a : {std::string("--map"), std::to_string(MapOf(kind)), std::string("--data-dir"), (dir / "data").string()})
+      args.push_back(a);
+    return GameRunner::Run(args, 7) == 0;
   }
   std::string Shot(const std::string& name) const { return "screenshot " + (dir / (name + ".png")).string() + "\n"; }
   std::string Dump(const std::string& name) const { return "dump " + (dir / (name + ".json")).string() + "\n"; }
@@ -122,7 +110,6 @@ class BossRun : public ::testing::Test {
       << "\nup " << 170 + dx * 60 << "," << 160 + dy * 60 << "\nframes 2\n";
     return s.str();
   }
-  fs::path dir;
 };
 
 std::string Expect(const std::string& path, const std::string& rest) { return "expect " + path + rest + "\n"; }

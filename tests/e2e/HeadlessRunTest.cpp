@@ -7,16 +7,11 @@
 #include "engine/platform/FileFaults.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Prefs.h"
+#include "tests/support/GameRun.h"
 
 #include <fstream>
 
 namespace {
-
-int RunLootrun(std::vector<std::string> args) {
-  std::vector<const char*> argv{"lootrun"};
-  for (auto& a : args) argv.push_back(a.c_str());
-  return LootrunMain(static_cast<int>(argv.size()), argv.data());
-}
 
 struct FlagCase {
   const char* label;
@@ -30,7 +25,7 @@ void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.label; }
 class Flags : public ::testing::TestWithParam<FlagCase> {};
 
 TEST_P(Flags, ExitCodes) {
-  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-" + std::to_string(::getpid()));
+  TempDir save("flags");
   std::vector<std::string> args = GetParam().args;
   args.push_back("--save-dir");
   args.push_back(save.string());
@@ -45,7 +40,6 @@ TEST_P(Flags, ExitCodes) {
   } else {
     EXPECT_EQ(err, "");
   }
-  std::filesystem::remove_all(save);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,17 +48,44 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagCase{"seconds", {"--headless", "--seconds", "0.5", "--dt", "0.05"}, 0},
                       FlagCase{"unknown_flag", {"--headless", "--nope"}, 2, "not expected: --nope"},
                       FlagCase{"bad_number", {"--headless", "--frames", "many"}, 2, "--frames = many"},
-                      FlagCase{"negative_frames", {"--headless", "--frames", "-1"}, 2, "--frames must be 0 or more"},
+                      FlagCase{"negative_frames", {"--headless", "--frames", "-1"}, 2, "--frames must be between 0 and 100000000"},
+                      // Every integer flag is checked against its range, never saturated or wrapped.
+                      FlagCase{"frames_of_2_to_the_63", {"--headless", "--frames", "9223372036854775808"}, 2,
+                               "--frames must be between 0 and 100000000"},
+                      FlagCase{"frames_of_a_billion", {"--headless", "--frames", "1000000000"}, 2, "--frames must be between 0 and"},
+                      FlagCase{"seed_beyond_32_bits", {"--headless", "--seed", "4294967296"}, 2, "--seed must be between 0 and 4294967295"},
+                      FlagCase{"map_beyond_any_id", {"--headless", "--map", "99999999999"}, 2, "--map must be between 0 and 10000"},
+                      FlagCase{"runs_beyond_int", {"--headless", "--autoplay", "--autoplay-runs", "2147483648"}, 2,
+                               "--autoplay-runs must be between 0 and 1000000"},
+                      FlagCase{"runs_not_a_number", {"--headless", "--autoplay", "--autoplay-runs", "two"}, 2,
+                               "--autoplay-runs = two is not a whole number"},
+                      FlagCase{"a_billion_tiny_steps", {"--headless", "--dt", "1e-9", "--seconds", "1"}, 2,
+                               "--seconds 1 at --dt 1e-09 is more than 100000000 frames, the most a run has"},
                       FlagCase{"zero_dt", {"--headless", "--dt", "0"}, 2, "--dt must be more than 0"},
                       FlagCase{"endless_seconds", {"--headless", "--seconds", "1e300"}, 2, "--seconds must be between 0 and"},
                       FlagCase{"both_limits", {"--headless", "--frames", "1", "--seconds", "1"}, 2, "give --frames or --seconds, not both"},
                       FlagCase{"unknown_scene", {"--headless", "--scene", "Nowhere"}, 2, "no scene named 'Nowhere'"},
                       FlagCase{"unwritable_log", {"--headless", "--log", "/nonexistent/dir/x.log"}, 2,
                                "cannot open the log file '/nonexistent/dir/x.log'"},
+                      // A file that opens but takes no byte is a file that cannot be written.
+                      FlagCase{"full_log", {"--headless", "--frames", "2", "--scene", "Empty", "--log", "/dev/full"}, 1,
+                               "cannot write the log file '/dev/full': No space left on device"},
+                      FlagCase{"full_screenshot", {"--headless", "--frames", "2", "--scene", "Empty", "--screenshot", "/dev/full"}, 1,
+                               "cannot write the screenshot '/dev/full'"},
+                      FlagCase{"full_dump", {"--headless", "--frames", "2", "--scene", "Empty", "--dump-state", "/dev/full"}, 1,
+                               "cannot write the state dump '/dev/full'"},
+                      // Files that never end or never answer are refused, not read.
+                      FlagCase{"settings_from_dev_zero", {"--headless", "--frames", "1", "--settings", "/dev/zero"}, 2,
+                               "bad data: /dev/zero: cannot be read (not a regular file)"},
+                      FlagCase{"inventory_from_dev_zero", {"--headless", "--frames", "1", "--ad-inventory", "/dev/zero"}, 2,
+                               "bad data: /dev/zero: cannot be read (not a regular file)"},
+                      FlagCase{"script_from_dev_zero", {"--headless", "--script", "/dev/zero"}, 2,
+                               "cannot read the script '/dev/zero' (not a regular file)"},
                       FlagCase{"straight_into_a_locked_map", {"--headless", "--frames", "10", "--map", "4"}, 0},
                       FlagCase{"coming_soon_map", {"--headless", "--frames", "1", "--map", "7"}, 2, "--map 7: map 7 is coming soon"},
                       FlagCase{"unknown_map", {"--headless", "--frames", "1", "--map", "70"}, 2, "--map 70: no map 70 in the catalogue"},
                       FlagCase{"empty_map", {"--headless", "--frames", "1", "--map", ""}, 2, "--map: needs a value"},
+                      FlagCase{"empty_remote_config", {"--headless", "--frames", "1", "--remote-config", ""}, 2, "--remote-config: needs a value"},
                       FlagCase{"missing_data", {"--headless", "--frames", "1", "--data-dir", "/nonexistent"}, 2,
                                "bad data: /nonexistent/"},
                       FlagCase{"engine_only_scene", {"--headless", "--frames", "3", "--scene", "Empty"}, 0}),
@@ -77,21 +98,17 @@ struct ScriptCase {
   int exitCode;
 };
 
-class GameScripts : public ::testing::TestWithParam<ScriptCase> {};
+class GameScripts : public ::testing::TestWithParam<ScriptCase>, public GameRunner {
+ protected:
+  using GameRunner::Run;
+};
 
 // A whole headless run driven by a script whose expect lines read the game's own dump section.
 TEST_P(GameScripts, ExpectReadsTheGameSection) {
-  auto dir = std::filesystem::temp_directory_path() / ("lootrun-e2e-script-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "run.txt") << GetParam().script;
-  std::vector<std::string> args = GetParam().args;
-  for (const std::string& a : std::vector<std::string>{"--headless", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
-                        "--dump-state", (dir / "end.json").string()})
-    args.push_back(a);
-  EXPECT_EQ(RunLootrun(args), GetParam().exitCode);
+  std::vector<std::string> args = Script(GetParam().script);
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  EXPECT_EQ(Run(args), GetParam().exitCode);
   EXPECT_TRUE(std::filesystem::exists(dir / "end.json"));
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,24 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Save, CorruptRecordDoesNotStopTheGameAndIsKept) {
-  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-corrupt-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(save);
-  std::filesystem::create_directories(save);
+  TempDir save("corrupt");
   std::ofstream(save / "prefs.json") << R"({"Data": "{\"namePlayer\":\"Ann\",\"coin\":"})";
   EXPECT_EQ(RunLootrun({"--headless", "--frames", "5", "--save-dir", save.string()}), 0);
   PrefsStore after(save.string());
   EXPECT_EQ(after.GetString("DataUnreadable"), R"({"namePlayer":"Ann","coin":)");
   EXPECT_NE(after.GetString("Data").find(R"("namePlayer":"You")"), std::string::npos);
-  std::filesystem::remove_all(save);
 }
 
 // A save file the game cannot read holds the only copy of the player's progress: a whole run that
 // saves (the record is written at start and at exit) leaves it as it was. Root can read any file,
 // so the denied read is acted out rather than made with chmod.
 TEST(Save, UnreadablePrefsFileIsNeverSavedOver) {
-  auto save = std::filesystem::temp_directory_path() / ("lootrun-e2e-unreadable-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(save);
-  std::filesystem::create_directories(save);
+  TempDir save("unreadable");
   const std::string prefs = R"({"Data": "{\"namePlayer\":\"Ann\",\"coin\":123}"})";
   std::ofstream(save / "prefs.json") << prefs;
   FileFaults::MakeUnreadable((save / "prefs.json").string());
@@ -138,7 +150,6 @@ TEST(Save, UnreadablePrefsFileIsNeverSavedOver) {
   FileFaults::Reset();
   EXPECT_EQ(Files::Read((save / "prefs.json").string()), prefs);
   EXPECT_FALSE(std::filesystem::exists(save / "prefs.json.bak"));
-  std::filesystem::remove_all(save);
 }
 
 }  // namespace

@@ -13,48 +13,19 @@
 #include "game/core/DataGame.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/MapWalker.h"
 #include "tests/support/Paths.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-struct ScreensRun : ::testing::Test {
-  fs::path dir;
+struct ScreensRun : GameRun {
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-e2e-screens-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "save");
     DataGame::DataPlayer p = DataGame::NewPlayer();
     p.tutorialComplete = true;
     p.listMap = {{0, "Grandma's House", false, true}, {1, "Corner Shop", false, false}};
-    PrefsStore save((dir / "save").string());
-    save.SetString(DataGame::kKey, DataGame::ToJson(p));
-    ASSERT_TRUE(save.Save());
-  }
-  void TearDown() override {
-    if (HasFailure() || std::getenv("LOOTRUN_E2E_KEEP")) std::cout << "kept " << dir.string() << "\n";
-    else fs::remove_all(dir);
-  }
-  int Run(std::vector<std::string> args) {
-    // A fixed seed keeps the sandbox's app-open ad off the screen during these runs.
-    for (const std::string& a : {std::string("--headless"), std::string("--seed"), std::string("1"), std::string("--save-dir"),
-                                 (dir / "save").string(), std::string("--dump-state"), (dir / "end.json").string(),
-                                 std::string("--log"), (dir / "run.log").string()})
-      args.push_back(a);
-    std::vector<const char*> argv{"lootrun"};
-    for (auto& a : args) argv.push_back(a.c_str());
-    return LootrunMain(static_cast<int>(argv.size()), argv.data());
-  }
-  DataGame::DataPlayer Stored() {
-    PrefsStore after((dir / "save").string());
-    auto p = DataGame::FromJson(after.GetString(DataGame::kKey));
-    EXPECT_TRUE(p.has_value());
-    return p.value_or(DataGame::DataPlayer{});
-  }
-  Json EndState() {
-    std::ifstream in(dir / "end.json");
-    return Json::parse(in, nullptr, false);
+    Store(p);
   }
 };
 

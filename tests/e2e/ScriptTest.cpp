@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/render/RenderFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 struct ScriptFixture : RenderFixture {
@@ -76,7 +77,12 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
   };
   for (Case c : {Case{"wait\n", "t:1: 'wait' takes 1"}, Case{"\n\nwait soon\n", "t:3: 'wait' needs a duration"},
                  Case{"fly 1\n", "unknown command 'fly'"}, Case{"key Hyper\n", "unknown key 'Hyper'"},
-                 Case{"tap \"unclosed\n", "unclosed quote"}, Case{"expect a.b 3\n", "expect PATH OP VALUE"}}) {
+                 Case{"tap \"unclosed\n", "unclosed quote"}, Case{"expect a.b 3\n", "expect PATH OP VALUE"},
+                 // Numbers beyond what a count, an id or a duration can be.
+                 Case{"tap 1,1 id=1e30\n", "bad pointer id 'id=1e30': must be a whole number from 0 to 99"},
+                 Case{"tap 1,1 id=1.5\n", "bad pointer id"}, Case{"frames 1e30\n", "'frames' count must be a whole number"},
+                 Case{"frames 99999999999999999999999\n", "'frames' count"}, Case{"wait 1e30\n", "from 0 to 86400 seconds"},
+                 Case{"drag 1,1 2,2 1e9\n", "'drag' needs a duration"}}) {
     ScriptRunner r;
     std::string err;
     EXPECT_FALSE(r.Parse(c.text, "t", err)) << c.text;
@@ -84,25 +90,25 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
   }
 }
 
-TEST(LootrunScriptRun, SandboxScriptPassesAndAFailedExpectGivesExitCodeOne) {
+// The game from its home screen: a script that opens the settings popup passes; a failed
+// expectation gives exit code 1, a malformed script 2.
+TEST(LootrunScriptRun, AHomeScreenScriptPassesAndAFailedExpectGivesExitCodeOne) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("lootrun_script_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir("script");
   auto run = [&](const std::string& script) {
     std::ofstream((dir / "s.script").string()) << script;
     std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
                 dump = (dir / "end.json").string();
-    const char* argv[] = {"lootrun", "--headless", "--scene", "sandbox", "--save-dir", save.c_str(), "--script", s.c_str(),
+    const char* argv[] = {"lootrun", "--headless", "--seed", "1", "--save-dir", save.c_str(), "--script", s.c_str(),
                           "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
     return LootrunMain(12, argv);
   };
-  EXPECT_EQ(run("tap Canvas/Panel/Play\nexpect objects[\"Canvas\"].components.SandboxController.clicks == 1\n"), 0);
+  EXPECT_EQ(run("wait 0.5\ntap Canvas/UiHome/BtnSetting\nwait 1\nexpect game.popups contains PopUpSettngAndPause\n"), 0);
   EXPECT_TRUE(fs::exists(dir / "end.png"));
   auto dump = JsonUtil::ParseFile((dir / "end.json").string());
   ASSERT_TRUE(dump);
-  EXPECT_EQ((*dump)["scene"], "sandbox");
-  EXPECT_EQ((*dump)["objects"]["Canvas/Panel/Play"]["components"]["Button"]["interactable"], true);
-  EXPECT_EQ(run("expect objects[\"Canvas\"].components.SandboxController.clicks == 5\n"), 1);
+  EXPECT_EQ((*dump)["scene"], "GamePlay");
+  EXPECT_EQ((*dump)["objects"]["Canvas/UiHome/BtnSetting"]["components"]["Button"]["interactable"], true);
+  EXPECT_EQ(run("wait 0.5\nexpect game.popups contains PopUpSettngAndPause\n"), 1);
   EXPECT_EQ(run("jump 3\n"), 2);
-  fs::remove_all(dir);
 }

@@ -12,12 +12,15 @@
 
 #include "app/App.h"
 #include "game/data/ContentLoader.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/MapWalker.h"
 #include "tests/support/Paths.h"
 
 namespace {
 
-TEST(PlayRun, WalkPickUpAndSellOnMapOne) {
+using PlayRun = GameRun;
+
+TEST_F(PlayRun, WalkPickUpAndSellOnMapOne) {
   std::vector<ContentError> errors;
   auto content = ContentLoader::Load(DataDir(), errors);
   ASSERT_TRUE(content) << (errors.empty() ? "" : errors[0].Message());
@@ -48,9 +51,6 @@ TEST(PlayRun, WalkPickUpAndSellOnMapOne) {
   ASSERT_GE(best, 0) << "map 1 has no loot clear of carts and bosses";
   const ItemData& loot = m.items[static_cast<size_t>(best)];
 
-  auto dir = std::filesystem::temp_directory_path() / ("lootrun-e2e-sell-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
   std::string name = "Item_" + std::to_string(best) + "_coin";
   walk.script << "wait 0.3\n";
   ASSERT_TRUE(walk.WalkTo(loot.pos));
@@ -69,18 +69,12 @@ TEST(PlayRun, WalkPickUpAndSellOnMapOne) {
               << "expect objects[\"Canvas/UiPlay\"].components.UiPlay.coinCurrent == " << loot.coin << "\n"
               << "expect objects[\"Canvas/UiPlay\"].components.UiPlay.txtCoinPlayer == \"" << loot.coin << "/<color=green>"
               << entry->coinNeed << "</color>\"\n";
-  std::ofstream(dir / "run.txt") << walk.script.str();
-  // A fixed seed: some seeds put an app-open ad over the game in the middle of the walk.
-  std::vector<std::string> args{"--headless", "--map", "1", "--seed", "1", "--save-dir", (dir / "save").string(), "--script", (dir / "run.txt").string(),
-                                "--dump-state", (dir / "end.json").string()};
-  std::vector<const char*> argv{"lootrun"};
-  for (auto& a : args) argv.push_back(a.c_str());
-  EXPECT_EQ(LootrunMain(static_cast<int>(argv.size()), argv.data()), 0) << walk.script.str();
+  std::vector<std::string> args = Script(walk.script.str());
+  args.insert(args.end(), {"--map", "1"});
+  // The fixed seed matters: some seeds put an app-open ad over the game in the middle of the walk.
+  EXPECT_EQ(Run(args), 0) << walk.script.str();
   EXPECT_TRUE(std::filesystem::exists(dir / "pick.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "sale.png"));
-  // LOOTRUN_E2E_KEEP keeps the run's folder (script, screenshots, dump) to look at.
-  if (HasFailure() || std::getenv("LOOTRUN_E2E_KEEP")) std::cout << "kept " << dir.string() << "\n";
-  else std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -14,16 +14,11 @@
 #include "engine/platform/Json.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Paths.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-int RunLootrun(std::vector<std::string> args) {
-  std::vector<const char*> argv{"lootrun"};
-  for (auto& a : args) argv.push_back(a.c_str());
-  return LootrunMain(static_cast<int>(argv.size()), argv.data());
-}
 
 constexpr float kWalkSpeed = 3;  // the player's walking speed, units per second
 
@@ -87,32 +82,12 @@ std::string TutorialScript(const GameContent& c, const fs::path& shots) {
   return s.str();
 }
 
-class TutorialRun : public ::testing::Test {
+class TutorialRun : public GameRun {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-tutorial-run-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     std::string why;
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
   }
-  void TearDown() override {
-    if (HasFailure() || std::getenv("LOOTRUN_E2E_KEEP")) std::cout << "kept " << dir.string() << "\n";
-    else fs::remove_all(dir);
-  }
-  /// A headless run from the empty save folder; a fixed seed keeps the sandbox's app-open ad away.
-  int Run(std::vector<std::string> args) {
-    for (const std::string& a : {std::string("--headless"), std::string("--seed"), std::string("1"), std::string("--save-dir"),
-                                 (dir / "save").string(), std::string("--dump-state"), (dir / "end.json").string(),
-                                 std::string("--log"), (dir / "run.log").string()})
-      args.push_back(a);
-    return RunLootrun(args);
-  }
-  Json Record() {
-    auto j = JsonUtil::ParseFile((dir / "end.json").string());
-    return j ? (*j)["objects"]["DataGame"]["components"]["DataGame"]["record"] : Json();
-  }
-  fs::path dir;
 };
 
 TEST_F(TutorialRun, AScriptedPlayerFinishesTheTutorialWinsMapZeroAndFindsMapOneOpen) {

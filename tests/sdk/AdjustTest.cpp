@@ -9,6 +9,7 @@
 #include "engine/platform/Json.h"
 #include "engine/scene/Engine.h"
 #include "sdk/adjust/Adjust.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 using adjust::Adjust;
@@ -70,8 +71,7 @@ TEST(Adjust, NothingIsTrackedBeforeAValidStart) {
 }
 
 TEST(Adjust, WritesOneJsonObjectALineIntoTheSaveFolderWithoutTheToken) {
-  const auto dir = std::filesystem::temp_directory_path() / ("lootrun-adjust-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const TempDir dir("adjust");
   Application::persistentDataPath() = dir.string();
   {
     Engine engine;
@@ -98,6 +98,28 @@ TEST(Adjust, WritesOneJsonObjectALineIntoTheSaveFolderWithoutTheToken) {
   EXPECT_EQ(lines[1]["token"], "abc123");
   EXPECT_EQ(lines[1]["callbackParameters"]["map"], "3");
   EXPECT_EQ(text.find("secret-token"), std::string::npos);
+}
+
+// A long session pays an ad every half minute: memory keeps the newest records, the file all.
+TEST(Adjust, MemoryKeepsTheNewestRecordsAndTheFileEveryOne) {
+  const auto dir = std::filesystem::temp_directory_path() / ("lootrun-adjust-ring-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  Application::persistentDataPath() = dir.string();
+  const int n = static_cast<int>(Adjust::kKeptRecords) + 200;
+  {
+    Engine engine;
+    ASSERT_TRUE(Adjust::InitSdk({"token", "sandbox"}));
+    for (int i = 0; i < n; ++i) Adjust::TrackAdRevenue(Revenue("s", i, "USD"));
+    const auto kept = Adjust::Records();
+    ASSERT_EQ(kept.size(), Adjust::kKeptRecords);
+    EXPECT_EQ(kept.front()["revenue"], 200);
+    EXPECT_EQ(kept.back()["revenue"], n - 1);
+  }
+  Application::persistentDataPath().clear();
+  std::ifstream in(dir / Adjust::kFileName);
+  int lines = 0;
+  for (std::string line; std::getline(in, line);) ++lines;
+  EXPECT_EQ(lines, n);
   std::filesystem::remove_all(dir);
 }
 }  // namespace

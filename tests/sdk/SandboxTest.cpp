@@ -297,7 +297,8 @@ TEST_F(SdkFixture, AConsentFormCoversTheGameUntilAnsweredWithoutPausingIt) {
   RunFor(0.3);
   EXPECT_EQ(steps, std::vector<std::string>{"updated"});
   EXPECT_FALSE(ump::ConsentInformation::CanRequestAds());
-  EXPECT_TRUE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_TRUE(AdSandbox::Current()->FormUp());
+  EXPECT_FALSE(AdSandbox::Current()->FullScreenUp()) << "the form leaves the ad slot free";
   EXPECT_FALSE(Application::isPaused());
   GameObject* button = GameObject::Find("Close");
   ASSERT_NE(button, nullptr);
@@ -314,5 +315,79 @@ TEST_F(SdkFixture, AFailedConsentUpdateReportsItsMessage) {
   Tick(2);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->message, "offline");
+}
+}  // namespace
+
+namespace {
+// ---------------------------------------------------------------- the device
+
+TEST_F(SdkFixture, ABannerClickedLeavesForTheBrowserAndAShownBannerRefreshesOnItsOwnTimer) {
+  Start(Inventory(R"({"latency": 0.1, "ecpm": 1.5, "refresh": 5})"));
+  auto banner = admob::BannerView::Create(kUnit, admob::AdSize::Banner(), admob::AdPosition::Bottom);
+  int loaded = 0, paid = 0, clicks = 0;
+  banner->OnBannerAdLoaded.Add([&] { ++loaded; });
+  banner->OnAdPaid.Add([&](admob::AdValue) { ++paid; });
+  banner->OnAdClicked.Add([&] { ++clicks; });
+  banner->LoadAd({});
+  RunFor(0.3);
+  ASSERT_EQ(paid, 1);
+  EXPECT_TRUE(AdSandbox::Current()->Click());
+  Tick(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Application::isPaused()) << "in the browser";
+  RunFor(1.1);
+  EXPECT_FALSE(Application::isPaused());
+  RunFor(4);  // 5 s after its impression it loads again by itself, and pays again
+  EXPECT_EQ(loaded, 2);
+  EXPECT_EQ(paid, 2);
+  banner->Hide();
+  RunFor(6);
+  EXPECT_EQ(loaded, 2) << "no refresh while hidden";
+  banner->Show();
+  RunFor(0.3);
+  EXPECT_EQ(loaded, 3) << "the refresh that fell due while hidden";
+}
+
+TEST_F(SdkFixture, TheAppAwayIsPausedAndTheDeviceOfflineFailsEveryLoad) {
+  Start(Inventory(R"({"latency": 0.1})"));
+  AdSandbox* s = AdSandbox::Current();
+  s->SetBackground(true);
+  EXPECT_TRUE(Application::isPaused());
+  s->SetBackground(false);
+  EXPECT_FALSE(Application::isPaused());
+  s->SetOffline(true);
+  EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+  std::optional<admob::LoadAdError> error;
+  admob::InterstitialAd::Load(kUnit, {}, [&](std::shared_ptr<admob::InterstitialAd> ad, std::optional<admob::LoadAdError> e) {
+    EXPECT_EQ(ad, nullptr);
+    error = e;
+  });
+  RunFor(0.3);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code, 2);
+  s->SetOffline(false);
+  EXPECT_NE(Application::internetReachability(), NetworkReachability::NotReachable);
+  Application::SetReachabilityOverride(std::nullopt);
+}
+
+TEST(Device, TheInventoryGivesTheDevicesIdAndDensity) {
+  std::string error;
+  auto inv = SandboxInventory::Parse(R"({"device": {"id": "abc", "density": 0}})", "t", error);
+  ASSERT_TRUE(inv) << error;
+  AdSandbox::Configure(std::make_shared<const SandboxInventory>(std::move(*inv)), 0);
+  EXPECT_EQ(DeviceInfo::SecureId(), "abc");
+  EXPECT_EQ(DeviceInfo::density(), 0.f);
+  EXPECT_EQ(SandboxView::Density(), 1.f) << "a density of 0 counts as 1 where it divides";
+  AdSandbox::Configure(nullptr, 0);
+  EXPECT_NE(DeviceInfo::SecureId(), "abc");
+  EXPECT_EQ(DeviceInfo::density(), 1.f);
+}
+
+// A file that is not JSON is named by line and column; what the parser read last (a key, a token)
+// is never in the line.
+TEST(Inventory, ABrokenFileIsReportedByLineAndColumnOnly) {
+  std::string error;
+  EXPECT_FALSE(SandboxInventory::Parse("{\"networks\": {\n  \"admob\": secret-token-42}}", "inv.json", error));
+  EXPECT_EQ(error, "inv.json: not valid JSON at line 2, column 12");
 }
 }  // namespace

@@ -38,7 +38,7 @@ const SdlMixerApi* LoadMixer() {
 const SdlImageApi* LoadImage() {
   static SdlImageApi api;
   void* lib = Open({"libSDL2_image-2.0.so.0", "libSDL2_image.so"});
-  if (lib && Resolve(lib, "IMG_SavePNG", api.SavePNG) && Resolve(lib, "IMG_Load", api.Load)) return &api;
+  if (lib && Resolve(lib, "IMG_SavePNG_RW", api.SavePNG_RW) && Resolve(lib, "IMG_Load", api.Load)) return &api;
   LogError(std::string("render: SDL_image cannot be opened: ") + (lib ? "a function is missing" : dlerror()));
   return nullptr;
 }

@@ -21,7 +21,7 @@ struct SdlMixerApi {
 };
 
 struct SdlImageApi {
-  int (*SavePNG)(SDL_Surface* surface, const char* file);
+  int (*SavePNG_RW)(SDL_Surface* surface, SDL_RWops* dst, int freedst);
   SDL_Surface* (*Load)(const char* file);
 };
 

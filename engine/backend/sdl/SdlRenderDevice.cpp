@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/backend/sdl/SdlLibraries.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -427,6 +428,22 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint32_t>& out) {
   return true;
 }
 
+namespace {
+// An SDL stream that appends what is written to a string: the picture is encoded in memory and
+// then written with every error checked (SDL_image's own file stream reports no failed write).
+Sint64 SizeOf(SDL_RWops*) { return -1; }
+Sint64 SeekNowhere(SDL_RWops*, Sint64, int) { return -1; }
+size_t ReadNothing(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t Append(SDL_RWops* rw, const void* p, size_t size, size_t n) {
+  static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(p), size * n);
+  return n;
+}
+int CloseStream(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+}  // namespace
+
 bool SdlRenderDevice::SavePNG(const std::string& path) {
   const SdlImageApi* img = SdlLibraries::Image();
   if (!img) return false;
@@ -434,8 +451,20 @@ bool SdlRenderDevice::SavePNG(const std::string& path) {
   if (!ReadPixels(px)) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = img->SavePNG(s, path.c_str()) == 0;
-  if (!ok) LogError("render: cannot write '" + path + "': " + SDL_GetError());
+  std::string png;
+  SDL_RWops* rw = SDL_AllocRW();
+  bool ok = rw != nullptr;
+  if (rw) {
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->size = SizeOf;
+    rw->seek = SeekNowhere;
+    rw->read = ReadNothing;
+    rw->write = Append;
+    rw->close = CloseStream;
+    rw->hidden.unknown.data1 = &png;
+    ok = img->SavePNG_RW(s, rw, 1) == 0;
+    if (!ok) LogError("render: cannot encode '" + path + "': " + SDL_GetError());
+  }
   SDL_FreeSurface(s);
-  return ok;
+  return ok && Files::Write(path, png);
 }

@@ -59,6 +59,19 @@ TEST_F(AudioFixture, PlayOneShotOverlapsWithoutInterrupting) {
   EXPECT_EQ(rec().ActiveVoices(), 0);
 }
 
+// A headless soak plays a sound every few frames for hours: the recorder keeps the newest only.
+TEST_F(AudioFixture, TheRecorderKeepsTheNewestSoundsOnly) {
+  const AudioClip* tick = Tone("test_tick", 0.01f);
+  const size_t n = RecordingAudioDevice::kKeptPlays + 50;
+  for (size_t i = 0; i < n; ++i) {
+    source->PlayOneShot(tick, i == n - 1 ? 0.25f : 1.f);
+    engine.Tick(1.f / 60.f);
+  }
+  EXPECT_EQ(rec().played().size(), RecordingAudioDevice::kKeptPlays);
+  EXPECT_FLOAT_EQ(rec().played().back().volume, 0.25f);
+  EXPECT_LE(rec().ActiveVoices(), 1);
+}
+
 TEST_F(AudioFixture, PlayRestartsFromTheBeginning) {
   source->clip = Tone("test_fanfare", 1.2f);
   source->Play();

@@ -13,6 +13,7 @@
 #include "engine/pathfinding/GridGraph.h"
 #include "engine/pathfinding/MovingAi.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -210,8 +211,7 @@ TEST(Pathfinding, LengthsMatchAtTheFilesPrecision) {
 
 TEST(Pathfinding, MalformedBenchmarkFilesAreReported) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "lootrun_movingai_test";
-  fs::create_directories(dir);
+  const TempDir dir("movingai");
   struct Case {
     const char* text;
     const char* reason;
@@ -230,7 +230,6 @@ TEST(Pathfinding, MalformedBenchmarkFilesAreReported) {
   std::ofstream(dir / "m.scen") << "version 1\n0\tm.map\t3\t2\t0\tzero\n";
   EXPECT_FALSE(LoadMovingAiScenarios((dir / "m.scen").string(), s, err));
   EXPECT_FALSE(LoadMovingAiMap((dir / "missing.map").string(), m, err));
-  fs::remove_all(dir);
 }
 
 }  // namespace

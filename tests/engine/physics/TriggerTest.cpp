@@ -299,6 +299,19 @@ TEST(Physics, HandlersThatChangeTheSceneKeepEveryContactInOrder) {
       {"destroys its own object", [](Scene2& s, Collider2D*) { Destroy(s.range); }},
       {"deactivates the player", [](Scene2& s, Collider2D*) { s.player->SetActive(false); }},
       {"adds a listener", [](Scene2& s, Collider2D*) { s.range->AddComponent<Spy>()->log = s.log; }},
+      // More contacts than the pair table has room for, begun by a step of its own: the outer
+      // dispatch goes on over a table that grew under it.
+      {"runs a step that begins hundreds of contacts",
+       [](Scene2&, Collider2D*) {
+         for (int i = 0; i < 300; ++i) {
+           auto* g = GameObject::Create("crowd" + std::to_string(i));
+           g->transform().localPosition = {0.001f * static_cast<float>(i), 0.2f};
+           auto* c = g->AddComponent<BoxCollider2D>();
+           c->isTrigger = true;
+           c->size = {0.2f, 0.2f};
+         }
+         PhysicsWorld::Get().PhysicsPhase(1 / 60.f);
+       }},
   };
   // Per listening object and other collider, contacts under way: an enter opens one, an exit
   // closes one (an object with two colliders hears a contact of each).

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <thread>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Dispatcher.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Engine.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -123,9 +127,30 @@ TEST(Json, ParseFailuresGiveAReasonAndFieldsFallBack) {
   EXPECT_EQ(JsonUtil::Get<int>(Json::array(), "n", 4), 4);
 }
 
+TEST(Json, SalvagingDropsOnlyTheTextsThatDoNotRead) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> dropped;  // empty: parses as it is
+    bool parses = true;
+  };
+  const Case cases[] = {
+      {R"({"a": ["x", "\udc80", {"b": "\ud800", "c": "\ud83d\ude00"}], "d": 1})", {"a[1]", "a[2].b"}},
+      {"{\"a\": \"\x01\", \"b\": \"\xc0\xaf\"}", {"a", "b"}},  // a raw control character, an overlong form
+      {R"({"a": "\q", "b": "\u12G4", "c": [1, "\\udc80"]})", {"a", "b"}},  // an escaped backslash is no escape
+      {R"({"a": "fine", "b": [1, 2]})", {}},
+      {R"({"a": "\udc80")", {}, false},  // broken beyond the strings
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> dropped;
+    auto j = JsonUtil::ParseSalvaging(c.text, dropped);
+    EXPECT_EQ(j.has_value(), c.parses) << c.text;
+    EXPECT_EQ(dropped, c.dropped) << c.text;
+  }
+}
+
 TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
-  auto path = std::filesystem::temp_directory_path() / ("lootrun-log-" + std::to_string(::getpid()) + ".txt");
-  std::filesystem::remove(path);
+  const TempDir dir("log");
+  const auto path = dir / "log.txt";
   LogCapture cap;
   ASSERT_TRUE(Logging::SetFile(path.string()));
   Log("hello");
@@ -138,7 +163,92 @@ TEST(Log, CaptureSeesLevelsAndFileGetsLines) {
   std::ifstream in(path);
   std::string all((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(all.find("[error] broken"), std::string::npos);
+}
+
+struct ReadCase {
+  const char* label;
+  std::function<std::string(const std::filesystem::path& dir)> make;  // returns the path to read
+  const char* reason;  // null: read whole
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.label; }
+
+class FileReads : public ::testing::TestWithParam<ReadCase> {};
+
+// Only a regular file within its limit is read: a FIFO blocked the start for ever and /dev/zero
+// never ended (bad_alloc).
+TEST_P(FileReads, OnlyRegularFilesWithinTheLimit) {
+  auto dir = std::filesystem::temp_directory_path() / ("lootrun-read-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = GetParam().make(dir);
+  std::string why;
+  auto text = Files::Read(path, &why, 100);
+  if (GetParam().reason) {
+    EXPECT_FALSE(text);
+    EXPECT_NE(why.find(GetParam().reason), std::string::npos) << why;
+  } else {
+    ASSERT_TRUE(text) << why;
+    EXPECT_EQ(text->size(), 100u);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+std::string Made(const std::filesystem::path& p, size_t bytes) {
+  std::ofstream(p) << std::string(bytes, 'x');
+  return p.string();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileReads,
+    ::testing::Values(ReadCase{"at_the_limit", [](auto& d) { return Made(d / "f", 100); }, nullptr},
+                      ReadCase{"over_the_limit", [](auto& d) { return Made(d / "f", 101); }, "larger than 100 bytes"},
+                      ReadCase{"fifo",
+                               [](auto& d) {
+                                 ::mkfifo((d / "p").c_str(), 0600);
+                                 return (d / "p").string();
+                               },
+                               "not a regular file"},
+                      ReadCase{"link_to_dev_zero",
+                               [](auto& d) {
+                                 std::filesystem::create_symlink("/dev/zero", d / "z");
+                                 return (d / "z").string();
+                               },
+                               "not a regular file"},
+                      ReadCase{"folder", [](auto& d) { return d.string(); }, "not a regular file"},
+                      ReadCase{"missing", [](auto& d) { return (d / "none").string(); }, "No such file"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Log, TheFileIsKeptToTwoAtItsLimitAndAFailedWriteIsReported) {
+  auto path = std::filesystem::temp_directory_path() / ("lootrun-rotate-" + std::to_string(::getpid()) + ".txt");
+  const std::string kept = path.string() + ".1";
   std::filesystem::remove(path);
+  std::filesystem::remove(kept);
+  Logging::SetStderr(false);
+  Logging::SetRotateBytes(1000);
+  ASSERT_TRUE(Logging::SetFile(path.string()));
+  for (int i = 0; i < 500; ++i) Log("line " + std::to_string(i) + std::string(40, '.'));
+  Logging::CloseFile();
+  Logging::SetRotateBytes(Logging::kRotateBytes);
+  EXPECT_EQ(Logging::FileFailure(), "");
+  EXPECT_LT(std::filesystem::file_size(path), 1000u);
+  EXPECT_LT(std::filesystem::file_size(kept), 1100u);
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(all.find("line 499."), std::string::npos) << "the newest lines are in the file";
+  std::filesystem::remove(path);
+  std::filesystem::remove(kept);
+
+  // A device is never renamed, and a write it refuses closes the file with the reason.
+  LogCapture cap;
+  ASSERT_TRUE(Logging::SetFile("/dev/full"));
+  Log("lost");
+  Log("also lost");
+  EXPECT_EQ(Logging::FileFailure(), "No space left on device");
+  EXPECT_EQ(cap.Count("cannot write the log file '/dev/full'"), 1u);
+  Logging::CloseFile();
+  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  EXPECT_FALSE(std::filesystem::exists("/dev/full.1"));
 }
 
 }  // namespace

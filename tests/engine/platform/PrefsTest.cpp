@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,18 +19,14 @@ namespace {
 class PrefsFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("lootrun-prefs-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = root / "prefs";  // made by the first save or Write
   }
-  void TearDown() override {
-    FileFaults::Reset();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { FileFaults::Reset(); }
   void Write(const std::string& name, const std::string& text) {
     fs::create_directories(dir);
     std::ofstream(dir / name) << text;
   }
+  TempDir root{"prefs"};
   fs::path dir;
 };
 
@@ -68,8 +68,13 @@ TEST_F(PrefsFiles, SaveInterruptedBeforeRenameKeepsPreviousRecord) {
     FileFaults::FailBeforeRename(false);
   }
   EXPECT_TRUE(fs::exists(dir / "prefs.json.tmp")) << "the half-done write is left where a crash leaves it";
+  Write("prefs.json.bak.tmp", "{\"level\": 0");  // a backup's write cut short too
+  LogCapture log;
   PrefsStore again(dir.string());
   EXPECT_EQ(again.GetInt("level"), 1);
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp")) << "the next start removes the leftover";
+  EXPECT_FALSE(fs::exists(dir / "prefs.json.bak.tmp"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "left by a save that did not finish"));
 }
 
 TEST_F(PrefsFiles, EverySaveKeepsTheOneBeforeAsBackup) {
@@ -121,6 +126,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, CorruptPrefs,
                                            CorruptCase{"nested_too_deep", kTooDeep.c_str(), "{\"n\": 2}", 2}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// The record stored as an object, with a name that holds a lone surrogate: that one value goes,
+// the progress beside it stays (the whole file used to be set aside for the older backup).
+TEST_F(PrefsFiles, ATextValueThatDoesNotReadCostsOnlyItself) {
+  const std::string main = R"({"n": 5, "Data": {"namePlayer": "\udc80", "coin": 120}, "\udc80key": 1})";
+  Write("prefs.json", main);
+  Write("prefs.json.bak", R"({"n": 4})");
+  LogCapture log;
+  PrefsStore p(dir.string());
+  EXPECT_EQ(p.GetInt("n"), 5);
+  EXPECT_EQ(p.GetValue("Data"), (nlohmann::json{{"namePlayer", nullptr}, {"coin", 120}}));
+  EXPECT_EQ(p.GetInt("\xef\xbf\xbdkey"), 1) << "a key keeps its place, with U+FFFD for what does not read";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "'Data.namePlayer'"));
+  ASSERT_FALSE(p.setAsidePath().empty());
+  EXPECT_EQ(Files::Read(p.setAsidePath()), main);
+  ASSERT_TRUE(p.Save());
+  EXPECT_EQ(PrefsStore(dir.string()).GetInt("n"), 5);
+}
+
 struct UnreadableCase {
   const char* label;
   const char* main;    // null: no main file
@@ -163,6 +186,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadablePrefs,
                                            UnreadableCase{"with_backup", kRecord, "{\"n\": 4}", "prefs.json", 4},
                                            UnreadableCase{"only_a_backup", nullptr, kRecord, "prefs.json.bak", -1}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+// A prefs file that is a FIFO blocked the start for ever, one that links to /dev/zero ended it
+// with bad_alloc: neither is read, and as with any file that cannot be read, neither is saved over.
+TEST_F(PrefsFiles, AFileThatIsNotARegularOneOrTooLargeIsNeitherReadNorSavedOver) {
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }},
+      {"link_to_dev_zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+      {"too_large",
+       [](const fs::path& p) {
+         std::ofstream(p) << "{}";
+         fs::resize_file(p, PrefsStore::kMaxFileBytes + 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir / "prefs.json");
+    LogCapture log;
+    PrefsStore p(dir.string());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+    EXPECT_TRUE(p.saveRefused());
+    p.SetInt("n", 1);
+    EXPECT_FALSE(p.Save());
+    EXPECT_EQ(fs::symlink_status(dir / "prefs.json").type(), c.label == std::string("fifo") ? fs::file_type::fifo
+                                                             : c.label == std::string("too_large") ? fs::file_type::regular
+                                                                                                   : fs::file_type::symlink);
+  }
+}
 
 TEST_F(PrefsFiles, AtomicWriteNeverReplacesAFileItCannotBackUp) {
   Write("f.json", "old");

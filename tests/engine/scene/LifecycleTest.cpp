@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
 #include "tests/support/Recorder.h"
@@ -494,6 +496,50 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"first.Awake", "first.OnEnable", "dup.Awake", "first.Start", "dup.OnDestroy", "first.OnDisable",
                       "first.OnDestroy"},
+                     ""},
+        // A load asked for by a callback that runs between frames waits for that callback to
+        // return: the code that dispatched it goes on walking objects the switch would free.
+        TeardownCase{"load_scene_from_a_boot_objects_Awake",
+                     [](Engine& e, Journal& j) {
+                       e.RegisterScene("First", [&j] { Make(j, "level"); });
+                       Make(j, "boot", nullptr, "Awake", [](Actor&) { SceneManager::LoadScene("First"); });
+                       EXPECT_EQ(e.ActiveScene()->name(), "First");
+                     },
+                     {"boot.Awake", "boot.OnEnable", "boot.OnDisable", "boot.OnDestroy", "level.Awake", "level.OnEnable",
+                      "level.OnDisable", "level.OnDestroy"},
+                     ""},
+        TeardownCase{"load_scene_from_a_trigger_exit_in_setup_code",
+                     [](Engine& e, Journal& j) {
+                       e.RegisterScene("First", [&j] { Make(j, "level"); });
+                       struct LoadOnExit : Component {
+                         void OnTriggerExit2D(Collider2D*) override { SceneManager::LoadScene("First"); }
+                       };
+                       GameObject* player = GameObject::Create("player");
+                       player->AddComponent<Rigidbody2D>();
+                       player->AddComponent<BoxCollider2D>()->isTrigger = true;
+                       player->AddComponent<LoadOnExit>();
+                       auto* item = GameObject::Create("item")->AddComponent<BoxCollider2D>();
+                       item->isTrigger = true;
+                       e.Tick(0.1f);
+                       item->SetEnabled(false);  // its exit loads the scene
+                       EXPECT_EQ(e.ActiveScene()->name(), "First");
+                     },
+                     {"level.Awake", "level.OnEnable", "level.OnDisable", "level.OnDestroy"},
+                     ""},
+        TeardownCase{"load_scene_from_a_routines_first_pass",
+                     [](Engine& e, Journal& j) {
+                       e.RegisterScene("First", [&j] { Make(j, "level"); });
+                       struct Loader : Component {
+                         Routine Run() {
+                           SceneManager::LoadScene("First");
+                           co_await NextFrame();
+                         }
+                       };
+                       auto* boot = GameObject::Create("boot")->AddComponent<Loader>();
+                       boot->StartCoroutine(boot->Run());
+                       EXPECT_EQ(e.ActiveScene()->name(), "First");
+                     },
+                     {"level.Awake", "level.OnEnable", "level.OnDisable", "level.OnDestroy"},
                      ""},
         TeardownCase{"keep_a_child_across_loads",
                      [](Engine& e, Journal& j) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,15 @@ class Ear : public Component {
 };
 class LoudEar : public Ear {};  // binds a member of its base
 
+// Always made at one address, as an allocator may hand a freed object's memory to the next one.
+alignas(std::max_align_t) unsigned char rebornStore[512];
+class Reborn : public Ear {
+ public:
+  static void* operator new(size_t) { return rebornStore; }
+  static void operator delete(void*) {}
+};
+static_assert(sizeof(Reborn) <= sizeof(rebornStore));
+
 // Owns a signal the way an engine or game class does: raises it itself, hands out the sink.
 struct Owner {
   Sink<int> onEvent{event};
@@ -32,8 +43,10 @@ struct World {
   std::unique_ptr<Owner> owner = std::make_unique<Owner>();
   Ear* a = Make("a");
   Ear* b = Make("b");
-  Ear* Make(const char* name) {
-    auto* e = GameObject::Create(name)->AddComponent<Ear>();
+  Connections subs;
+  template <class T = Ear>
+  T* Make(const char* name) {
+    auto* e = GameObject::Create(name)->AddComponent<T>();
     e->log = &log;
     return e;
   }
@@ -47,6 +60,7 @@ struct Case {
   std::function<void(World&)> arrange;
   Log first, second;  // heard in the first dispatch, then in the next (after the frame ends)
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.rule; }
 
 const Case kCases[] = {
     {"listeners run in the order they were added",
@@ -72,18 +86,18 @@ const Case kCases[] = {
        w.owner->onEvent.Add(w.a, &Ear::Hear);
      },
      {"a"}, {"a"}},
-    {"a free listener removed by its id during a dispatch does not run later in it",
+    {"a free listener disconnected during a dispatch does not run later in it",
      [](World& w) {
-       auto later = std::make_shared<Signal<int>::Id>(0);
-       w.owner->onEvent.Add([&w, later](int) { w.owner->onEvent.Remove(*later); });
+       auto later = std::make_shared<Connection>();
+       w.owner->onEvent.Add([later](int) { later->Disconnect(); });
        *later = w.owner->onEvent.Add(w.Say("removed"));
      },
      {}, {}},
-    {"a listener may remove itself: it finishes and never runs again",
+    {"a listener may disconnect itself: it finishes and never runs again",
      [](World& w) {
-       auto self = std::make_shared<Signal<int>::Id>(0);
+       auto self = std::make_shared<Connection>();
        *self = w.owner->onEvent.Add([&w, self](int) {
-         w.owner->onEvent.Remove(*self);
+         self->Disconnect();
          w.log.push_back("once");
        });
        w.owner->onEvent.Add(w.a, &Ear::Hear);
@@ -116,6 +130,44 @@ const Case kCases[] = {
        w.owner->onEvent.Add(w.b, &Ear::Hear);
      },
      {"a"}, {}},
+    {"removing by (object, function) spares a destroyed object's slot at the same address",
+     [](World& w) {
+       Reborn* old = w.Make<Reborn>("old");
+       w.owner->onEvent.Add(old, &Ear::Hear);
+       Destroy(old->gameObject());
+       w.engine.Tick(1.f / 60.f);
+       Reborn* now = w.Make<Reborn>("now");
+       ASSERT_EQ(static_cast<void*>(now), static_cast<void*>(old));
+       w.owner->onEvent.Add(now, &Ear::Hear);
+       w.owner->onEvent.Remove(now, &Ear::Hear);
+     },
+     {}, {}},
+    {"a listener that throws leaves the signal sound for the next dispatch",
+     [](World& w) {
+       auto thrown = std::make_shared<bool>(false);
+       w.owner->onEvent.Add(w.a, &Ear::Hear);
+       w.owner->onEvent.Add([thrown](int) {
+         if (std::exchange(*thrown, true)) return;
+         throw std::runtime_error("listener");
+       });
+       w.owner->onEvent.Add([&w](int) { w.owner.reset(); });  // reached from the next dispatch
+       w.owner->onEvent.Add(w.b, &Ear::Hear);
+     },
+     {"a", "threw"}, {"a"}},
+    {"a scoped connection ends its listener when it goes",
+     [](World& w) {
+       { ScopedConnection gone = w.owner->onEvent.Add(w.Say("gone")); }
+       w.owner->onEvent.Add(w.a, &Ear::Hear);
+     },
+     {"a"}, {"a"}},
+    {"a component's connections end together, also in the middle of a dispatch",
+     [](World& w) {
+       w.owner->onEvent.Add([&w](int) { w.subs.Clear(); });
+       w.subs += w.owner->onEvent.Add(w.a, &Ear::Hear);
+       w.subs += w.owner->onEvent.Add(w.Say("free"));
+       w.owner->onEvent.Add(w.b, &Ear::Hear);
+     },
+     {"b"}, {"b"}},
     {"a dispatch inside a dispatch sees the same rules",
      [](World& w) {
        w.owner->onEvent.Add([&w](int depth) {
@@ -136,14 +188,26 @@ TEST_P(SignalRules, Hold) {
   const Case& c = GetParam();
   World w;
   c.arrange(w);
-  w.owner->event.Invoke(1);
+  auto dispatch = [&w](int n) {
+    try {
+      w.owner->event.Invoke(n);
+    } catch (const std::runtime_error&) {
+      w.log.push_back("threw");
+    }
+  };
+  dispatch(1);
   EXPECT_EQ(w.log, c.first) << c.rule << " (first dispatch)";
   w.log.clear();
   w.engine.Tick(1.f / 60.f);  // ends the frame: deferred destruction happens
-  if (w.owner) w.owner->event.Invoke(2);
+  if (w.owner) dispatch(2);
   EXPECT_EQ(w.log, c.second) << c.rule << " (next dispatch)";
 }
-INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases));
+// Each case is named by its rule, words joined by underscores.
+INSTANTIATE_TEST_SUITE_P(Table, SignalRules, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name;
+  for (const char* p = info.param.rule; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+});
 
 // Only the owner raises: the sink it hands out has no way to.
 template <class S>
@@ -161,8 +225,29 @@ TEST(Signal, ABoundListenerOfAnObjectAlreadyDestroyedIsNeverAdded) {
   Destroy(e->gameObject());
   engine.Tick(1.f / 60.f);
   ASSERT_FALSE(ref);
-  EXPECT_EQ(owner.onEvent.Add(static_cast<Ear*>(nullptr), &Ear::Hear), 0u);
-  EXPECT_EQ(owner.onEvent.Add(std::function<void(int)>()), 0u) << "an empty function is no listener";
+  EXPECT_FALSE(owner.onEvent.Add(static_cast<Ear*>(nullptr), &Ear::Hear).Connected());
+  EXPECT_FALSE(owner.onEvent.Add(std::function<void(int)>()).Connected()) << "an empty function is no listener";
   EXPECT_TRUE(owner.onEvent.Empty());
+}
+
+TEST(Signal, AConnectionTellsWhetherItsListenerCanStillRun) {
+  Engine engine;
+  Log log;
+  auto owner = std::make_unique<Owner>();
+  auto* e = GameObject::Create("ear")->AddComponent<Ear>();
+  e->log = &log;
+  Connection bound = owner->onEvent.Add(e, &Ear::Hear);
+  Connection free = owner->onEvent.Add([](int) {});
+  Connection copy = free;
+  EXPECT_TRUE(bound.Connected());
+  copy.Disconnect();
+  EXPECT_FALSE(free.Connected()) << "a copy names the same listener";
+  Destroy(e->gameObject());
+  engine.Tick(1.f / 60.f);
+  EXPECT_FALSE(bound.Connected()) << "its object is gone";
+  Connection late = owner->onEvent.Add([](int) {});
+  owner.reset();
+  EXPECT_FALSE(late.Connected()) << "its signal is gone";
+  late.Disconnect();  // and ending it then is harmless
 }
 }  // namespace

@@ -235,6 +235,42 @@ TEST_F(UiFixture, InputFieldTakesFocusOnTapAndStopsAtItsLimit) {
   EXPECT_FALSE(field->isFocused());
 }
 
+// What is typed is read as a stored name is: well-formed UTF-8 only, no control characters, and
+// the limit counts code points (stray continuation bytes once counted as nothing: 13 were stored
+// under a limit of 10).
+TEST(InputFieldText, OneUtf8ReadingForTypingAndCounting) {
+  struct Case {
+    const char* label;
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"stray_continuation_bytes", std::string(13, '\x80') + "ab", "ab"},
+      {"tab_del_and_newline", "a\tb\x7f\nc", "abc"},
+      {"c1_control", "a\xc2\x85" "b", "ab"},
+      {"two_byte_letters_cut_at_ten", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9",
+       "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9"},
+      {"four_byte_sequences", "\xf0\x9f\x98\x80x\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80x\xf0\x9f\x98\x80"},
+      {"overlong_slash", "a\xc0\xaf" "b", "ab"},
+      {"encoded_surrogate", "a\xed\xa0\x80" "b", "ab"},
+      {"beyond_u10ffff", "a\xf4\x90\x80\x80" "b", "ab"},
+      {"cut_sequence_at_the_end", "abc\xe2\x82", "abc"},
+      {"invalid_lead_bytes", "\xff\xfeRobin", "Robin"},
+      {"eleven_plain_letters", "abcdefghijk", "abcdefghij"},
+  };
+  for (const Case& c : cases) {
+    InputField field;
+    field.characterLimit = 10;
+    field.AppendText(c.typed);
+    EXPECT_EQ(field.text, c.kept) << c.label;
+    EXPECT_LE(InputField::CharCount(field.text), 10) << c.label;
+    field.AppendText("zzzzzzzzzzzz");  // the limit counts what is already there
+    EXPECT_EQ(InputField::CharCount(field.text), 10) << c.label;
+    field.SetTextWithoutNotify(c.typed);  // a stored name goes through the same reading
+    EXPECT_EQ(field.text, c.kept) << c.label;
+  }
+}
+
 TEST_F(UiFixture, ScrollViewMovesItsContentByTheDragAndReportsItsPosition) {
   GameObject* view = Box("List", {0, 0}, {1000, 300});
   auto* scroll = view->AddComponent<ScrollRect>();

@@ -22,18 +22,18 @@ struct ConfigCase {
 class ConfigIds : public MngFixture, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigIds, SetRevenuesOfListedUnitsOnly) {
-  mng->rewardedAdIds[0].id = "inter0";  // the same unit in two lists
-  mng->bannerAdIds.push_back(DataIdAd("banner0", 0.5, Network::admob));  // and twice in one
+  mng->Ids(AdFormat::rewarded)[0].id = "inter0";  // the same unit in two lists
+  mng->Ids(AdFormat::banner).push_back(DataIdAd("banner0", 0.5, Network::admob));  // and twice in one
   const ConfigCase& c = GetParam();
   mng->ConfigId("[]", c.open, c.banner, c.mrec, c.interstitial, c.rewarded, true);
   c.check(*mng);
 }
 
 void Unchanged(Mng& m) {
-  EXPECT_DOUBLE_EQ(m.bannerAdIds[0].revenue, 0.004);
-  EXPECT_DOUBLE_EQ(m.bannerAdIds[1].revenue, 0.002);
-  EXPECT_DOUBLE_EQ(m.bannerAdIds[2].revenue, 0.001);
-  EXPECT_DOUBLE_EQ(m.bannerAdIds[3].revenue, 0.5);
+  EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[0].revenue, 0.004);
+  EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[1].revenue, 0.002);
+  EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[2].revenue, 0.001);
+  EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[3].revenue, 0.5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,15 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ConfigCase{"ecpm_per_thousand", "[]", R"([{"id": "banner1", "ecpm": 2.5}, {"id": "banner2", "ecpm": 0}])", "[]", "[]", "[]",
                    [](Mng& m) {
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[1].revenue, 0.0025);
-                     EXPECT_EQ(m.bannerAdIds[2].revenue, 0);
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[0].revenue, 0.004);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[1].revenue, 0.0025);
+                     EXPECT_EQ(m.Ids(AdFormat::banner)[2].revenue, 0);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[0].revenue, 0.004);
                    }},
         ConfigCase{"later_element_wins_and_first_entry_of_a_repeated_id", "[]",
                    R"([{"id": "banner0", "ecpm": 1}, {"id": "banner0", "ecpm": 3}])", "[]", "[]", "[]",
                    [](Mng& m) {
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[0].revenue, 0.003);
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[3].revenue, 0.5);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[0].revenue, 0.003);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[3].revenue, 0.5);
                    }},
         ConfigCase{"unknown_ids_and_empty_arrays_change_nothing", "[]", R"([{"id": "elsewhere", "ecpm": 9}])", "[]", "[]", "[]", Unchanged},
         ConfigCase{"text_that_does_not_parse", "", "[{\"id\": ", "{}", "null", "42", Unchanged},
@@ -59,27 +59,27 @@ INSTANTIATE_TEST_SUITE_P(
                        {"id": "banner0"}, 7, {"id": "banner2", "ecpm": 1.5}])",
                    "[]", "[]", "[]",
                    [](Mng& m) {
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[0].revenue, 0.004);
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[1].revenue, 0.002);
-                     EXPECT_DOUBLE_EQ(m.bannerAdIds[2].revenue, 0.0015);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[0].revenue, 0.004);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[1].revenue, 0.002);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::banner)[2].revenue, 0.0015);
                    }},
         ConfigCase{"each_string_its_own_list", "[]", "not json", R"([{"id": "mrec0", "ecpm": 4}])", R"([{"id": "inter0", "ecpm": 5}])", "[]",
                    [](Mng& m) {
-                     EXPECT_DOUBLE_EQ(m.interstitialAdIds[0].revenue, 0.005);
-                     EXPECT_DOUBLE_EQ(m.rewardedAdIds[0].revenue, 0.004);  // same id, other list
-                     EXPECT_DOUBLE_EQ(m.mrecAdIds[0].revenue, 0.004);      // applied although the banner text was bad
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::interstitial)[0].revenue, 0.005);
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::rewarded)[0].revenue, 0.004);  // same id, other list
+                     EXPECT_DOUBLE_EQ(m.Ids(AdFormat::mrec)[0].revenue, 0.004);      // applied although the banner text was bad
                      Unchanged(m);
                    }}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MngFixture, FixListsChangeNoEntry) {
-  const auto before = mng->interstitialAdIds;
+  const auto before = mng->Ids(AdFormat::interstitial);
   mng->FixEcpm(R"([{"id": "inter1", "network": "admob"}, {"id": "inter2", "network": "unity"}, {"network": "max"}, 3])");
   mng->FixEcpm("{");
-  ASSERT_EQ(mng->interstitialAdIds.size(), before.size());
+  ASSERT_EQ(mng->Ids(AdFormat::interstitial).size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) {
-    EXPECT_EQ(mng->interstitialAdIds[i].id, before[i].id);
-    EXPECT_EQ(mng->interstitialAdIds[i].revenue, before[i].revenue);
+    EXPECT_EQ(mng->Ids(AdFormat::interstitial)[i].id, before[i].id);
+    EXPECT_EQ(mng->Ids(AdFormat::interstitial)[i].revenue, before[i].revenue);
   }
 }
 
@@ -112,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFile{"not_json", "[", "settings.json"}, BadFile{"unknown_key", R"({"eventserver": ""})", "eventserver"},
                       BadFile{"event_server_not_http", R"({"eventServer": "file:///etc/passwd"})", "eventServer"},
                       BadFile{"event_server_with_a_space", R"({"eventServer": "http://a b/"})", "eventServer"},
+                      BadFile{"event_server_with_credentials", R"({"eventServer": "https://user:secret@events.example.com"})", "eventServer"},
+                      BadFile{"event_server_with_a_query", R"({"eventServer": "https://events.example.com/?k=1"})", "eventServer"},
+                      BadFile{"remote_config_with_credentials", R"({"remoteConfig": "https://u:p@rc.example.com/rc.json"})", "remoteConfig"},
                       BadFile{"store_page_script", R"x({"storePage": "javascript:alert(1)"})x", "storePage"},
                       BadFile{"admob_app_id", R"({"admob": {"appId": "ca-app-pub-1/2"}})", "admob.appId"},
                       BadFile{"admob_fallback_unit", R"({"admob": {"bannerLow": "banner"}})", "admob.bannerLow"},

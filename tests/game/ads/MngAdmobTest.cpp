@@ -83,11 +83,11 @@ struct AdmobFixture : ::testing::Test {
     admob->idInterstitialLow = "ca-app-pub-1/93";
     mng->admob = admob;
     mng->max = GameObject::Create("MngMax", &root->transform())->AddComponent<AdapterMax>();
-    mng->openAdIds = {DataIdAd(kOpen, 0.004, Network::admob)};
-    mng->bannerAdIds = {DataIdAd(kBanner0, 0.002, Network::admob), DataIdAd(kBanner1, 0.001, Network::admob)};
-    mng->mrecAdIds = {DataIdAd(kMrec, 0.002, Network::admob)};
-    mng->interstitialAdIds = {DataIdAd(kInter0, 0.01, Network::admob)};
-    mng->rewardedAdIds = {DataIdAd(kReward, 0.02, Network::admob)};
+    mng->Ids(AdFormat::open) = {DataIdAd(kOpen, 0.004, Network::admob)};
+    mng->Ids(AdFormat::banner) = {DataIdAd(kBanner0, 0.002, Network::admob), DataIdAd(kBanner1, 0.001, Network::admob)};
+    mng->Ids(AdFormat::mrec) = {DataIdAd(kMrec, 0.002, Network::admob)};
+    mng->Ids(AdFormat::interstitial) = {DataIdAd(kInter0, 0.01, Network::admob)};
+    mng->Ids(AdFormat::rewarded) = {DataIdAd(kReward, 0.02, Network::admob)};
     GameObject::Create("MngAdjust")->AddComponent<MngAdjust>();
     adjust::Adjust::InitSdk({"token", "sandbox"});
   }
@@ -122,7 +122,7 @@ class OpenAdExpiry : public AdmobFixture, public ::testing::WithParamInterface<E
 TEST_P(OpenAdExpiry, AnAppOpenAdIsUsableForFourHours) {
   Build();
   RunFor(0.5);  // initialised, the app-open walk has loaded its ad
-  ASSERT_TRUE(admob->appOpenAd);
+  ASSERT_TRUE(admob->appOpenAd.ad);
   clock.Advance(static_cast<double>(GetParam().secondsLater));
   EXPECT_EQ(admob->ShowOpenAds(), GetParam().shown);
 }
@@ -133,13 +133,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenAdExpiry,
                                            ExpiryCase{"four_hours_and_a_second", 4 * 3600 + 1, false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// Game time holds while the ad is up, so "half a second after paying" comes after the close.
 TEST_F(AdmobFixture, ARewardedAdClosedEarlyGrantsNothingAndItsWalkRestartsHalfASecondAfterPaying) {
   Build("\"" + kReward + R"(": {"show": 0, "reward": 3})");
   RunFor(0.3);
   mng->LoadRewardedAd();
   RunFor(0.3);
-  ASSERT_TRUE(admob->rewardedView);
-  ASSERT_FALSE(mng->isLoadingRewarded);
+  ASSERT_TRUE(admob->rewardedView.ad);
+  ASSERT_FALSE(mng->Walk(AdFormat::rewarded).loading);
   int rewards = 0;
   const WalkId walk = mng->CurrentWalk(AdFormat::rewarded);
   mng->ShowRewardedAd([&] { ++rewards; });
@@ -149,14 +150,18 @@ TEST_F(AdmobFixture, ARewardedAdClosedEarlyGrantsNothingAndItsWalkRestartsHalfAS
   EXPECT_EQ(Count("ad_impression"), 1u);
   EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk);
   RunFor(0.5);
-  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk + 1);  // restarted 0.5 s after the paid event
-  AdSandbox::Current()->CloseFullScreen();                       // the player closes it at 0.6 s
+  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk);  // held under the ad
+  AdSandbox::Current()->CloseFullScreen();                   // the player closes it at 0.6 s
+  RunFor(0.45);
+  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk);
+  RunFor(0.1);
+  EXPECT_EQ(mng->CurrentWalk(AdFormat::rewarded), walk + 1);  // restarted 0.5 s of game time after the paid event
   RunFor(4);
   EXPECT_EQ(rewards, 0);
   EXPECT_EQ(Revenues("RewardedAds"), 1u);  // one impression, one report
   EXPECT_FALSE(mng->isSkipResumeAd);       // the return from the ad used it up
 
-  ASSERT_TRUE(admob->rewardedView);  // the restarted walk loaded the next one
+  ASSERT_TRUE(admob->rewardedView.ad);  // the restarted walk loaded the next one
   mng->ShowRewardedAd([&] { ++rewards; });
   RunFor(3.2);
   EXPECT_EQ(rewards, 1);  // watched to the end
@@ -172,7 +177,7 @@ TEST_F(AdmobFixture, AFullScreenAdThatFailsToShowReleasesItsWalk) {
   RunFor(0.3);
   mng->LoadInterstitialAd();
   RunFor(0.3);
-  ASSERT_TRUE(admob->interstitialView);
+  ASSERT_TRUE(admob->interstitialView.ad);
   const WalkId walk = mng->CurrentWalk(AdFormat::interstitial);
   LogCapture log;
   mng->ShowInterstitialAd(false);
@@ -181,7 +186,7 @@ TEST_F(AdmobFixture, AFullScreenAdThatFailsToShowReleasesItsWalk) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Interstitial Show Fail Admob: " + kInter0));
   EXPECT_FALSE(mng->isSkipResumeAd);  // no ad came up, so the next return to the game is a real one
   EXPECT_EQ(mng->CurrentWalk(AdFormat::interstitial), walk + 1);
-  EXPECT_TRUE(mng->isLoadingInterstitial);
+  EXPECT_TRUE(mng->Walk(AdFormat::interstitial).loading);
   EXPECT_FALSE(Application::isPaused());
 }
 
@@ -190,7 +195,7 @@ TEST_F(AdmobFixture, ABannerLoadedWhileUnwantedStaysHiddenUntilTheNextShowBanner
   RunFor(0.3);
   mng->LoadBannerAd();
   RunFor(0.3);
-  ASSERT_EQ(mng->isBannerLoaded, StatusAds::loaded);
+  ASSERT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::loaded);
   EXPECT_TRUE(Views().empty());
   EXPECT_EQ(Revenues("BannerAds"), 0u);
   mng->ShowBanner();
@@ -207,13 +212,13 @@ TEST_F(AdmobFixture, ABannerViewThatFailsAfterLoadingIsNoLongerCountedAsLoaded) 
   mng->ShowBanner();
   mng->LoadBannerAd();
   RunFor(0.3);
-  ASSERT_EQ(mng->isBannerLoaded, StatusAds::loaded);
-  admob->bannerView->LoadAd({});  // the view refreshes itself and that load fails
+  ASSERT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::loaded);
+  admob->bannerView.view->LoadAd({});  // the view refreshes itself and that load fails
   RunFor(0.2);
-  EXPECT_NE(mng->isBannerLoaded, StatusAds::loaded);
-  EXPECT_EQ(mng->indexBannerCurr, 1);  // the walk moved on instead of pointing at a destroyed view
+  EXPECT_NE(mng->Walk(AdFormat::banner).status, StatusAds::loaded);
+  EXPECT_EQ(mng->Walk(AdFormat::banner).index, 1);  // the walk moved on instead of pointing at a destroyed view
   RunFor(1);
-  EXPECT_EQ(mng->isBannerLoaded, StatusAds::loaded);
+  EXPECT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::loaded);
   EXPECT_EQ(Views().size(), 1u);
 }
 
@@ -221,17 +226,17 @@ TEST_F(AdmobFixture, AnAnswerForARestartedWalkNeverReplacesItsAd) {
   Build("\"" + kInter0 + R"(": {"latency": 1}, ")" + kInter1 + R"(": {"latency": 0.1})");
   RunFor(0.3);
   mng->LoadInterstitialAd();  // kInter0, answering in 1 s
-  mng->interstitialAdIds = {DataIdAd(kInter1, 0.01, Network::admob)};
+  mng->Ids(AdFormat::interstitial) = {DataIdAd(kInter1, 0.01, Network::admob)};
   mng->LoadInterstitialAd();  // restarted: kInter1, answering in 0.1 s
   RunFor(0.3);
-  ASSERT_TRUE(admob->interstitialView);
-  auto current = admob->interstitialView;
+  ASSERT_TRUE(admob->interstitialView.ad);
+  auto current = admob->interstitialView.ad;
   EXPECT_EQ(current->GetAdUnitID(), kInter1);
   LogCapture log;
   RunFor(1);
-  EXPECT_EQ(admob->interstitialView, current);
+  EXPECT_EQ(admob->interstitialView.ad, current);
   EXPECT_TRUE(log.Contains("Interstitial " + kInter0 + " answered for an earlier walk; dropped"));
-  EXPECT_FALSE(mng->isLoadingInterstitial);
+  EXPECT_FALSE(mng->Walk(AdFormat::interstitial).loading);
 }
 
 TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside) {
@@ -239,9 +244,9 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   Build("", R"({"required": true, "latency": 0.1, "formSeconds": 2})");
   mng->LoadBannerAd();
   RunFor(0.5);
-  EXPECT_TRUE(AdSandbox::Current()->FullScreenUp());  // the form
+  EXPECT_TRUE(AdSandbox::Current()->FormUp());
   EXPECT_FALSE(ump::ConsentInformation::CanRequestAds());
-  EXPECT_EQ(mng->isBannerLoaded, StatusAds::loaded);  // nothing waited for it
+  EXPECT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::loaded);  // nothing waited for it
   RunFor(2);
   EXPECT_TRUE(ump::ConsentInformation::CanRequestAds());
   TearDown();
@@ -250,7 +255,7 @@ TEST_F(AdmobFixture, ConsentIsGatheredOnTheFirstLaunchOnlyWhileAdsLoadAlongside)
   Build("", R"({"required": true, "latency": 0.1})");
   RunFor(1);
   EXPECT_EQ(ump::ConsentInformation::GetConsentStatus(), ump::ConsentStatus::Unknown);
-  EXPECT_FALSE(AdSandbox::Current()->FullScreenUp());
+  EXPECT_FALSE(AdSandbox::Current()->FormUp());
 }
 
 struct Meddler {

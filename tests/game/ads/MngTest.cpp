@@ -27,13 +27,7 @@ TEST_P(Walks, MoveOnPerFailureAndStopAtTheFirstFill) {
                             : c.format == AdFormat::mrec ? "MrecAd" : c.format == AdFormat::interstitial ? "InterstitialAd"
                             : "RewardedAd");
   Take();
-  switch (c.format) {
-    case AdFormat::open: mng->LoadOpenAd(); break;
-    case AdFormat::banner: mng->LoadBannerAd(); break;
-    case AdFormat::mrec: mng->LoadMrecAd(); break;
-    case AdFormat::interstitial: mng->LoadInterstitialAd(); break;
-    case AdFormat::rewarded: mng->LoadRewardedAd(); break;
-  }
+  mng->LoadAd(c.format);
   std::vector<std::string> loaded;
   for (int step = 0; step < 5; ++step) {
     Calls now = Take();
@@ -41,20 +35,10 @@ TEST_P(Walks, MoveOnPerFailureAndStopAtTheFirstFill) {
     if (it == now.end()) break;
     loaded.push_back(admob->lastId);
     if (static_cast<int>(loaded.size()) - 1 == c.fillAt) {
-      // What the adapter does with a loaded ad.
-      if (c.format == AdFormat::banner) mng->isBannerLoaded = StatusAds::loaded;
-      if (c.format == AdFormat::mrec) mng->isMrecLoaded = StatusAds::loaded;
-      if (c.format == AdFormat::interstitial) mng->isLoadingInterstitial = false;
-      if (c.format == AdFormat::rewarded) mng->isLoadingRewarded = false;
+      mng->LoadAdLoaded(c.format, admob->lastWalk);  // what the adapter reports of a loaded ad
       break;
     }
-    switch (c.format) {
-      case AdFormat::open: mng->LoadOpenAdFail(admob->lastWalk); break;
-      case AdFormat::banner: mng->LoadBannerFail(admob->lastWalk); break;
-      case AdFormat::mrec: mng->LoadMrecFail(admob->lastWalk); break;
-      case AdFormat::interstitial: mng->LoadInterstitialFail(admob->lastWalk); break;
-      case AdFormat::rewarded: mng->LoadRewardedFail(admob->lastWalk); break;
-    }
+    mng->LoadAdFail(c.format, admob->lastWalk);
   }
   const size_t tried = c.fillAt < 0 ? 3 : static_cast<size_t>(c.fillAt) + 1;
   ASSERT_EQ(loaded.size(), tried);
@@ -62,27 +46,13 @@ TEST_P(Walks, MoveOnPerFailureAndStopAtTheFirstFill) {
                        : c.format == AdFormat::interstitial ? "inter" : "reward";
   for (size_t k = 0; k < tried; ++k) EXPECT_EQ(loaded[k], prefix + std::to_string(k));
   const bool filled = c.fillAt >= 0;
-  switch (c.format) {
-    case AdFormat::open:
-      EXPECT_EQ(mng->indexOpenAdCurr, c.index);
-      EXPECT_EQ(mng->isStartLoadAd, !filled);  // the run-out shows what is there and starts the other walks
-      break;
-    case AdFormat::banner:
-      EXPECT_EQ(mng->indexBannerCurr, c.index);
-      EXPECT_EQ(mng->isBannerLoaded, filled ? StatusAds::loaded : StatusAds::failed);
-      break;
-    case AdFormat::mrec:
-      EXPECT_EQ(mng->indexMrecCurr, c.index);
-      EXPECT_EQ(mng->isMrecLoaded, filled ? StatusAds::loaded : StatusAds::failed);
-      break;
-    case AdFormat::interstitial:
-      EXPECT_EQ(mng->indexInterstitialCurr, c.index);
-      EXPECT_FALSE(mng->isLoadingInterstitial);
-      break;
-    case AdFormat::rewarded:
-      EXPECT_EQ(mng->indexRewardedCurr, c.index);
-      EXPECT_FALSE(mng->isLoadingRewarded);
-      break;
+  const AdWalk& w = mng->Walk(c.format);
+  EXPECT_EQ(w.index, c.index);
+  EXPECT_FALSE(w.loading);
+  EXPECT_EQ(w.status, filled ? StatusAds::loaded : StatusAds::failed);
+  // The app-open run-out shows what is there and starts the other walks.
+  if (c.format == AdFormat::open) {
+    EXPECT_EQ(mng->isStartLoadAd, !filled);
   }
 }
 
@@ -102,46 +72,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, Walks,
 TEST_F(MngFixture, AnAnswerOfARestartedWalkChangesNothing) {
   mng->LoadInterstitialAd();
   const WalkId first = admob->lastWalk;
-  mng->LoadInterstitialFail(first);  // entry 1 is now loading for the first walk
-  ASSERT_EQ(mng->indexInterstitialCurr, 1);
+  mng->LoadAdFail(AdFormat::interstitial, first);  // entry 1 is now loading for the first walk
+  ASSERT_EQ(mng->Walk(AdFormat::interstitial).index, 1);
   mng->LoadInterstitialAd();  // restarted (a dismissed MAX ad, a paid impression)
-  ASSERT_EQ(mng->indexInterstitialCurr, 0);
+  ASSERT_EQ(mng->Walk(AdFormat::interstitial).index, 0);
   Take();
-  mng->LoadInterstitialFail(first);  // entry 1's late answer
-  EXPECT_EQ(mng->indexInterstitialCurr, 0);
-  EXPECT_TRUE(mng->isLoadingInterstitial);
+  mng->LoadAdFail(AdFormat::interstitial, first);  // entry 1's late answer
+  EXPECT_EQ(mng->Walk(AdFormat::interstitial).index, 0);
+  EXPECT_TRUE(mng->Walk(AdFormat::interstitial).loading);
   EXPECT_TRUE(Take().empty());  // no load started for it
   EXPECT_FALSE(mng->IsCurrentWalk(AdFormat::interstitial, first));
-  mng->LoadInterstitialFail(admob->lastWalk);  // the current walk still moves on
-  EXPECT_EQ(mng->indexInterstitialCurr, 1);
+  mng->LoadAdFail(AdFormat::interstitial, admob->lastWalk);  // the current walk still moves on
+  EXPECT_EQ(mng->Walk(AdFormat::interstitial).index, 1);
 }
 
 TEST_F(MngFixture, EntriesOfNetworksWithoutALoadAreSkippedNotWaitedFor) {
-  mng->rewardedAdIds = {DataIdAd("m", 0.01, Network::mintegral), DataIdAd("u", 0.005, Network::unity), DataIdAd("a", 0.001, Network::admob)};
+  mng->Ids(AdFormat::rewarded) = {DataIdAd("m", 0.01, Network::mintegral), DataIdAd("u", 0.005, Network::unity), DataIdAd("a", 0.001, Network::admob)};
   mng->LoadRewardedAd();
   // Mintegral cannot load from the list, the null Unity Ads fails at once, AdMob gets the last entry.
-  EXPECT_EQ(mng->indexRewardedCurr, 2);
+  EXPECT_EQ(mng->Walk(AdFormat::rewarded).index, 2);
   EXPECT_TRUE(Called("admob.LoadRewardedAd a"));
-  EXPECT_TRUE(mng->isLoadingRewarded);
+  EXPECT_TRUE(mng->Walk(AdFormat::rewarded).loading);
 }
 
 TEST_F(MngFixture, EmptyListsLeaveTheirFormatFailedWithoutReadingAnEntry) {
   prefs.SetInt(Mng::kPrefOpenGame, 1);
-  mng->openAdIds.clear();
-  mng->bannerAdIds.clear();
-  mng->mrecAdIds.clear();
-  mng->interstitialAdIds.clear();
-  mng->rewardedAdIds.clear();
+  mng->Ids(AdFormat::open).clear();
+  mng->Ids(AdFormat::banner).clear();
+  mng->Ids(AdFormat::mrec).clear();
+  mng->Ids(AdFormat::interstitial).clear();
+  mng->Ids(AdFormat::rewarded).clear();
   Take();
   mng->StartLoadAd();
   Tick(60 * 11);  // the interstitial and rewarded walks start after 5 and 10 s
-  EXPECT_EQ(mng->indexBannerCurr, -1);
-  EXPECT_EQ(mng->isBannerLoaded, StatusAds::failed);
-  EXPECT_EQ(mng->isMrecLoaded, StatusAds::failed);
-  EXPECT_FALSE(mng->isLoadingInterstitial);
-  EXPECT_FALSE(mng->isLoadingRewarded);
+  EXPECT_EQ(mng->Walk(AdFormat::banner).index, -1);
+  EXPECT_EQ(mng->Walk(AdFormat::banner).status, StatusAds::failed);
+  EXPECT_EQ(mng->Walk(AdFormat::mrec).status, StatusAds::failed);
+  EXPECT_FALSE(mng->Walk(AdFormat::interstitial).loading);
+  EXPECT_FALSE(mng->Walk(AdFormat::rewarded).loading);
   EXPECT_FALSE(Called("max.ShowMRec"));  // nobody asked for an MREC
-  mng->LoadOpenAd();
+  mng->LoadOpenAd();  // no loading screen: nothing to show over the game
+  EXPECT_FALSE(Called("admob.ShowOpenAds"));
+  mng->ShowOpenAd(false);
   EXPECT_TRUE(mng->isEndShowAOA);
   // Requests over empty lists end quietly.
   mng->ShowInterstitialAd(true);
@@ -177,8 +149,8 @@ struct BoundaryCase {
 class BannerThreshold : public MngFixture, public ::testing::WithParamInterface<BoundaryCase> {};
 
 TEST_P(BannerThreshold, ABidderMustBeatTheFloatFactor) {
-  mng->indexBannerCurr = 2;
-  mng->isBannerLoaded = StatusAds::loaded;
+  mng->Walk(AdFormat::banner).index = 2;
+  mng->Walk(AdFormat::banner).status = StatusAds::loaded;
   if (GetParam().maxRevenue > 0) {
     max->isBannerLoaded = true;
     max->revenueBanner = GetParam().maxRevenue;
@@ -199,8 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(MngFixture, TheFirstEntryIsNeverOutbid) {
-  mng->indexBannerCurr = 0;
-  mng->isBannerLoaded = StatusAds::loaded;
+  mng->Walk(AdFormat::banner).index = 0;
+  mng->Walk(AdFormat::banner).status = StatusAds::loaded;
   max->isBannerLoaded = true;
   max->revenueBanner = 1;
   mng->ShowBanner();
@@ -218,7 +190,7 @@ class InterstitialThreshold : public MngFixture, public ::testing::WithParamInte
 
 TEST_P(InterstitialThreshold, TheSameThresholdRulesInterstitials) {
   prefs.SetInt(Mng::kPrefOpenGame, 1);
-  mng->indexInterstitialCurr = 2;
+  mng->Walk(AdFormat::interstitial).index = 2;
   admob->showInterstitial = true;
   if (GetParam().maxRevenue > 0) {
     max->interstitialReady = true;
@@ -264,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TieCase{"above_threshold_tie_to_max",
                 [](MngFixture& f) {
-                  f.mng->indexBannerCurr = 2;
+                  f.mng->Walk(AdFormat::banner).index = 2;
                   BothBid(f, 0.002);
                   f.mng->ShowBanner();
                 },
@@ -287,20 +259,20 @@ INSTANTIATE_TEST_SUITE_P(
                 [](MngFixture& f) {
                   f.mng->isShowBanner = true;
                   f.mng->LoadBannerAd();
-                  f.mng->LoadBannerFail(f.admob->lastWalk);
-                  f.mng->LoadBannerFail(f.admob->lastWalk);
+                  f.mng->LoadAdFail(AdFormat::banner, f.admob->lastWalk);
+                  f.mng->LoadAdFail(AdFormat::banner, f.admob->lastWalk);
                   BothBid(f, 0.002);
-                  f.mng->LoadBannerFail(f.admob->lastWalk);
+                  f.mng->LoadAdFail(AdFormat::banner, f.admob->lastWalk);
                 },
                 "mintegral.ShowBanner"},
         TieCase{"mid_list_mintegral_at_the_entry_revenue_wins_even_unwanted",
                 [](MngFixture& f) {
                   f.mng->LoadBannerAd();
                   f.mintegral->banner = SlotMintegral{"m", 0.004 * 1000, 0};
-                  f.mng->LoadBannerFail(f.admob->lastWalk);
+                  f.mng->LoadAdFail(AdFormat::banner, f.admob->lastWalk);
                   EXPECT_FALSE(f.mng->isShowBanner);
-                  EXPECT_EQ(f.mng->indexBannerCurr, -1);
-                  EXPECT_EQ(f.mng->isBannerLoaded, StatusAds::failed);
+                  EXPECT_EQ(f.mng->Walk(AdFormat::banner).index, -1);
+                  EXPECT_EQ(f.mng->Walk(AdFormat::banner).status, StatusAds::failed);
                 },
                 "mintegral.ShowBanner"}),
     [](const auto& info) { return std::string(info.param.label); });
@@ -318,8 +290,8 @@ TEST_F(MngFixture, ShowingTheMrecHidesTheBannerAndHidingItBringsTheBannerBack) {
   EXPECT_TRUE(mng->isShowBanner);  // even though it was hidden before the MREC
   EXPECT_TRUE(Called("max.ShowBanner"));
 
-  mng->indexMrecCurr = 1;
-  mng->isMrecLoaded = StatusAds::loaded;
+  mng->Walk(AdFormat::mrec).index = 1;
+  mng->Walk(AdFormat::mrec).status = StatusAds::loaded;
   Take();
   mng->ShowMRec();
   EXPECT_TRUE(Called("admob.ShowMrec"));
@@ -338,7 +310,7 @@ TEST_F(MngFixture, TheBannerRefreshesAfter25SecondsOfDisplayOnly) {
   Tick(60 * 30);
   EXPECT_FALSE(Called("admob.LoadBannerAd banner0"));  // not counting while hidden
   EXPECT_EQ(mng->timeRefreshBannerCurrent, kept);        // nor reset
-  mng->isShowAds = false;
+  mng->remote.isShowAds = false;
   mng->ShowBanner();
   EXPECT_FALSE(mng->isShowBanner);
 }
@@ -368,7 +340,7 @@ TEST_F(MngFixture, MrecPositionsAreDpFromTheTopLeftAndABadDensityCountsAsOne) {
 TEST_F(MngFixture, NoInterstitialBeforeTheFirstWinAndCappedRequestsWaitTheCap) {
   FakeClock clock;
   Clock::Set(&clock);
-  mng->indexInterstitialCurr = 0;
+  mng->Walk(AdFormat::interstitial).index = 0;
   admob->showInterstitial = true;
   Take();
   mng->ShowInterstitialAd(true);

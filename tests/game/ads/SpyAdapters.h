@@ -25,21 +25,31 @@ struct SpyAdmob : AdapterAdmob {
     Put(std::string(what) + " " + id);
   }
   void Initialized() override { Put("Initialized"); }
-  void LoadOpenAd(const std::string& id, WalkId w) override { Load("LoadOpenAd", id, w); }
+  bool LoadAd(AdFormat f, const std::string& id, WalkId w) override {
+    static const char* const names[] = {"LoadOpenAd", "LoadBannerAd", "LoadMrecAd", "LoadInterstitialAd", "LoadRewardedAd"};
+    Load(names[static_cast<int>(f)], id, w);
+    return true;
+  }
   bool ShowOpenAds() override { return Put("ShowOpenAds"), showOpen; }
   bool ShowOpenAdsLow() override { return Put("ShowOpenAdsLow"), false; }
-  void LoadBannerAd(const std::string& id, WalkId w) override { Load("LoadBannerAd", id, w); }
   void ShowBanner() override { Put("ShowBanner"); }
   void HideBanner() override { Put("HideBanner"); }
-  void LoadMrecAd(const std::string& id, WalkId w) override { Load("LoadMrecAd", id, w); }
   void ShowMrec() override { Put("ShowMrec"); }
   void HideMrec() override { Put("HideMrec"); }
-  void LoadInterstitialAd(const std::string& id, WalkId w) override { Load("LoadInterstitialAd", id, w); }
-  bool ShowInterstitialAd(const std::string& id) override { return Put("ShowInterstitialAd " + id), showInterstitial; }
-  bool ShowInterstitialAdLow() override { return Put("ShowInterstitialAdLow"), showInterstitialLow; }
+  // A shown interstitial cancels the request's retry, as every real adapter does.
+  bool ShowInterstitialAd(const std::string& id) override { return Put("ShowInterstitialAd " + id), Showed(showInterstitial); }
+  bool ShowInterstitialAdLow() override { return Put("ShowInterstitialAdLow"), Showed(showInterstitialLow); }
   void LoadInterstitialAdLow() override { Put("LoadInterstitialAdLow"); }
-  void LoadRewardedAd(const std::string& id, WalkId w) override { Load("LoadRewardedAd", id, w); }
-  bool ShowRewardedAd(const std::string& id, std::function<void()>) override { return Put("ShowRewardedAd " + id), showRewarded; }
+  bool ShowRewardedAd(const std::string& id, std::function<void()> reward) override {
+    Put("ShowRewardedAd " + id);
+    if (showRewarded) onReward = std::move(reward);
+    return showRewarded;
+  }
+  bool Showed(bool shown) {
+    if (shown) Mng::ins()->CancleShowInterstitialAgain();
+    return shown;
+  }
+  std::function<void()> onReward;  ///< the last shown rewarded ad's reward
   void ShowBannerLow() override { Put("ShowBannerLow"); }
   void HideBannerLow() override { Put("HideBannerLow"); }
   void ShowMrecLow() override { Put("ShowMrecLow"); }
@@ -61,6 +71,27 @@ struct SpyMax : AdapterMax {
   }
   bool IsRewardedAdLoaded() override { return rewardedReady; }
   void ShowRewardedAd(std::function<void()>) override { Put("ShowRewardedAd"); }
+};
+
+/// Unity Ads as the manager sees it: loads fail at once, as the null adapter's do (recorded), and
+/// shows answer as told.
+struct SpyUnity : AdapterUnityAds {
+  Calls* calls = nullptr;
+  bool showInterstitial = false, showRewarded = false, showInterstitialLow = false;
+  std::function<void()> onReward, onClose;
+  void Put(std::string s) { calls->push_back("unity." + std::move(s)); }
+  bool LoadAd(AdFormat f, const std::string& id, WalkId w) override {
+    if (f == AdFormat::interstitial || f == AdFormat::rewarded) Put(std::string("LoadAd ") + AdFormatName(f) + " " + id);
+    return AdapterUnityAds::LoadAd(f, id, w);
+  }
+  bool ShowInterstitialAd(const DataIdAd& e) override { return Put("ShowInterstitialAd " + e.id), showInterstitial; }
+  void LoadInterstitialLowAd() override { Put("LoadInterstitialLowAd"); }
+  bool ShowInterstitialLowAd() override { return Put("ShowInterstitialLowAd"), showInterstitialLow; }
+  bool ShowRewardedAd(const DataIdAd& e, std::function<void()> reward, std::function<void()> close) override {
+    Put("ShowRewardedAd " + e.id);
+    if (showRewarded) onReward = std::move(reward), onClose = std::move(close);
+    return showRewarded;
+  }
 };
 
 struct SpyMintegral : AdapterMintegral {
@@ -90,6 +121,7 @@ struct MngFixture : ::testing::Test {
   SpyAdmob* admob = nullptr;
   SpyMax* max = nullptr;
   SpyMintegral* mintegral = nullptr;
+  SpyUnity* unity = nullptr;
 
   void SetUp() override {
     Prefs::Use(&prefs);
@@ -103,12 +135,14 @@ struct MngFixture : ::testing::Test {
     mng->admob = admob;
     mng->max = max;
     mng->mintegral = mintegral;
-    mng->unityAds = GameObject::Create("Unity", &root->transform())->AddComponent<AdapterUnityAds>();
-    mng->openAdIds = ThreeUnits("open");
-    mng->bannerAdIds = ThreeUnits("banner");
-    mng->mrecAdIds = ThreeUnits("mrec");
-    mng->interstitialAdIds = ThreeUnits("inter");
-    mng->rewardedAdIds = ThreeUnits("reward");
+    unity = GameObject::Create("Unity", &root->transform())->AddComponent<SpyUnity>();
+    unity->calls = &calls;
+    mng->unityAds = unity;
+    mng->Ids(AdFormat::open) = ThreeUnits("open");
+    mng->Ids(AdFormat::banner) = ThreeUnits("banner");
+    mng->Ids(AdFormat::mrec) = ThreeUnits("mrec");
+    mng->Ids(AdFormat::interstitial) = ThreeUnits("inter");
+    mng->Ids(AdFormat::rewarded) = ThreeUnits("reward");
   }
   void TearDown() override {
     engine.Clear();
@@ -118,6 +152,7 @@ struct MngFixture : ::testing::Test {
     for (int i = 0; i < frames; ++i) engine.Tick(1.f / 60.f);
   }
   bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+  AdWalk& Walk(AdFormat f) { return mng->Walk(f); }
   /// What the test cares about: the calls since the last Take.
   Calls Take() {
     Calls c;

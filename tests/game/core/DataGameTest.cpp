@@ -162,7 +162,7 @@ TEST_F(Store, LockAndNameLookups) {
 
 TEST_F(Store, NamesWithQuotesBackslashesAndUnicodeSurvive) {
   Catalogue({{0, false}});
-  const std::string name = "Zoë \"Quick\" \\ 忍者 🦊\n";
+  const std::string name = "Zoë\"Q\"\\忍🦊";  // nine characters, within the limit
   {
     DataGame* d = Start();
     d->UpdateName(name);
@@ -235,7 +235,24 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\"coin\":1,\"listMap\":[{\"idMap\":0,\"islock\":false},{\"idMap\":9999999999,\"islock\":false}]}",
                       "You", 1, 2, false, "idMap 9999999999"},
         BadRecordCase{"skin_not_a_string", "{\"coin\":1,\"listSkin\":[\"Skin4\",7]}", "You", 1, 2, false,
-                      "'listSkin' element 1 is not a string"}),
+                      "'listSkin' element 1 is not a string"},
+        // One value that does not read costs that value only; the text is kept as it was.
+        BadRecordCase{"lone_surrogate_in_the_name",
+                      "{\"namePlayer\":\"\\udc80\",\"coin\":120,\"listMap\":[{\"idMap\":0,\"islock\":false,\"isWinMap\":true},"
+                      "{\"idMap\":1,\"islock\":false,\"isWinMap\":false}]}",
+                      "You", 120, 2, true, "'namePlayer' holds text that does not read"},
+        BadRecordCase{"broken_escape_in_a_map_name",
+                      "{\"namePlayer\":\"Ann\",\"coin\":7,\"listMap\":[{\"idMap\":0,\"nameMap\":\"a\\ud800b\",\"islock\":false}]}",
+                      "Ann", 7, 2, true, "'listMap[0].nameMap' holds text that does not read"},
+        BadRecordCase{"bytes_that_are_not_utf8", "{\"namePlayer\":\"\xff\xfe\",\"coin\":3}", "You", 3, 2, true,
+                      "'namePlayer' holds text that does not read"},
+        BadRecordCase{"map_flag_not_a_bool", "{\"coin\":1,\"listMap\":[{\"idMap\":0,\"islock\":\"no\"}]}", "You", 1, 2, false,
+                      "'islock' is not true or false"},
+        // A stored name is read as typing is: at most ten characters, no control characters.
+        BadRecordCase{"name_over_the_limit", "{\"namePlayer\":\"ABCDEFGHIJKLMN\",\"coin\":2}", "ABCDEFGHIJ", 2, 2, false,
+                      "more than 10 characters"},
+        BadRecordCase{"control_characters_in_the_name", "{\"namePlayer\":\"A\\tB\\u007f\\n\",\"coin\":2}", "AB", 2, 2, false,
+                      "\"AB\" is used"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Whatever the stored value is, an unreadable one stays as it was, and a later one never replaces it.

@@ -7,6 +7,7 @@
 #include "engine/physics/Layers.h"
 #include "game/core/GameLayers.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 TEST(GameLayers, TheShippedTableNamesTheLayersTheGameUses) {
@@ -18,8 +19,7 @@ TEST(GameLayers, TheShippedTableNamesTheLayersTheGameUses) {
 
 TEST(GameLayers, ABadFileIsRefusedWithTheFileAndTheReasonAndChangesNothing) {
   namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("lootrun_layers_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const TempDir dir("layers");
   struct Case {
     const char* text;  // nullptr: no file
     const char* reason;
@@ -38,6 +38,5 @@ TEST(GameLayers, ABadFileIsRefusedWithTheFileAndTheReasonAndChangesNothing) {
     EXPECT_NE(why.find("layers.json"), std::string::npos) << why;
     EXPECT_EQ(LayerMask::NameToLayer("Player"), 2) << "the table stays as it was";
   }
-  fs::remove_all(dir);
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/time/Clock.h"
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
@@ -108,15 +109,26 @@ TEST_F(Game, LogActionKeepsEventsUntilTheServerExists) {
   EXPECT_EQ(GameNetwork::eventServerSaves[0].time, std::to_string(FakeClock::kDefaultStart));
   auto* net = GameObject::Create("GameNetwork")->AddComponent<GameNetwork>();
   gm->LogAction("ShowInterAd");
-  EXPECT_EQ(GameNetwork::eventServerSaves.size(), 1u);
-  EXPECT_EQ(net->nameEvent, "ShowInterAd");
+  EXPECT_TRUE(GameNetwork::eventServerSaves.empty()) << "the saved event moved into the client's queue";
+  ASSERT_EQ(net->eventServers.size(), 3u);
+  EXPECT_EQ(net->eventServers[1].name, "showInter_0.01");
+  EXPECT_EQ(net->eventServers[2].name, "ShowInterAd");
   Clock::Set(nullptr);
   GameNetwork::eventServerSaves.clear();
 }
 
 TEST_F(Game, CameraBoundsAreTheScreenSize) {
-  EXPECT_FLOAT_EQ(gm->MaxCamX(), -gm->MinCamX());
-  EXPECT_GT(gm->MaxCamY(), 0);
+  const int w = Screen::width, h = Screen::height;
+  for (auto [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+    Screen::width = width;
+    Screen::height = height;
+    EXPECT_FLOAT_EQ(gm->MinCamX(), -width);
+    EXPECT_FLOAT_EQ(gm->MaxCamX(), width);
+    EXPECT_FLOAT_EQ(gm->MinCamY(), -height);
+    EXPECT_FLOAT_EQ(gm->MaxCamY(), height);
+  }
+  Screen::width = w;
+  Screen::height = h;
 }
 
 TEST_F(Game, TutorialMapHasItsTargets) {

@@ -51,11 +51,11 @@ TEST(Relay, EnterExitAndChainedListeners) {
   Engine e;
   auto* relay = GameObject::Create("Range")->AddComponent<ActionTriggerCollider>();
   std::vector<std::string> got;
-  int a = relay->OnTriggerEnter.Add([&](Collider2D*) { got.push_back("a-enter"); });
+  Connection a = relay->OnTriggerEnter.Add([&](Collider2D*) { got.push_back("a-enter"); });
   relay->OnTriggerEnter.Add([&](Collider2D*) { got.push_back("b-enter"); });
   relay->OnTriggerExit.Add([&](Collider2D*) { got.push_back("exit"); });
   relay->OnTriggerEnter2D(nullptr);
-  relay->OnTriggerEnter.Remove(a);
+  a.Disconnect();
   relay->OnTriggerEnter2D(nullptr);
   relay->OnTriggerExit2D(nullptr);
   EXPECT_EQ(got, (std::vector<std::string>{"a-enter", "b-enter", "b-enter", "exit"}));

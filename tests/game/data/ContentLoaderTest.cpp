@@ -5,6 +5,7 @@
 
 #include "game/data/ContentLoader.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -127,13 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
 class Catalogue : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("lootrun-data-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "maps");
     std::ofstream(dir / "maps" / "t.json") << kGood;
     std::ofstream(dir / "game.json") << R"({"countRevive": 2})";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::vector<ContentError> Load(const std::string& catalogue) {
     std::ofstream(dir / "maps.json") << catalogue;
     std::vector<ContentError> errs;
@@ -145,7 +143,7 @@ class Catalogue : public ::testing::Test {
       if (e.reason.find(reason) != std::string::npos) return true;
     return false;
   }
-  std::filesystem::path dir;
+  TempDir dir{"data"};
 };
 
 TEST_F(Catalogue, Rules) {

@@ -77,12 +77,12 @@ TEST_F(BossAttack, OneHitPerAttackLowersTheHudHealth) {
   PlacePlayer(kBossAt + Vector2{0.4f, 0});
   Seconds(1.2f);
   EXPECT_FLOAT_EQ(playerHealth->CurrentHealth(), 90) << "noticed, chased, attacked once";
-  EXPECT_FALSE(boss->objTakeDame->activeSelf());
+  EXPECT_FALSE(boss->combat->objTakeDame->activeSelf());
   Seconds(1.2f);
   UiPlay* hud = gm->ui->play.get();
   EXPECT_NE(hud->txtHealth->text.find("90"), std::string::npos) << hud->txtHealth->text;
   EXPECT_NEAR(hud->imgSliceHealth->fillAmount, 0.9f, 0.01f);
-  EXPECT_TRUE(boss->combatEffect->activeSelf() == false) << "the strike mark lasts 0.5 s";
+  EXPECT_TRUE(boss->combat->combatEffect->activeSelf() == false) << "the strike mark lasts 0.5 s";
 }
 
 TEST_F(BossAttack, AnAttackThatEndsBeforeItsEventDoesNoDamage) {
@@ -94,7 +94,7 @@ TEST_F(BossAttack, AnAttackThatEndsBeforeItsEventDoesNoDamage) {
   PlacePlayer(kBossAt + Vector2{0.4f, 0});
   Seconds(1.5f);
   EXPECT_FLOAT_EQ(playerHealth->CurrentHealth(), 100);
-  EXPECT_FALSE(boss->objTakeDame->activeSelf());
+  EXPECT_FALSE(boss->combat->objTakeDame->activeSelf());
   EXPECT_EQ(boss->TypeStateBoss(), SB::PATROL) << "and the delay keeps it from trying again";
 }
 
@@ -131,18 +131,18 @@ TEST_F(BossHealth, TheBarWaitsThenRunsDownAndTheTintReturnsToWhite) {
   SkeletonAnimation* rig = boss->animBase->skeleton.get();
   rig->skeleton().color = Color(0.2f, 0.4f, 1, 1);
   boss->healthManager->TakeDamage(25);
-  EXPECT_TRUE(boss->healthEffect->activeSelf());
+  EXPECT_TRUE(boss->bar->healthEffect->activeSelf());
   EXPECT_EQ(rig->skeleton().color, Color(1, 0, 0, 1));
   Tick(5);  // inside the 0.1 s delay
-  EXPECT_FLOAT_EQ(boss->chillBar->size.x, 1);
+  EXPECT_FLOAT_EQ(boss->bar->chillBar->size.x, 1);
   boss->healthManager->TakeDamage(25);  // a second hit before the first bar has landed
   Tick(4);  // 0.15 s: the first tween is moving
-  EXPECT_LT(boss->chillBar->size.x, 1);
+  EXPECT_LT(boss->bar->chillBar->size.x, 1);
   EXPECT_FLOAT_EQ(boss->HealthBefore(), 100);
   Seconds(0.2f);
-  EXPECT_FLOAT_EQ(boss->chillBar->size.x, 0.5f) << "the later tween ends last, at the newer health";
+  EXPECT_FLOAT_EQ(boss->bar->chillBar->size.x, 0.5f) << "the later tween ends last, at the newer health";
   EXPECT_FLOAT_EQ(boss->HealthBefore(), 50);
-  EXPECT_FALSE(boss->healthEffect->activeSelf());
+  EXPECT_FALSE(boss->bar->healthEffect->activeSelf());
   EXPECT_EQ(rig->skeleton().color, Color(1, 1, 1, 1));
 }
 
@@ -154,7 +154,7 @@ TEST_F(BossHealth, DeathLeavesOneGiftWorthItsCoinsWhereTheBossFell) {
   EXPECT_FALSE(boss->gameObject()->activeSelf()) << "gone at once";
   EXPECT_EQ(boss->TypeStateBoss(), SB::DIE);
   std::vector<ItemInGame*> gifts;
-  for (Transform* t : player->posOutPlayer->transform().children())
+  for (Transform* t : player->carry->posOutPlayer->transform().children())
     if (auto* it = t->gameObject()->GetComponent<ItemInGame>()) gifts.push_back(it);
   ASSERT_EQ(gifts.size(), 1u);
   EXPECT_EQ(gifts[0]->coinItem, 35);
@@ -219,7 +219,7 @@ TEST_F(BossFacing, ChaseFacesThePlayerPatrolItsWayIdleKeepsIt) {
   boss->ChangeStateBoss(std::make_unique<ChaseBossState>());
   Tick();
   EXPECT_FALSE(right());
-  EXPECT_GT(boss->parentBar->transform().lossyScale().x, 0) << "the bar is never mirrored";
+  EXPECT_GT(boss->bar->parentBar->transform().lossyScale().x, 0) << "the bar is never mirrored";
   boss->ChangeStateBoss(std::make_unique<IdleStateBoss>());
   PlacePlayer(kFarAway);
   Tick(5);

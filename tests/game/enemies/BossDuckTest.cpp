@@ -29,8 +29,8 @@ class Duck : public BossFixture {
     Tick();
   }
   std::string Rig() const { return duck->animBase->skeleton->skeleton().Data().name; }
-  bool AttackRangeOn() const { return duck->actionRangerAttack->gameObject()->activeSelf(); }
-  bool BarShown() const { return duck->parentBar->gameObject()->activeSelf(); }
+  bool AttackRangeOn() const { return duck->sight->actionRangerAttack->gameObject()->activeSelf(); }
+  bool BarShown() const { return duck->bar->parentBar->gameObject()->activeSelf(); }
   std::string Playing() const {
     const TrackEntry* e = duck->animBase->skeleton->state().GetCurrent(0);
     return e ? e->AnimationName() : "";
@@ -56,7 +56,7 @@ TEST_F(Duck, OneHitMakesItAngryAndItsPatrolMakesItCalmAgain) {
   duck->TriggerEnterAttack(playerCollider);
   ASSERT_EQ(duck->TypeStateBoss(), SB::ATTACK);
   Seconds(0.5f);
-  EXPECT_TRUE(duck->objTakeDame->activeSelf());
+  EXPECT_TRUE(duck->combat->objTakeDame->activeSelf());
   // Hitting the player ends its attacks; the patrol after the attack turns it calm.
   duck->TrigerEnterTakeDame(playerCollider);
   EXPECT_FLOAT_EQ(playerHealth->CurrentHealth(), 90);
@@ -76,7 +76,7 @@ TEST_F(Duck, OneHitMakesItAngryAndItsPatrolMakesItCalmAgain) {
 TEST_F(Duck, ItsHitUpdatesTheHudAndEndsTheShieldPicture) {
   Start();
   GameObject* shield = GameObject::Create("Shield", &player->transform());
-  player->shield = shield;
+  player->combat->shield = shield;
   duck->TrigerEnterTakeDame(playerCollider);
   EXPECT_FALSE(shield->activeSelf());
   Seconds(2.5f);
@@ -95,7 +95,7 @@ TEST_F(Duck, InPhaseTwoOnlyTheBarMovesAndWallsDoNotStopTheChase) {
   Seconds(0.7f);
   EXPECT_EQ(Rig(), "duck_angry");
   EXPECT_FALSE(log.Contains("enter chase")) << "no second swap, no new chase";
-  EXPECT_NEAR(duck->chillBar->size.x, 0.8f, 1e-4f);
+  EXPECT_NEAR(duck->bar->chillBar->size.x, 0.8f, 1e-4f);
   PlacePlayer(kHidden);
   duck->CallReSeachPathPlayer();
   EXPECT_EQ(duck->TypeStateBoss(), SB::CHASE);

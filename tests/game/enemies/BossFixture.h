@@ -117,7 +117,7 @@ class BossFixture : public ::testing::Test {
       player->healthManager = playerHealth;
     }
     boss = gm->MapControllerActive()->listBoss.at(0).get();
-    TimeManager::instance()->StopTimer(boss->TIME_DELAY_CHASE_BOSS);  // left by an earlier map
+    TimeManager::instance()->StopTimer(boss->combat->TIME_DELAY_CHASE_BOSS);  // left by an earlier map
     ASSERT_NE(boss, nullptr);
   }
   void Play(TypeBoss kind) { Play(TestMap(kind)); }
@@ -142,7 +142,7 @@ class BossFixture : public ::testing::Test {
     }
     return c;
   }
-  void HoldChaseDelay(float s = 5) { TimeManager::instance()->StartTime(boss->TIME_DELAY_CHASE_BOSS, s); }
+  void HoldChaseDelay(float s = 5) { TimeManager::instance()->StartTime(boss->combat->TIME_DELAY_CHASE_BOSS, s); }
 
   static constexpr float kDt = 1.f / 60.f;
   PrefsStore prefs;

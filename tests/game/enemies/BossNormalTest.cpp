@@ -57,7 +57,7 @@ TEST_F(BossNormalHit, AShieldAbsorbsTheHitAndItsPictureGoes) {
   Play(TypeBoss::FROG);
   Tick();
   GameObject* shield = GameObject::Create("Shield", &player->transform());
-  player->shield = shield;
+  player->combat->shield = shield;
   playerHealth->SetBlockDamage(true);
   UiPlay* hud = gm->ui->play.get();
   boss->TrigerEnterTakeDame(playerCollider);
@@ -68,23 +68,23 @@ TEST_F(BossNormalHit, AShieldAbsorbsTheHitAndItsPictureGoes) {
   EXPECT_NEAR(hud->imgSliceHealth->fillAmount, 1, 1e-4f);
   boss->TrigerEnterTakeDame(playerCollider);
   EXPECT_FLOAT_EQ(playerHealth->CurrentHealth(), 90) << "the next hit counts";
-  EXPECT_TRUE(boss->combatEffect->activeSelf());
+  EXPECT_TRUE(boss->combat->combatEffect->activeSelf());
   Seconds(0.6f);
-  EXPECT_FALSE(boss->combatEffect->activeSelf());
+  EXPECT_FALSE(boss->combat->combatEffect->activeSelf());
 }
 
 TEST_F(BossNormalHit, ADeadPlayerTakesNothingAndOthersAreNotHit) {
   Play(TypeBoss::GHOST);
   Tick();
   Collider2D* decoy = Decoy("Item", false);
-  boss->objTakeDame->SetActive(true);
+  boss->combat->objTakeDame->SetActive(true);
   boss->TrigerEnterTakeDame(decoy);
-  EXPECT_TRUE(boss->objTakeDame->activeSelf()) << "only the player closes the hitbox";
+  EXPECT_TRUE(boss->combat->objTakeDame->activeSelf()) << "only the player closes the hitbox";
   playerHealth->TakeDamage(1000);
   const float dead = playerHealth->CurrentHealth();
   boss->TrigerEnterTakeDame(playerCollider);
   EXPECT_FLOAT_EQ(playerHealth->CurrentHealth(), dead);
-  EXPECT_FALSE(boss->objTakeDame->activeSelf());
+  EXPECT_FALSE(boss->combat->objTakeDame->activeSelf());
 }
 
 }  // namespace

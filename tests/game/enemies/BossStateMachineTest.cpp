@@ -181,7 +181,7 @@ TEST_F(Transitions, Table) {
     SCOPED_TRACE(std::string(TypeBossName(r.kind)) + " " + Name(r.from) + " event " + std::to_string(int(r.ev)) +
                  " guard " + std::to_string(int(r.guard)));
     Play(r.kind);
-    TimeManager::instance()->StopTimer(boss->TIME_DELAY_CHASE_BOSS);
+    TimeManager::instance()->StopTimer(boss->combat->TIME_DELAY_CHASE_BOSS);
     Enter(r.from);
     ASSERT_EQ(Name(boss->TypeStateBoss()), std::string(Name(r.from)));
     Fire(r.ev, Apply(r.guard));

@@ -42,7 +42,7 @@ class Combat : public PlayWorld {
 TEST_F(Combat, AWeaponOfThreeUsesSwingsThreeTimesThenBreaks) {
   Arm();
   ItemInGame* pan = Item(0);
-  EXPECT_TRUE(player->pan->activeSelf());
+  EXPECT_TRUE(player->combat->pan->activeSelf());
   EXPECT_TRUE(hud->drop->gameObject()->activeSelf());
   EXPECT_EQ(hud->txtDurability->text, "3/<color=green>3</color>");
   for (int swing = 1; swing <= 3; ++swing) {
@@ -62,9 +62,9 @@ TEST_F(Combat, AWeaponOfThreeUsesSwingsThreeTimesThenBreaks) {
   EXPECT_FALSE(hud->drop->gameObject()->activeSelf());
   EXPECT_FALSE(hud->borderUse->activeSelf());
   // One second after the last swing the broken weapon leaves the hand and vanishes.
-  EXPECT_TRUE(player->itemPick.empty());
+  EXPECT_TRUE(player->carry->itemPick.empty());
   EXPECT_FALSE(pan->gameObject()->activeSelf());
-  EXPECT_FALSE(player->pan->activeSelf());
+  EXPECT_FALSE(player->combat->pan->activeSelf());
   EXPECT_EQ(hud->eStateClick, EStateClick::Pick);
 }
 
@@ -75,10 +75,10 @@ TEST_F(Combat, ASwingHitsOnlyItsFirstTarget) {
   Tick();
   player->Attack(EStateClick::AttackMelee);
   Wait(0.15f);
-  EXPECT_FALSE(player->objPlayerAttack->activeSelf()) << "closed until the swing's hit event";
+  EXPECT_FALSE(player->combat->objPlayerAttack->activeSelf()) << "closed until the swing's hit event";
   Wait(0.2f);
   EXPECT_EQ(a->CurrentHealth() + b->CurrentHealth(), 19) << "one hit of 1 in all";
-  EXPECT_FALSE(player->objPlayerAttack->activeSelf());
+  EXPECT_FALSE(player->combat->objPlayerAttack->activeSelf());
 }
 
 TEST_F(Combat, AHurtPlayerFlashesRedInTheDefaultSkinThenTurnsBack) {
@@ -86,14 +86,14 @@ TEST_F(Combat, AHurtPlayerFlashesRedInTheDefaultSkinThenTurnsBack) {
   Start();
   EXPECT_EQ(player->skeleton->skeleton().Skin(), "Skin2");
   player->healthManager->TakeDamage(10);
-  EXPECT_TRUE(player->vfxHealth->activeSelf());
+  EXPECT_TRUE(player->combat->vfxHealth->activeSelf());
   EXPECT_EQ(player->skeleton->skeleton().Skin(), "Skin4");
   EXPECT_EQ(player->skeleton->skeleton().color, Color(1, 0, 0, 1));
   Wait(0.25f);
   EXPECT_EQ(player->skeleton->skeleton().Skin(), "Skin2");
   EXPECT_EQ(player->skeleton->skeleton().color, Color(1, 1, 1, 1));
   Wait(0.3f);
-  EXPECT_FALSE(player->vfxHealth->activeSelf());
+  EXPECT_FALSE(player->combat->vfxHealth->activeSelf());
 }
 
 TEST_F(Combat, TheReviveCountDecidesBetweenReviveAndLose) {
@@ -128,12 +128,12 @@ TEST_F(Combat, AReviveRestoresHealthAndEnergyAndKeepsTheCoinsAndWhatIsCarried) {
   map.receiverDrop = {5, 2};
   map.items = {Loot({2.5f, 2}, 30), Of(ItemKind::Melee, {2, 2.6f}, PlayerManager::kChicken, 0, 3)};
   Start(70);
-  player->itemCurrent = {Item(0)};
+  player->carry->itemCurrent = {Item(0)};
   player->PickUp();
   Walk({1, 0}, 0.6f);
   ASSERT_EQ(hud->CoinCurrent(), 30);
   Walk({-1, 0}, 0.6f);
-  player->itemCurrent = {Item(1)};
+  player->carry->itemCurrent = {Item(1)};
   player->PickUp();
   ASSERT_EQ(hud->eStateClick, EStateClick::AttackMelee);
   hud->btnSpeed->SetCurrentEnergy(1);
@@ -145,8 +145,8 @@ TEST_F(Combat, AReviveRestoresHealthAndEnergyAndKeepsTheCoinsAndWhatIsCarried) {
   EXPECT_EQ(player->healthManager->CurrentHealth(), 100);
   EXPECT_EQ(hud->btnSpeed->CurrentEnergy(), 5);
   EXPECT_EQ(hud->CoinCurrent(), 30) << "the coins sold on this map stay";
-  EXPECT_EQ(hud->itemSell.size(), 1u);
-  ASSERT_EQ(player->itemPick.size(), 1u) << "revived where it fell, with what it carried";
+  EXPECT_EQ(hud->Run()->itemSell.size(), 1u);
+  ASSERT_EQ(player->carry->itemPick.size(), 1u) << "revived where it fell, with what it carried";
   EXPECT_EQ(hud->eStateClick, EStateClick::AttackMelee);
   EXPECT_TRUE(hud->drop->gameObject()->activeSelf());
   EXPECT_TRUE(hud->borderUse->activeSelf());

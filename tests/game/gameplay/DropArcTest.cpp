@@ -42,7 +42,7 @@ TEST_F(Arcs, FreeDirectionsSkipWallsAndAThrowEndsOnItsPoint) {
   Wall(1.3f, 0, 0.3f, 8);  // left of the player
   map.items = {Loot({2.5f, 2}, 10)};
   Start();
-  DropItem* drop = player->dropItem;
+  DropItem* drop = player->carry->dropItem;
   std::vector<Vector2> free = drop->FreeDirections(PlayerPos());
   ASSERT_EQ(free.size(), 5u);
   EXPECT_EQ(free[0], (Vector2{1, 0}));
@@ -68,11 +68,11 @@ TEST_F(Arcs, WithEveryDirectionBlockedTheItemLandsAtThePlayersFeet) {
   for (float y : {1.2f, 2.5f}) Wall(0, y, 12, 0.3f);
   map.items = {Loot({2, 2}, 10)};
   Start();
-  ASSERT_TRUE(player->dropItem->FreeDirections(PlayerPos()).empty());
-  player->itemCurrent = {Item(0)};
+  ASSERT_TRUE(player->carry->dropItem->FreeDirections(PlayerPos()).empty());
+  player->carry->itemCurrent = {Item(0)};
   player->PickUp();
-  ASSERT_EQ(player->itemPick.size(), 1u) << PlayerPos().x << "," << PlayerPos().y;
-  player->itemPick[0]->transform().SetPosition(PlayerPos());  // held low, inside the walls
+  ASSERT_EQ(player->carry->itemPick.size(), 1u) << PlayerPos().x << "," << PlayerPos().y;
+  player->carry->itemPick[0]->transform().SetPosition(PlayerPos());  // held low, inside the walls
   player->Drop(true);
   ASSERT_TRUE(Item(0)->isPickAnim);
   Wait(0.7f);
@@ -85,7 +85,7 @@ TEST_F(Arcs, ACartHopsInPlace) {
   map.items = {Of(ItemKind::Cart, {2.6f, 2}, 30, 3)};
   Start();
   player->PickUp();
-  ASSERT_TRUE(player->isCart);
+  ASSERT_TRUE(player->carry->isCart);
   player->Drop(true);
   Vector3 at = Item(0)->transform().position();
   Wait(0.6f);

@@ -19,9 +19,9 @@ TEST_F(Hiding, ACartOfTwoIsLeftInTheSpotsSlotsAndThePlayerComesBackWhereItWas) {
   Wait(0.1f);
   player->PickUp();
   player->PickUp();
-  ASSERT_EQ(player->itemPick.size(), 3u);
+  ASSERT_EQ(player->carry->itemPick.size(), 3u);
   std::vector<ItemInGame*> carried;
-  for (auto& r : player->itemPick) carried.push_back(r.get());
+  for (auto& r : player->carry->itemPick) carried.push_back(r.get());
   Walk({0, 1}, 0.3f);
   ASSERT_EQ(hud->eStateClick, EStateClick::Hide);
   Vector2 before = PlayerPos();
@@ -29,8 +29,8 @@ TEST_F(Hiding, ACartOfTwoIsLeftInTheSpotsSlotsAndThePlayerComesBackWhereItWas) {
   ItemInGame* spot = Item(3);
   EXPECT_TRUE(player->IsHidden());
   EXPECT_FALSE(player->gameObject()->activeSelf());
-  EXPECT_FALSE(player->isCart);
-  EXPECT_TRUE(player->itemPick.empty());
+  EXPECT_FALSE(player->carry->isCart);
+  EXPECT_TRUE(player->carry->itemPick.empty());
   EXPECT_EQ(hud->eStateClick, EStateClick::ExitHide);
   EXPECT_TRUE(spot->objAnim->activeSelf());
   for (size_t i = 0; i < carried.size(); ++i) {
@@ -52,7 +52,7 @@ TEST_F(Hiding, ACartOfTwoIsLeftInTheSpotsSlotsAndThePlayerComesBackWhereItWas) {
 TEST_F(Hiding, HidingFinishesAnArcInFlight) {
   map.items = {Loot({2.5f, 2}, 10), Of(ItemKind::Hide, {2, 2.9f}, 40, 4)};
   Start();
-  player->itemCurrent = {Item(0)};
+  player->carry->itemCurrent = {Item(0)};
   player->PickUp();
   player->Drop(true);
   Tick(29);  // the arc's last frame
@@ -61,7 +61,7 @@ TEST_F(Hiding, HidingFinishesAnArcInFlight) {
   player->Hide();
   ASSERT_TRUE(player->IsHidden());
   EXPECT_FALSE(Item(0)->isPickAnim) << "landed, not left flying";
-  EXPECT_EQ(player->dropItem->ActiveArcs(), 0);
+  EXPECT_EQ(player->carry->dropItem->ActiveArcs(), 0);
 }
 
 TEST_F(Hiding, AHiddenPlayerHasNoCollidersForBossesToSee) {
@@ -80,12 +80,12 @@ TEST_F(Boost, TheShieldTakesOneHitAndItsPictureGoes) {
   Start();
   gm->isShield = true;
   player->BoosterShield();
-  ASSERT_TRUE(player->shield->activeSelf());
+  ASSERT_TRUE(player->combat->shield->activeSelf());
   player->healthManager->TakeDamage(1000);  // any attacker's hit
   Tick();
   EXPECT_EQ(player->healthManager->CurrentHealth(), 100);
-  EXPECT_FALSE(player->shield->activeSelf());
-  EXPECT_FALSE(player->vfxHealth->activeSelf()) << "an absorbed hit shows no hurt";
+  EXPECT_FALSE(player->combat->shield->activeSelf());
+  EXPECT_FALSE(player->combat->vfxHealth->activeSelf()) << "an absorbed hit shows no hurt";
   player->healthManager->TakeDamage(30);
   EXPECT_EQ(player->healthManager->CurrentHealth(), 70) << "the next hit counts";
   gm->isShield = false;

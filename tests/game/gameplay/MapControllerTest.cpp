@@ -35,11 +35,11 @@ TEST_F(Nearest, Table) {
   EXPECT_EQ(mc->GetItemNearest(), tieA) << "equal distance: earlier in the list";
   tieA->isSell = true;
   EXPECT_EQ(mc->GetItemNearest(), tieB) << "sold items are not candidates";
-  player->itemPick.push_back(tieB);
+  player->carry->itemPick.push_back(tieB);
   EXPECT_EQ(mc->GetItemNearest(), far) << "carried items are not candidates";
   far->gameObject()->SetActive(false);
   EXPECT_EQ(mc->GetItemNearest(), far) << "a switched-off item still counts";
-  player->itemPick.clear();
+  player->carry->itemPick.clear();
   EXPECT_EQ(mc->ItemNearest(), tieB) << "dropped again: a candidate";
   tieB->isSell = true;
   far->isSell = true;

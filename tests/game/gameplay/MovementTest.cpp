@@ -60,7 +60,7 @@ TEST_F(Movement, AnimationStatesFollowMovementAndCarrying) {
   JoystickManager::ins()->joystickVec2 = {};
   Tick();
   EXPECT_EQ(anim(), "Idle1");
-  player->itemCurrent = {Item(0)};
+  player->carry->itemCurrent = {Item(0)};
   player->PickUp();
   EXPECT_EQ(anim(), "Idle2");
   EXPECT_TRUE(player->listLaser[2]->activeSelf());
@@ -113,12 +113,12 @@ TEST_F(Movement, TheGuideArrowPointsAtLootOrAtTheReceiver) {
   map.items = {Loot({5, 2.45f}, 10)};
   Start();
   Tick();
-  EXPECT_EQ(player->targetObjInMap.get(), Item(0)->gameObject());
+  EXPECT_EQ(player->guide->targetObjInMap.get(), Item(0)->gameObject());
   EXPECT_NEAR(player->ArrowTarget()->transform().rotation(), -90, 0.5f) << "to the right";
-  player->itemCurrent = {Item(0)};
+  player->carry->itemCurrent = {Item(0)};
   player->PickUp();
-  EXPECT_EQ(player->targetObjInMap.get(), player->posReceiver.get()) << "hands full: to the receiver";
-  player->posReceiver->transform().SetPosition({2, 10});
+  EXPECT_EQ(player->guide->targetObjInMap.get(), player->carry->posReceiver.get()) << "hands full: to the receiver";
+  player->carry->posReceiver->transform().SetPosition({2, 10});
   Tick();
   EXPECT_NEAR(player->ArrowTarget()->transform().rotation(), 0, 0.5f) << "straight above";
 }

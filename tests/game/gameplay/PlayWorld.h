@@ -27,6 +27,7 @@
 #include "game/gameplay/MapBuilder.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/ButtonSpeed.h"
 #include "game/ui/UiPlay.h"

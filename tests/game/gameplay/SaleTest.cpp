@@ -17,9 +17,9 @@ class Sale : public PlayWorld {
   void SellNow() {
     player->transform().SetPosition({2, 2});
     JoystickManager::ins()->joystickVec2 = {1, 0};
-    for (int i = 0; i < 120 && hud->itemSell.size() == sold_; ++i) Tick();
+    for (int i = 0; i < 120 && hud->Run()->itemSell.size() == sold_; ++i) Tick();
     JoystickManager::ins()->joystickVec2 = {};
-    sold_ = hud->itemSell.size();
+    sold_ = hud->Run()->itemSell.size();
   }
   size_t sold_ = 0;
   void SellWhatIsCarried() {
@@ -28,7 +28,7 @@ class Sale : public PlayWorld {
     Walk({-1, 0}, 0.7f);
   }
   void Take(size_t item) {
-    player->itemCurrent.insert(player->itemCurrent.begin(), Item(item));
+    player->carry->itemCurrent.insert(player->carry->itemCurrent.begin(), Item(item));
     player->PickUp();
   }
 };
@@ -95,15 +95,31 @@ TEST_F(Sale, TheDelayedWinOfARunThatEndedDoesNothing) {
   EXPECT_FALSE(hud->IsWinLatched());
 }
 
+TEST_F(Sale, APlayerWhoDiedCannotWinByALaterSale) {
+  map.items = {Loot({2.5f, 2}, 80)};
+  Start(70);
+  LogCapture log;
+  Take(0);
+  player->healthManager->TakeDamage(1000);
+  // The loot reaches the receiver after the fall (a sale already on its way).
+  player->carry->dropItem->DropItemReceviver({Item(0)});
+  EXPECT_EQ(hud->CoinCurrent(), 80) << "the sale counts";
+  EXPECT_FALSE(hud->IsWinLatched()) << "but wins nothing";
+  EXPECT_FALSE(gm->MapControllerActive()->objfireWork->activeSelf());
+  Wait(2.5f);
+  EXPECT_FALSE(log.Contains("UiManager: OpenWin"));
+  EXPECT_TRUE(log.Contains("UiManager: OpenRevive")) << "the fall decides the run";
+}
+
 TEST_F(Sale, OnlyACartOrOnlyAWeaponSellsNothing) {
   for (ItemKind kind : {ItemKind::Cart, ItemKind::Melee}) {
     map.items = {Of(kind, {2.5f, 2}, kind == ItemKind::Cart ? 30 : 22, 3, 3)};
     Start(70);
     player->PickUp();
-    ASSERT_EQ(player->itemPick.size(), 1u);
+    ASSERT_EQ(player->carry->itemPick.size(), 1u);
     int sells = Sound().Count(AudioManager::SFX_ITEMSELL);
     SellWhatIsCarried();
-    EXPECT_EQ(player->itemPick.size(), 1u) << ItemKindName(kind);
+    EXPECT_EQ(player->carry->itemPick.size(), 1u) << ItemKindName(kind);
     EXPECT_EQ(Sound().Count(AudioManager::SFX_ITEMSELL), sells);
     EXPECT_EQ(hud->CoinCurrent(), 0);
     EXPECT_EQ(hud->eStateClick, kind == ItemKind::Cart ? EStateClick::Drop : EStateClick::AttackMelee);
@@ -119,11 +135,11 @@ TEST_F(Sale, ACartSellsItsLootAndIsKept) {
   Wait(0.1f);
   player->PickUp();
   player->PickUp();
-  ASSERT_EQ(player->itemPick.size(), 3u);
+  ASSERT_EQ(player->carry->itemPick.size(), 3u);
   SellWhatIsCarried();
   EXPECT_EQ(hud->CoinCurrent(), 25);
-  ASSERT_EQ(player->itemPick.size(), 1u);
-  EXPECT_TRUE(player->isCart);
+  ASSERT_EQ(player->carry->itemPick.size(), 1u);
+  EXPECT_TRUE(player->carry->isCart);
   EXPECT_EQ(hud->eStateClick, EStateClick::Drop);
   for (size_t i : {1u, 2u}) {
     // Sold loot lies in the receiver's area, drawn one step above its tray, and stays put.
@@ -132,7 +148,7 @@ TEST_F(Sale, ACartSellsItsLootAndIsKept) {
     EXPECT_LE(local.x, 0.8f);
     EXPECT_GE(local.y, -0.7f);
     EXPECT_LE(local.y, 0.15f);
-    EXPECT_EQ(Item(i)->transform().parent(), &player->posReceiver->transform());
+    EXPECT_EQ(Item(i)->transform().parent(), &player->carry->posReceiver->transform());
   }
 }
 

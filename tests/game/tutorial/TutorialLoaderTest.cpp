@@ -8,6 +8,7 @@
 #include "game/gameplay/MapBuilder.h"
 #include "game/tutorial/TutorialLoader.h"
 #include "tests/support/Paths.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -128,13 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
 class TutorialFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() / ("lootrun-tutorial-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "maps");
     std::ofstream(dir / "maps" / "t.json") << kMap;
     std::ofstream(dir / "game.json") << "{}";
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   std::vector<ContentError> Load() {
     std::ofstream(dir / "maps.json") << R"({"maps": [{"idMap": 0, "nameMap": "A", "template": "t", "coinNeed": 40}]})";
     std::vector<ContentError> errs;
@@ -142,7 +140,7 @@ class TutorialFolder : public ::testing::Test {
     if (c) steps = c->tutorial.stepTutorials.size();
     return errs;
   }
-  std::filesystem::path dir;
+  TempDir dir{"tutorial"};
   size_t steps = 0;
 };
 

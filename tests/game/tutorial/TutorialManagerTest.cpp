@@ -19,6 +19,7 @@
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/RunState.h"
 #include "game/tutorial/MapTutorial.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/UiManager.h"
@@ -74,7 +75,8 @@ class TutorialFlow : public ::testing::Test {
     auto* mc = root->AddComponent<MapController>();
     GameObject* p = GameObject::Create("Player", &root->transform());
     player = p->AddComponent<PlayerManager>();
-    player->arrowTarget = GameObject::Create("ArrowTarget", &p->transform());
+    player->guide = p->AddComponent<PlayerArrow>();
+    player->guide->arrowTarget = GameObject::Create("ArrowTarget", &p->transform());
     mc->player = player;
     GameObject* fw = GameObject::Create("Fireworks", &root->transform());
     fw->SetActive(false);
@@ -138,7 +140,7 @@ class TutorialFlow : public ::testing::Test {
   void SellCoins(int coins) {
     auto* it = GameObject::Create("Sold")->AddComponent<ItemInGame>();
     it->coinItem = coins;
-    ui->play->itemSell.push_back(it);
+    ui->play->Run()->itemSell.push_back(it);
     ui->play->CheckWin(false);
   }
 

@@ -4,6 +4,7 @@
 
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/RunState.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 namespace {
@@ -21,9 +22,9 @@ struct EndOfRun : ScreenFixture {
     UiPlay* hud = ui->play.get();
     ItemInGame* item = gm->MapControllerActive()->listItemInMap.front().get();
     item->coinItem = hud->CoinNeed() + extra;
-    hud->itemSell = {item};
+    hud->Run()->itemSell = {item};
     hud->CheckWin(true);
-    hud->CancelInvoke(&UiPlay::DelayWin);
+    hud->Run()->CancelInvoke();
     ASSERT_TRUE(hud->IsWinLatched());
   }
   const DataGame::ListMap& Entry(int id) {

@@ -72,9 +72,9 @@ TEST_F(Home, AnOpenMapStartsWithTheBoosterPopupAndTheDoorPutAway) {
 }
 
 TEST_F(Home, DuringTheTutorialAMapStartsInPlayWithoutBoosters) {
-  auto* tutorial = GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
-  tutorial->tutorialActive = true;
+  // A fresh record: the tutorial map's card starts the tutorial, which takes the run.
   ui->home->Entry(0)->OnClick();
+  ASSERT_TRUE(TutorialManager::Active());
   EXPECT_EQ(gm->eStateGamePlay, EStateGamePlay::Play);
   EXPECT_FALSE(ui->booster->IsOpen());
 }

@@ -19,7 +19,7 @@ TEST_F(Monkey, RandomPressesOutOfTurnBreakNothing) {
   Application::SetUrlOpener([](const std::string&) { return true; });
   std::mt19937 rng(20260101);
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  auto U = [this] { return GameManager::ins() ? GameManager::ins()->ui.get() : nullptr; };
+  auto U = [] { return GameManager::ins() ? GameManager::ins()->ui.get() : nullptr; };
   const std::vector<std::function<void()>> actions = {
       [&] {
         if (ItemHome* e = U()->home->Entry(pick(8))) e->OnClick();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Engine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UiManager.h"
 
@@ -40,10 +41,14 @@ TEST(NumberTexts, ATweenDiesWithItsText) {
   Engine e;
   GameObject* g = GameObject::Create("T");
   Text* t = g->AddComponent<Text>();
-  UiManager::TweenTextNumbers(t, 0, 10, 10, 0.1f, true);
+  Tween count = UiManager::TweenTextNumbers(t, 0, 10, 10, 0.1f, true);
+  e.Tick(1 / 60.f);
+  ASSERT_TRUE(count.IsActive());
   Destroy(g);
+  e.Tick(1 / 60.f);
+  EXPECT_FALSE(count.IsActive()) << "the count ends with its text";
+  EXPECT_EQ(Tweens::Manager().ActiveCount(), 0u);
   for (int i = 0; i < 30; ++i) e.Tick(1 / 60.f);  // under the sanitizer: no write to a dead text
-  SUCCEED();
 }
 
 }  // namespace
