@@ -22,6 +22,7 @@
 #include "game/ads/AdsSetup.h"
 #include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/AdInspector.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace {
@@ -90,17 +91,18 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--seed", seed.text, "Seed of the random generator")->check(given);
   cli.add_option("--save-dir", o.saveDir, "Folder of the saved preferences");
   cli.add_option("--data-dir", o.dataDir, "Folder of the game's data files");
-  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_option("--log", o.logFile, "Also write the log to this file (started anew each run)");
   cli.add_option("--scene", o.scene, "Start into this scene");
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
   cli.add_option("--map", map.text, "Start straight into map N in play, without the booster popup (also locked maps)")->check(given);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
-  cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
+  cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md); with --autoplay it only watches");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: the newest open map, loot to the receiver, away from bosses");
   cli.add_option("--autoplay-runs", runs.text, "With --autoplay: quit after this many runs")->check(given);
   cli.add_option("--shots", o.shots, "With --autoplay: write screenshots of the home screen, the booster popup, play, the door and the win popup to this folder");
   cli.add_option("--settings", o.settings, "Settings file: ad ids, keys, addresses (default <data-dir>/settings.json)");
+  cli.add_flag("--ad-inspector", o.adInspector, "Open the ad inspector at start (F9 opens and closes it)");
   cli.add_option("--ad-inventory", o.adInventory, "Inventory of the sandbox ad networks (default <data-dir>/sandbox/inventory.json)");
   cli.add_option("--remote-config", o.remoteConfig, "Remote configuration: a file or an http(s) address (default: the settings' remoteConfig)")
       ->check(given);
@@ -136,7 +138,6 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
     return bad(why);
   }
   if ((cli.count("--autoplay-runs") || cli.count("--shots")) && !o.autoplay) return bad("--autoplay-runs and --shots go with --autoplay");
-  if (o.autoplay && !o.script.empty()) return bad("give --autoplay or --script, not both");
   if (cli.count("--map")) o.map = static_cast<int>(map.value);
   if (cli.count("--frames")) o.frames = frames.value;
   if (cli.count("--seconds")) o.seconds = seconds;
@@ -166,7 +167,7 @@ int RunApp(const AppOptions& o) {
   Application::productName = AppInfo::kProductName;
   Application::identifier = AppInfo::kIdentifier;
   Application::version = AppInfo::kVersion;
-  if (!o.logFile.empty() && !Logging::SetFile(o.logFile)) {
+  if (!o.logFile.empty() && !Logging::SetNewFile(o.logFile)) {
     std::fprintf(stderr, "lootrun: cannot open the log file '%s'\n", o.logFile.c_str());
     return 2;
   }
@@ -178,6 +179,7 @@ int RunApp(const AppOptions& o) {
     return 2;
   }
   ScriptRunner script;
+  script.watchOnly = o.autoplay;
   if (!o.script.empty()) {
     std::string err;
     if (!script.Load(o.script, err)) {
@@ -198,6 +200,7 @@ int RunApp(const AppOptions& o) {
   Application::dataPath() = o.dataDir;
   firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+  AdInspector::openAtStart = o.adInspector;
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);

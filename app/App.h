@@ -35,6 +35,7 @@ struct AppOptions {
   std::string shots;       ///< --shots: the bot's screenshots of the moments worth showing
   std::string settings;    ///< --settings: the settings file (default <data-dir>/settings.json)
   std::string adInventory; ///< --ad-inventory: the sandbox ad networks' inventory (default <data-dir>/sandbox/inventory.json)
+  bool adInspector = false; ///< --ad-inspector: the ad inspector is open from the start (F9 toggles it)
   std::string remoteConfig; ///< --remote-config: the remote configuration, a file or an http(s) address (default: the settings')
 };
 

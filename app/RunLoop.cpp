@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Engine.h"
+#include "engine/time/FixedStep.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 
@@ -43,7 +44,26 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   return p;
 }
 
-int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script, AutoPlay* bot) {
+namespace {
+FrameTimer SdlFrameTimer() {
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  return [freq, last = SDL_GetPerformanceCounter()]() mutable {
+    // Vsync paces the window; without it, keep to about 60 frames a second.
+    uint64_t now = SDL_GetPerformanceCounter();
+    const double ms = static_cast<double>(now - last) * 1000.0 / freq;
+    if (ms < 15.0) {
+      SDL_Delay(static_cast<Uint32>(16.0 - ms));
+      now = SDL_GetPerformanceCounter();
+    }
+    const double seconds = static_cast<double>(now - last) / freq;
+    last = now;
+    return seconds;
+  };
+}
+}  // namespace
+
+int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRunner* script, AutoPlay* bot,
+              FrameTimer timer) {
   // How long: --frames / --seconds when given; else a script runs to its end, and the bot with a
   // number of runs until it has played them; else a headless run does 60 frames and a window runs
   // until it is closed.
@@ -56,30 +76,27 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
   GameTimeClock gameClock;
   if (!realTime) Clock::Set(&gameClock);
 
-  uint64_t last = SDL_GetPerformanceCounter();
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  for (int64_t i = 0; (limit < 0 || i < limit) && !Application::quitRequested(); ++i) {
-    float dt = o.dt;
-    if (realTime) {
-      uint64_t now = SDL_GetPerformanceCounter();
-      dt = static_cast<float>(std::clamp((now - last) / freq, 0.0, 0.1));
-      last = now;
-      if (dt <= 0) dt = o.dt;
-    }
-    if (script) script->BeforeTick(platform, dt);
-    if (bot) bot->BeforeTick(platform, dt);
-    engine.Tick(dt);
-    if (bot) bot->AfterTick(platform);
-    if (script) {
-      script->AfterTick(platform);
-      if (script->failed()) break;
-      if (untilScriptEnds && script->done()) break;
-    }
-    if (realTime) {
-      // Vsync paces the window; without it, keep to about 60 frames a second.
-      uint64_t spent = SDL_GetPerformanceCounter() - last;
-      double ms = spent * 1000.0 / freq;
-      if (ms < 15.0) SDL_Delay(static_cast<Uint32>(16.0 - ms));
+  // A window steps the engine as a headless run does, o.dt at a time, so a slow frame changes how
+  // many steps run, never what one does (physics, routines and the game's updates alike).
+  if (realTime && !timer) timer = SdlFrameTimer();
+  FixedStepper stepper(o.dt, kMaxStepsPerFrame);
+  const float dt = o.dt;
+  int64_t ran = 0;
+  bool stop = false;
+  auto more = [&] { return !stop && (limit < 0 || ran < limit) && !Application::quitRequested(); };
+  while (more()) {
+    const int steps = realTime ? stepper.Advance(timer()) : 1;
+    for (int s = 0; s < steps && more(); ++s) {
+      if (s + 1 < steps) platform.render().SkipFrame();  // a real frame shows its last step
+      if (script) script->BeforeTick(platform, dt);
+      if (bot) bot->BeforeTick(platform, dt);
+      engine.Tick(dt);
+      ++ran;
+      if (bot) bot->AfterTick(platform);
+      if (script) {
+        script->AfterTick(platform);
+        stop = script->failed() || (untilScriptEnds && script->done());
+      }
     }
   }
   if (!realTime) Clock::Set(nullptr);

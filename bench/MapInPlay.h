@@ -123,7 +123,7 @@ struct MapInPlay {
     GameManager* gm = GameManager::ins();
     engine.Tick(kDt);
     for (auto& ref : gm->MapControllerActive()->listBoss)
-      if (BossBase* b = ref.get()) bosses.push_back(b);
+      if (auto* b = dynamic_cast<BossBase*>(ref.get())) bosses.push_back(b);
     if (bosses.empty()) {
       failure = "the map has no bosses";
       return;

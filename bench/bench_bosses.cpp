@@ -74,7 +74,7 @@ struct Chase {
     player = gm->Player();
     engine.Tick(kDt);
     for (auto& ref : gm->MapControllerActive()->listBoss)
-      if (BossBase* b = ref.get()) bosses.push_back(b);
+      if (auto* b = dynamic_cast<BossBase*>(ref.get())) bosses.push_back(b);
     for (BossBase* b : bosses) {
       b->timeChase = 1e9f;
       if (b->typeBoss == TypeBoss::DUCK) b->healthManager->TakeDamage(0.01f);  // angry from now on

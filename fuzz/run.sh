@@ -46,6 +46,16 @@ PY
       ;;
     inventory) cp data/sandbox/*.json "$out/" ;;
     script) cp fuzz/seeds/script/* "$out/" ;;
+    remote_config) for f in data/remote/*.json; do [ -f "$f" ] && cp "$f" "$out/"; done
+                   python3 - "$out" data/ads/units.json <<'PY'
+import json, sys, os
+out, units = sys.argv[1], json.load(open(sys.argv[2]))
+entries = {k: json.dumps(v) if not isinstance(v, str) else v for k, v in units.items()}
+entries.update({"isShowOpenAd": "true", "capping": "30", "scale": "1.5e0"})
+with open(os.path.join(out, "units.json"), "w") as o:
+    json.dump({"entries": entries}, o)
+PY
+      ;;
     *) echo "fuzz: no seeds for $t" >&2 ;;
   esac
 }

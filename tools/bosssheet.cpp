@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/art/BossArt.h"
 #include "game/art/GameArt.h"
+#include "ToolArgs.h"
 
 namespace {
 struct Row {
@@ -27,7 +28,9 @@ struct Pose {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out = argc > 1 ? argv[1] : "bosssheet.png";
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "bosssheet [OUT.png]", 0, 1, words)) return 2;
+  const std::string out = words.empty() ? "bosssheet.png" : words[0];
   RegisterGameArt();
   RegisterBossArt();
   Engine engine;

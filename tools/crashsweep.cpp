@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
   int runs = 100;
   unsigned seed = std::random_device{}();
   fs::path dir = fs::temp_directory_path() / ("lootrun-crashsweep-" + std::to_string(::getpid()));
-  std::string data = "data";
+  std::string data = DefaultDataDir();
   for (size_t i = 0; i + 1 < a.size(); i += 2) {
     if (a[i] == "--runs") runs = std::atoi(a[i + 1].c_str());
     else if (a[i] == "--dir") dir = a[i + 1];

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "ToolArgs.h"
 
 #include "engine/backend/sdl/SdlLibraries.h"
 
@@ -35,17 +38,15 @@ uint32_t Pixel(const SDL_Surface* s, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4) {
-    std::fprintf(stderr, "usage: imagediff A.png B.png [TOLERANCE]\n");
-    return 2;
-  }
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "imagediff A.png B.png [TOLERANCE]", 2, 3, words)) return 2;
   char* end = nullptr;
-  long tolerance = argc == 4 ? std::strtol(argv[3], &end, 10) : 0;
-  if (argc == 4 && (*end != '\0' || tolerance < 0 || tolerance > 255)) {
-    std::fprintf(stderr, "imagediff: the tolerance is a whole number from 0 to 255, not '%s'\n", argv[3]);
+  long tolerance = words.size() == 3 ? std::strtol(words[2].c_str(), &end, 10) : 0;
+  if (words.size() == 3 && (*end != '\0' || tolerance < 0 || tolerance > 255)) {
+    std::fprintf(stderr, "imagediff: the tolerance is a whole number from 0 to 255, not '%s'\n", words[2].c_str());
     return 2;
   }
-  SurfacePtr a = Load(argv[1]), b = Load(argv[2]);
+  SurfacePtr a = Load(words[0].c_str()), b = Load(words[1].c_str());
   if (!a || !b) return 2;
   if (a->w != b->w || a->h != b->h) {
     std::printf("sizes differ: %dx%d and %dx%d\n", a->w, a->h, b->w, b->h);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -13,10 +14,13 @@
 #include "engine/ui/Text.h"
 #include "game/data/GameData.h"
 #include "game/scenes/GameScenes.h"
+#include "ToolArgs.h"
 
 int main(int argc, char** argv) {
-  std::string data = argc > 1 ? argv[1] : "data";
-  std::string out = argc > 2 ? argv[2] : "mappictures.png";
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "mappictures [DATA_DIR] [OUT.png]", 0, 2, words)) return 2;
+  const std::string data = words.size() > 0 ? words[0] : DefaultDataDir();
+  const std::string out = words.size() > 1 ? words[1] : "mappictures.png";
   std::string why;
   if (!LoadGameContent(data, why)) {
     std::fprintf(stderr, "mappictures: bad data: %s\n", why.c_str());

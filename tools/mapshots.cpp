@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/App.h"
 #include "engine/backend/Platform.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -16,11 +17,14 @@
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/MapController.h"
 #include "game/scenes/GameScenes.h"
+#include "ToolArgs.h"
 
 int main(int argc, char** argv) {
-  std::string data = argc > 1 ? argv[1] : "data";
-  std::string out = argc > 2 ? argv[2] : ".";
-  float seconds = argc > 3 ? static_cast<float>(std::atof(argv[3])) : 1.f;
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "mapshots [DATA_DIR] [OUT_DIR] [SECONDS]", 0, 3, words)) return 2;
+  const std::string data = words.size() > 0 ? words[0] : DefaultDataDir();
+  const std::string out = words.size() > 1 ? words[1] : ".";
+  const float seconds = words.size() > 2 ? static_cast<float>(std::atof(words[2].c_str())) : 1.f;
   Logging::SetStderr(false);
   PrefsStore prefs;
   Prefs::Use(&prefs);

@@ -11,16 +11,15 @@
 #include "engine/pathfinding/AstarPath.h"
 #include "engine/pathfinding/GridGraph.h"
 #include "engine/pathfinding/MovingAi.h"
+#include "ToolArgs.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: pathbench MAP SCEN\n");
-    return 2;
-  }
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "pathbench MAP SCEN", 2, 2, words)) return 2;
   MovingAiMap map;
   std::vector<MovingAiScenario> scen;
   std::string error;
-  if (!LoadMovingAiMap(argv[1], map, error) || !LoadMovingAiScenarios(argv[2], scen, error)) {
+  if (!LoadMovingAiMap(words[0], map, error) || !LoadMovingAiScenarios(words[1], scen, error)) {
     std::fprintf(stderr, "pathbench: %s\n", error.c_str());
     return 2;
   }

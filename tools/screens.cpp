@@ -1,19 +1,28 @@
-// Writes a PNG of every screen and popup of the game at one screen size, without ads: the home
-// screen, settings, rating, coming soon, the booster popup, play, pause, break time, the revive
-// offer, the lose door and popup, the win door and popup. A quick look at the layouts on a phone's
-// shape (wide screens too).
+// Writes a PNG of every screen and popup of the game at one screen size, with the sandbox's ads as
+// a player sees them (the banner, the MREC of the popups; seed 1): the home screen, settings,
+// rating, coming soon, the booster popup, play, pause, break time, the revive offer, the lose door
+// and popup, the win door and popup. A quick look at the layouts on a phone's shape (wide and
+// 4:3 screens too).
 //
 //   screens OUT_DIR [WIDTH HEIGHT]     (default 1280 720)
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
+#include "app/App.h"
 #include "engine/backend/Platform.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Random.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
+#include "game/ads/AdsSetup.h"
 #include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/core/HealthManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/ItemHome.h"
@@ -24,22 +33,21 @@
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpWin.h"
+#include "game/ui/ScreenAds.h"
 #include "game/ui/UIDoor.h"
 #include "game/ui/UiHome.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
+#include "ToolArgs.h"
 
 int main(int argc, char** argv) {
-  // A first word like "-h" is a flag, not a folder to fill with pictures.
-  if (argc < 2 || argc == 3 || argc > 4 || argv[1][0] == '-') {
-    std::fprintf(stderr, "usage: screens OUT_DIR [WIDTH HEIGHT]\n");
-    return 2;
-  }
-  std::filesystem::path out = argv[1];
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "screens OUT_DIR [WIDTH HEIGHT]", 1, 3, words) || words.size() == 2) return 2;
+  std::filesystem::path out = words[0];
   PlatformOptions po;
-  if (argc >= 4) {
-    po.width = std::atoi(argv[2]);
-    po.height = std::atoi(argv[3]);
+  if (words.size() == 3) {
+    po.width = std::atoi(words[1].c_str());
+    po.height = std::atoi(words[2].c_str());
   }
   if (po.width <= 0 || po.height <= 0) {
     std::fprintf(stderr, "screens: bad size\n");
@@ -49,10 +57,17 @@ int main(int argc, char** argv) {
   PrefsStore prefs;
   Prefs::Use(&prefs);
   std::string why;
-  if (!LoadGameContent("data", why)) {
+  const std::string data = DefaultDataDir();
+  if (!LoadGameContent(data, why) ||
+      !AdsSetup::LoadContent(data, data + "/settings.json", data + "/sandbox/inventory.json", 1, why)) {
     std::fprintf(stderr, "screens: bad data: %s\n", why.c_str());
     return 2;
   }
+  // What the ad and analytics stand-ins write goes to a folder of its own.
+  const std::filesystem::path save = std::filesystem::temp_directory_path() / ("lootrun-screens-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(save);
+  Application::persistentDataPath() = save.string();
+  Random::InitState(1);
   int rc = 0;
   {
     Engine engine;
@@ -72,9 +87,16 @@ int main(int argc, char** argv) {
     for (auto& m : gm->DataPlayer().listMap)
       if (m.idMap <= 2) m.islock = false;
     run(1.2f);
+    // The banner takes a few tries to fill; the pictures show it as a player sees it.
+    for (int i = 0; i < 60 * 30 && ScreenAds::BannerInsetBottom() <= 0; ++i) engine.Tick(1.f / 60.f);
     for (auto& e : ui->home->listItemHome) e->UpdateUI();
     run(0.1f);
     shot("home");
+    // The end of the list: the locked maps and the one coming soon.
+    if (!ui->home->listItemHome.empty()) ui->home->ScrollToV2(&ui->home->listItemHome.back()->transform());
+    run(0.1f);
+    shot("home_end");
+    if (!ui->home->listItemHome.empty()) ui->home->ScrollToV2(&ui->home->listItemHome.front()->transform());
     ui->home->Entry(4)->OnClick();
     run(0.5f);
     shot("home_notice");
@@ -102,6 +124,10 @@ int main(int argc, char** argv) {
     ui->booster->OnClickBack();
     run(3);
     shot("play");
+    // Hurt: the health reads as a count over the full health.
+    if (PlayerManager* p = gm->Player(); p && p->healthManager) p->healthManager->TakeDamage(10);
+    run(2.2f);
+    shot("play_hurt");
     ui->OpenPause();
     run(0.7f);
     shot("pause");
@@ -138,6 +164,8 @@ int main(int argc, char** argv) {
     engine.Clear();
   }
   Prefs::Use(nullptr);
+  std::error_code ignored;
+  std::filesystem::remove_all(save, ignored);
   std::printf("wrote %s\n", out.string().c_str());
   return rc;
 }

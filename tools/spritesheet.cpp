@@ -12,9 +12,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/art/GameArt.h"
+#include "ToolArgs.h"
 
 int main(int argc, char** argv) {
-  std::string out = argc > 1 ? argv[1] : "spritesheet.png";
+  std::vector<std::string> words;
+  if (!ToolWords(argc, argv, "spritesheet [OUT.png]", 0, 1, words)) return 2;
+  const std::string out = words.empty() ? "spritesheet.png" : words[0];
   RegisterGameArt();
   Engine engine;
   PlatformOptions po;

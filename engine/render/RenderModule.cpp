@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
@@ -23,7 +24,8 @@ RenderModule::RenderModule(RenderDevice* device, bool drawEveryFrame) : device_(
 
 void RenderModule::RenderPhase() {
   if (!device_) return;
-  if (!everyFrame_ && !frameRequested_) return;
+  const bool skip = std::exchange(skipFrame_, false);
+  if ((!everyFrame_ || skip) && !frameRequested_) return;
   frameRequested_ = false;
   RenderNow();
 }

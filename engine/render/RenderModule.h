@@ -25,6 +25,9 @@ class RenderModule : public EngineModule {
 
   /// Draws at the end of this frame even when headless.
   void RequestFrame() { frameRequested_ = true; }
+  /// The next frame draws nothing, unless one is asked for (a real-time run that catches up with
+  /// several steps draws only the last).
+  void SkipFrame() { skipFrame_ = true; }
   /// Draws a frame now, outside the engine's frame; `present` shows it on a window.
   void RenderNow(bool present = true);
   /// Draws the current state and writes it to a PNG file (also headless).
@@ -65,6 +68,7 @@ class RenderModule : public EngineModule {
   std::unique_ptr<Renderer2D> ctx_;
   bool everyFrame_;
   bool frameRequested_ = false;
+  bool skipFrame_ = false;
   int framesDrawn_ = 0;
   std::vector<Overlay> overlays_;
   std::vector<Drawable*> order_;

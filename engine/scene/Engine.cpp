@@ -1,6 +1,7 @@
 #include "engine/scene/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,19 +13,24 @@
 #include "engine/tween/Tween.h"
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
-  previous_ = current_;
+  live_.push_back(this);
   MakeCurrent(this);
   active_ = std::make_unique<Scene>("Untitled");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
+  Engine* const was = current_;
   MakeCurrent(this);  // teardown callbacks act on this engine
   Clear();
   // Owned modules go after the objects that used them, in reverse order of creation.
   modules_.clear();
   while (!ownedModules_.empty()) ownedModules_.pop_back();
-  MakeCurrent(previous_);
+  // Unlinked, whatever order engines go in: the one current before stays so, else the newest left.
+  std::erase(live_, this);
+  MakeCurrent(was != this && std::find(live_.begin(), live_.end(), was) != live_.end() ? was
+              : live_.empty()                                                        ? nullptr
+                                                                                      : live_.back());
 }
 
 void Engine::MakeCurrent(Engine* e) {
@@ -45,6 +51,17 @@ void Engine::Tick(float dt) {
   MakeCurrent(this);
   inFrame_ = true;
 
+  // A step that is not a length of time would leave the clock at NaN or infinity for good (every
+  // timed wait due each frame, or never); one over the longest a frame may take is cut to it.
+  if (!(dt >= 0) || !std::isfinite(dt)) {
+    LogError("Engine::Tick: a step of " + std::to_string(dt) + " s is refused; this frame takes no time");
+    dt = 0;
+  } else if (dt > TimeState::kMaxStep) {
+    LogWarning("Engine::Tick: a step of " + std::to_string(dt) + " s is cut to the longest a frame takes, " +
+               std::to_string(TimeState::kMaxStep) + " s");
+    dt = TimeState::kMaxStep;
+  }
+  if (!TimeState::AcceptTimeScale(time_.timeScale, "Engine::Tick")) time_.timeScale = 1;  // written past Time
   time_.frameCount++;
   time_.unscaledDeltaTime = dt;
   time_.deltaTime = dt * time_.timeScale;
@@ -534,9 +551,18 @@ void Engine::Clear() {
   ++holdSceneLoads_;  // a scene load asked for by a teardown callback waits for the next frame
   {
     CallbackScope scope(this);
-    for (Scene* s : {active_.get(), persistent_.get()})
-      if (s) DestroyRoots(s);
-    FlushDestroyed();
+    // A teardown callback may make objects in a scene already emptied (a kept manager's OnDestroy
+    // spawning into the active scene): go round until both stay empty. A tree that makes a new
+    // one in every teardown would never end; after many rounds what is left stays, with a line.
+    constexpr int kRounds = 64;
+    int round = 0;
+    for (; round < kRounds && (active_->LastRoot() || persistent_->LastRoot()); ++round) {
+      for (Scene* s : {active_.get(), persistent_.get()}) DestroyRoots(s);
+      FlushDestroyed();
+    }
+    if (round == kRounds && (active_->LastRoot() || persistent_->LastRoot()))
+      LogError("Engine::Clear: teardown callbacks keep making objects; " +
+               std::to_string(active_->ObjectCount() + persistent_->ObjectCount()) + " are left");
   }
   --holdSceneLoads_;
   Compact();

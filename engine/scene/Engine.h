@@ -66,6 +66,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  /// The engine the free functions act on: the newest one, or the one ticking; when it is
+  /// destroyed, the one current before it, else the newest left (null when none is).
   static Engine* Current() { return current_; }
 
   /// Runs one frame of dt unscaled seconds (see the order above).
@@ -186,7 +188,7 @@ class Engine {
   void StopIfTablesBroken() const;
 
   static inline Engine* current_ = nullptr;
-  Engine* previous_ = nullptr;
+  static inline std::vector<Engine*> live_;  // engines not yet destroyed, oldest first
 
   TimeState time_;
   Scheduler scheduler_;

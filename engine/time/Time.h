@@ -5,7 +5,13 @@
 // current engine, so creating a second engine never resets a running one, and the frames of one
 // engine never move another's clock. With no engine current, reads see a stopped clock and
 // writes are dropped.
+//
+// The clock stays finite: a frame's step must be a finite number of seconds, at least 0 (others
+// are refused with an error line and the frame takes no time) and is clamped to kMaxStep; a time
+// scale must be finite and between 0 and kMaxTimeScale (others are refused with an error line and
+// the scale is kept).
 #include <cstdint>
+#include <type_traits>
 
 /// One engine's clock. The engine advances it at the start of each Tick.
 struct TimeState {
@@ -17,6 +23,12 @@ struct TimeState {
   float timeScale = 1;
   int64_t frameCount = 0;           ///< frames begun so far; 1 during the first Tick
   float fixedDeltaTime = 1.f / 60.f;
+
+  /// The longest step a frame takes, seconds: ten times the longest a run may ask for (--dt).
+  static constexpr float kMaxStep = 10.f;
+  static constexpr float kMaxTimeScale = 100.f;
+  /// True for a time scale the clock takes; false (with an error line naming `who`) otherwise.
+  static bool AcceptTimeScale(float scale, const char* who);
 };
 
 class Time {
@@ -32,6 +44,10 @@ class Time {
 
     operator T() const { return State().*M; }  // NOLINT: reads like the number it stands for
     Field& operator=(T v) {
+      if constexpr (std::is_same_v<T, float>) {
+        if constexpr (M == &TimeState::timeScale)
+          if (!TimeState::AcceptTimeScale(v, "Time.timeScale")) return *this;
+      }
       if (current_) current_->*M = v;
       return *this;
     }

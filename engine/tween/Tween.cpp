@@ -162,12 +162,16 @@ void TweenManager::Step(TweenCore& t, float dt) {
   }
   t.elapsed += dt;
   if (t.elapsed >= d) {
-    int whole = static_cast<int>(t.elapsed / d);
+    // Whole plays counted in floating point: a long step over a short tween holds more than an int.
+    const double whole = std::floor(static_cast<double>(t.elapsed) / d);
     if (t.loops >= 0 && t.loopsDone + whole >= t.loops) {
       Finish(t, true);
       return;
     }
-    t.loopsDone += whole;
+    // An endless count stops short of the int's end, keeping its parity (a yoyo's direction).
+    constexpr double kCap = 1 << 30;
+    const double done = t.loopsDone + whole;
+    t.loopsDone = done < kCap ? static_cast<int>(done) : static_cast<int>(kCap + std::fmod(done, 2.0));
     t.elapsed = std::fmod(t.elapsed, d);
   }
   float raw = t.elapsed / d;

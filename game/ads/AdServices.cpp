@@ -1,5 +1,8 @@
 #include "game/ads/AdServices.h"
 
+#include <cstdio>
+#include <deque>
+
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Object.h"
@@ -22,6 +25,14 @@ LoadingHooks& Loading() {
   static LoadingHooks h;
   return h;
 }
+std::deque<std::string>& Recent() {
+  static std::deque<std::string> r;
+  return r;
+}
+void Remember(const std::string& line) {
+  Recent().push_back(AdServices::Stamp() + line);
+  if (Recent().size() > AdServices::kRecent) Recent().pop_front();
+}
 }  // namespace
 
 std::string AdServices::Stamp() { return ServiceLog::Stamp(); }
@@ -30,6 +41,7 @@ void AdServices::LogError(std::string_view text) { ServiceLog::Error(text); }
 
 void AdServices::EventServer(const std::string& name) {
   Log("event: " + name);
+  Remember(name);
   if (GameNetwork* net = GameNetwork::ins()) net->LogEvent(name);
   else GameNetwork::SaveEvent(name);
 }
@@ -80,7 +92,12 @@ void AdServices::AdImpression(const std::string& platform, const std::string& so
   p["value"] = value;
   p["currency"] = currency;
   Analytics("ad_impression", p);
+  char usd[32];
+  std::snprintf(usd, sizeof usd, "$%.5f", value);
+  Remember("paid " + source + " " + format + " " + usd);
 }
+
+std::vector<std::string> AdServices::RecentEvents() { return {Recent().begin(), Recent().end()}; }
 
 void AdServices::SetLoadingScreen(Component* owner, std::function<void()> stop, std::function<void()> end) {
   Loading() = LoadingHooks{owner, std::move(stop), std::move(end)};

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Component;
 
@@ -40,6 +41,11 @@ void SetLoadingScreen(Component* owner, std::function<void()> stop, std::functio
 bool LoadingScreenPresent();
 void LoadingScreenStop();
 void LoadingScreenEnd();
+
+/// The last ad events, oldest first, each stamped as the log stamps it: the event-server events
+/// and the paid impressions (network, format, dollars). Kept for the ad inspector; at most kRecent.
+inline constexpr size_t kRecent = 12;
+std::vector<std::string> RecentEvents();
 
 /// A number's default decimal text: the shortest form that reads back the same (0.0025, 1e-06).
 std::string NumberText(float value);

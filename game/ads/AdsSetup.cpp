@@ -10,15 +10,20 @@
 #include "game/ads/admob/AdMobUtility.h"
 #include "game/ads/admob/MngAdmob.h"
 #include "game/ads/admob/MngUMP.h"
+#include "game/ads/max/MngMax.h"
+#include "game/ads/mintegral/MngMintegral.h"
 #include "game/ads/unityads/MngUnityAds.h"
 #include "game/data/Settings.h"
 #include "game/services/GameNetwork.h"
 #include "game/services/MngAdjust.h"
 #include "game/services/MngFirebase.h"
 #include "sdk/adjust/Adjust.h"
+#include "sdk/mintegral/MintegralBridge.h"
 #include "sdk/sandbox/AdSandbox.h"
 
 namespace {
+constexpr const char* kMintegralObject = "MngMintegral";
+
 std::optional<AdUnits>& Units() {
   static std::optional<AdUnits> u;
   return u;
@@ -79,8 +84,25 @@ void AdsSetup::BuildManagers() {
   admob->idMrecLow = s.admob.mrecLow;
   admob->idInterstitialLow = s.admob.interstitialLow;
   mng->admob = admob;
-  mng->max = GameObject::Create("MngMax", &root->transform())->AddComponent<AdapterMax>();
-  mng->mintegral = GameObject::Create("MngMintegral", &root->transform())->AddComponent<AdapterMintegral>();
+  auto* max = GameObject::Create("MngMax", &root->transform())->AddComponent<MngMax>();
+  max->MaxSdkKey = s.max.sdkKey;
+  max->InterstitialAdUnitId = s.max.interstitial;
+  max->RewardedAdUnitId = s.max.rewarded;
+  max->BannerAdUnitId = s.max.banner;
+  max->MRecAdUnitId = s.max.mrec;
+  mng->max = max;
+  // The Android side of the Mintegral bridge answers the object of this name; on the desktop the
+  // bridge class is ours, registered here as the phone build packages its Java class.
+  mintegral::RegisterBridgeClass(kMintegralObject);
+  auto* mintegral = GameObject::Create(kMintegralObject, &root->transform())->AddComponent<MngMintegral>();
+  mintegral->appId = s.mintegral.appId;
+  mintegral->appKey = s.mintegral.appKey;
+  auto ids = [](const Settings::Mintegral::Unit& u) { return IdMintergral{u.placement, u.unit}; };
+  mintegral->idInterstitialLow = ids(s.mintegral.interstitialLow);
+  for (const auto& u : s.mintegral.banners) mintegral->idBanners.push_back(ids(u));
+  for (const auto& u : s.mintegral.interstitials) mintegral->idInterstitials.push_back(ids(u));
+  for (const auto& u : s.mintegral.rewardeds) mintegral->idRewardeds.push_back(ids(u));
+  mng->mintegral = mintegral;
   auto* unity = GameObject::Create("MngUnityAds", &root->transform())->AddComponent<MngUnityAds>();
   unity->unityId = s.unityAds.gameId;
   unity->idInterstitialLow = s.unityAds.interstitialLow;

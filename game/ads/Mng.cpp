@@ -13,6 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "game/ads/AdInspection.h"
 #include "game/ads/AdServices.h"
 #include "game/services/MngAdjust.h"
 #include "sdk/sandbox/AdSandbox.h"
@@ -112,6 +113,11 @@ Vector2 Mng::PlaceholderDp(GameObject* placeholder, const char* label) const {
     Vector3 p = cam->WorldToScreenPoint(placeholder->transform().position());
     v = {p.x / d, (static_cast<float>(Screen::height) - p.y) / d};
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) v = {};
+    // The MREC (300 x 250 dp, from its top-left corner) stays whole on any screen's shape: on a
+    // narrower one the placeholder's spot would put most of it past the edge.
+    const float w = static_cast<float>(Screen::width) / d, h = static_cast<float>(Screen::height) / d;
+    v.x = std::clamp(v.x, 0.f, std::max(0.f, w - 300.f));
+    v.y = std::clamp(v.y, 0.f, std::max(0.f, h - 250.f));
   }
   AdServices::Log(std::string(label) + VectorText(v));
   return v;
@@ -148,6 +154,11 @@ void Mng::OnApplicationPause(bool paused) {
 // On a phone the game does not run while an ad covers it or it is in the background: its clocks
 // (countdowns, the break-time clock, the bosses' and the player's steps) hold, and go on from where
 // they stood. Scaled time stops; the ads' own overlay runs on unscaled time.
+void Mng::SetGameTimeScale(float scale) {
+  if (timeHeld_) heldTimeScale_ = scale;
+  else Time::timeScale = scale;
+}
+
 void Mng::HoldGameTime(bool hold) {
   if (hold == timeHeld_) return;
   timeHeld_ = hold;
@@ -672,6 +683,12 @@ nlohmann::json Mng::DumpAds() const {
     out["max"] = {{"isBannerLoaded", max->isBannerLoaded}, {"revenueBanner", max->revenueBanner}, {"isMrecLoaded", max->isMrecLoaded},
                   {"revenueMrec", max->revenueMrec}, {"revenueInterstitial", max->revenueInterstitial},
                   {"revenueRewarded", max->revenueRewarded}};
+  if (mintegral) {
+    nlohmann::json slots;
+    mintegral->DumpState(slots);
+    if (!slots.is_null()) out["mintegral"] = slots;
+  }
+  out["bids"] = AdInspection::Read(*this).BidsJson();
   out["posMrec"] = {posMrec.x, posMrec.y};
   out["posMrecAdmob"] = {posMrecAdmob.x, posMrecAdmob.y};
   if (MngAdjust* a = MngAdjust::ins()) out["attribution"] = {{"waitingRevenues", a->revWaitSends.size()}, {"waitingEvents", a->eventWaitSends.size()}};

@@ -164,6 +164,11 @@ class Mng : public Component {
   void OnRewardedAdClose();
   void CancleShowInterstitialAgain();
   void ShowInterstitialAgain();
+  /// Sets the game's time scale; while the game's time is held under an ad, the one it resumes with.
+  void SetGameTimeScale(float scale);
+  /// The fallback interstitials in their order (AdMob, then Mintegral, then Unity Ads, reloading
+  /// the AdMob and Unity Ads ones when they showed nothing); `stamp` runs after, in every case.
+  void FallbackInterstitialChain(const std::function<void()>& stamp);
   /// The consent step (AdMob's, on the first launch) is under way: the start-up app-open ad waits
   /// for its end.
   void SetConsentPending(bool pending);
@@ -187,7 +192,6 @@ class Mng : public Component {
   bool BannerOutbidsNext(double revenue);
   Network BannerBidder(bool tieToMintegral) const;
   void ShowMrecBidding();
-  void FallbackInterstitialChain(const std::function<void()>& stamp);
   Vector2 PlaceholderDp(GameObject* placeholder, const char* label) const;
 
   /// The start-up app-open step may show an ad now: the loading screen's first run.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/rig/SkeletonData.h"
-#include "game/enemies/TypeBoss.h"
+#include "game/data/TypeBoss.h"
 
 void RegisterBossArt();
 /// The sprite recipe names RegisterBossArt registers, in table order.

@@ -4,16 +4,10 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
-#include "game/ads/Mng.h"
-#include "game/gameplay/MapController.h"
-#include "game/gameplay/PlayerManager.h"
-#include "game/services/GameNetwork.h"
-#include "game/tutorial/MapTutorial.h"
 
 void GameManager::Awake() {
   ins_ = this;
   eStateScene = EStateScene::SceneHome;
-  if (Mng* mng = Mng::ins()) mng->ShowBanner();
 }
 
 void GameManager::OnDestroy() {
@@ -37,45 +31,57 @@ void GameManager::SpawnMap(int idMap) {
     return;
   }
   // Two maps standing at once would share one player slot and one path grid.
-  if (mapActive) DespawnMap();
+  if (mapActive || mapRoot_) DespawnMap();
   indexMap = idMap;
+  spawning_ = true;
   GameObject* root = t.Instantiate(WorldSpace());
-  mapActive = root ? root->GetComponent<MapController>() : nullptr;
-  if (!mapActive) {
+  spawning_ = false;
+  if (!mapActive || mapRoot_.get() != root) {
     LogError("GameManager: SpawnMap: the template of map " + std::to_string(idMap) + " has no MapController on its root");
+    ForgetMap();
     if (root) Destroy(root);
-    player.reset();
-    return;
   }
-  player = mapActive->Player();
+}
+
+void GameManager::AdoptMap(SceneRef<MapController> map, GameObject* root, SceneRef<PlayerManager> p,
+                           SceneRef<MapTutorial> tutorial) {
+  if (!spawning_ || mapActive) return;
+  mapActive = map;
+  mapRoot_ = root;
+  player = p;
+  mapTutorial_ = tutorial;
+}
+
+void GameManager::ForgetMap() {
+  mapActive.reset();
+  mapRoot_.reset();
+  player.reset();
+  mapTutorial_.reset();
 }
 
 void GameManager::DespawnMap() {
-  if (!mapActive) {
+  if (!mapRoot_) {
     Log("GameManager: DespawnMap: no map is standing");
-    player.reset();
+    ForgetMap();
     return;
   }
   // Out of play at once: switching it off takes its colliders out of the physics world (with exit
   // events) now, so a map spawned before the deferred destruction scans a grid free of its walls.
-  Ref<GameObject> old = mapActive->gameObject();
-  mapActive.reset();
-  player.reset();
+  Ref<GameObject> old = mapRoot_;
+  ForgetMap();
   old->SetActive(false);
   if (old) Destroy(old.get());
 }
 
 void GameManager::LogAction(const std::string& eventName) {
-  if (GameNetwork* net = GameNetwork::ins()) net->LogEvent(eventName);
-  else GameNetwork::SaveEvent(eventName);
+  if (forwardEvent) forwardEvent(eventName);
+  else Log("GameManager: LogAction: no event server in this scene; '" + eventName + "' is not kept");
 }
 
 float GameManager::MinCamX() const { return -static_cast<float>(Screen::width); }
 float GameManager::MaxCamX() const { return static_cast<float>(Screen::width); }
 float GameManager::MinCamY() const { return -static_cast<float>(Screen::height); }
 float GameManager::MaxCamY() const { return static_cast<float>(Screen::height); }
-
-MapTutorial* GameManager::Maptutorial() const { return mapActive ? mapActive->MapTutorialComponent() : nullptr; }
 
 void GameManager::DumpState(nlohmann::json& out) const {
   out["eStateScene"] = EStateSceneName(eStateScene);
@@ -87,5 +93,3 @@ void GameManager::DumpState(nlohmann::json& out) const {
   out["isSpeed"] = isSpeed;
 }
 
-MapController* GameManager::MapControllerActive() const { return mapActive.get(); }
-PlayerManager* GameManager::Player() const { return player.get(); }

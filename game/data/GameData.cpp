@@ -1,7 +1,6 @@
 #include "game/data/GameData.h"
 
 #include "game/data/MapPictures.h"
-#include "game/gameplay/MapBuilder.h"
 
 namespace {
 struct Store {
@@ -15,7 +14,7 @@ Store& S() {
 }
 }  // namespace
 
-void GameData::Set(GameContent content) {
+void GameData::Set(GameContent content, const MakeMap& makeMap) {
   Store& s = S();
   s.content = std::move(content);
   s.catalogue = DataMap();
@@ -27,7 +26,7 @@ void GameData::Set(GameContent content) {
     p.coinNeed = e.coinNeed;
     p.mapComingSoon = e.mapComingSoon;
     auto it = s.content.maps.find(e.templ);
-    if (it != s.content.maps.end()) p.preMap = MapBuilder::MakeTemplate(it->second);
+    if (it != s.content.maps.end() && makeMap) p.preMap = makeMap(it->second);
     s.catalogue.mapProperty.push_back(std::move(p));
   }
   s.catalogue.CacheMapProperty();

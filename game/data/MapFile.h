@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/scene/Math.h"
-#include "game/enemies/TypeBoss.h"
-#include "game/tutorial/TutorialStep.h"
+#include "game/data/TypeBoss.h"
+#include "game/data/TutorialStep.h"
 
 struct RectData {
   float x = 0, y = 0, w = 0, h = 0;  ///< lower-left corner and size, world units
@@ -60,6 +60,10 @@ struct TutorialTarget {
 };
 
 struct MapFile {
+  /// Radius of the player's pick-up range, world units: how close loot, carts and the receiver
+  /// come. The tutorial's checks measure the sale's reach with it.
+  static constexpr float kPickUpRadius = 0.85f;
+
   std::string file;      ///< where it was read from (for messages)
   std::string name;
   Vector2 size{16, 10};

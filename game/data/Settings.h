@@ -6,6 +6,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+class JsonReader;
 
 struct Settings {
   std::string eventServer;  ///< base address of the event server (http or https)
@@ -23,6 +26,12 @@ struct Settings {
   } max;
   struct Mintegral {
     std::string appId, appKey;
+    /// A Mintegral ad slot: its placement and unit ids.
+    struct Unit {
+      std::string placement, unit;
+    };
+    Unit interstitialLow;  ///< the fallback interstitial
+    std::vector<Unit> banners, interstitials, rewardeds;
   } mintegral;
   struct UnityAds {
     std::string gameId, interstitialLow;
@@ -37,6 +46,10 @@ struct Settings {
   /// Parses settings text; nothing (and "file: field: reason" in `error`) when it is bad.
   static std::optional<Settings> Parse(const std::string& text, const std::string& file, std::string& error);
   static std::optional<Settings> LoadFile(const std::string& path, std::string& error);
+  /// Reads a parsed settings file; failures go to the reader's sink.
+  static Settings Read(const JsonReader& top);
+  /// The largest settings file read.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
   /// True for an AdMob ad unit id: "ca-app-pub-" digits "/" digits.
   static bool IsAdmobUnitId(const std::string& id);
   /// True for an AdMob app id: "ca-app-pub-" digits "~" digits.

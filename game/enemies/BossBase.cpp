@@ -93,6 +93,15 @@ void BossBase::OnDisable() {
 }
 
 void BossBase::StartBoss() {
+  // A boss placed on one of its patrol points has that point behind it: its first walk goes to
+  // another (elsewhere the first target is drawn as it always is, never point 0).
+  if (PointPatrolBoss* patrol = pointPatrolBoss.get())
+    for (size_t i = 0; i < patrol->listPoint.size(); ++i)
+      if (GameObject* point = patrol->listPoint[i].get();
+          point && (Vector2(point->transform().position()) - Vector2(transform().position())).sqrMagnitude() < kOnPoint * kOnPoint) {
+        currPointChase = static_cast<int>(i);
+        break;
+      }
   if (AIDestinationSetter* d = aIDestinational.get()) d->SetTarget(&transform());
   if (AILerp* a = aiPathding.get()) a->SearchPath();
   if (HealthManager* h = healthManager.get()) h->Init();

@@ -27,7 +27,8 @@
 #include "game/enemies/BossSight.h"
 #include "game/enemies/IBossState.h"
 #include "game/enemies/PointPatrolBoss.h"
-#include "game/enemies/TypeBoss.h"
+#include "game/gameplay/MapBoss.h"
+#include "game/data/TypeBoss.h"
 
 class AILerp;
 class AIDestinationSetter;
@@ -40,7 +41,7 @@ struct EventData;
 
 /// The tuning fields (speedPatrol, damage, timeIdle, ...) come from BossTuning, so the map data's
 /// defaults and the component's are one set.
-class BossBase : public Component, public BossTuning {
+class BossBase : public MapBoss, public BossTuning {
  public:
   using TypeBoss = ::TypeBoss;
   using StateBoss = Enum::StateBoss;
@@ -69,8 +70,10 @@ class BossBase : public Component, public BossTuning {
   void Update() override;
   void OnDisable() override;
 
-  /// Called by the map: stays where it is, full health, IDLE, takes the game manager's player.
-  virtual void StartBoss();
+  /// Called by the map: stays where it is, full health, IDLE, takes the game manager's player. A
+  /// boss standing on one of its patrol points (within kOnPoint) takes it as the point chosen last.
+  void StartBoss() override;
+  static constexpr float kOnPoint = 0.05f;  ///< world units
   /// Exit of the current state, the new number, the new state current, its entry: in that order,
   /// so ExitState sees the old number and EnterState the new one. Null is refused with a log line
   /// (there would be no state to enter).
@@ -115,7 +118,8 @@ class BossBase : public Component, public BossTuning {
 
   /// The line of sight (BossSight).
   bool IsBlockWallWhithPlayer() const;
-  /// A random patrol point other than the last one (the first target is never point 0); null,
+  /// A random patrol point other than the last one (the first target is never point 0, nor the
+  /// point the boss starts on); null,
   /// with nothing changed, when the list has fewer than two points.
   Transform* NextPointChase();
   /// Starts the chase delay (BossCombat).

@@ -9,6 +9,7 @@
 #include "game/core/GameManager.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
+#include "game/gameplay/WorldText.h"
 
 void CameraController::SetCamera(PlayerManager* playerManager) {
   mainCam = Camera::main();
@@ -28,6 +29,15 @@ Vector3 CameraController::Goal(Vector3 playerPos) const {
   float halfW = halfH * aspect;
   Vector2 lo = map->transform().position();
   Vector2 hi = lo + map->mapSize;
+  // The floor's bounds grow by what the HUD covers, in world units at the view's scale.
+  const float unitsPerPixel = Screen::height > 0 ? 2 * halfH / static_cast<float>(Screen::height) : 0;
+  lo.y -= coverBottom_ * unitsPerPixel;
+  hi.y += coverTop_ * unitsPerPixel;
+  // And at the top by the name tag over the player, so a player by the top wall shows it whole.
+  if (PlayerManager* p = player.get(); p && p->txtName && coverTop_ > 0) {
+    const float head = p->txtName->transform().position().y - p->transform().position().y + p->txtName->fontSize;
+    if (std::isfinite(head) && head > 0) hi.y += head;
+  }
   auto keep = [](float v, float a, float b, float half) {
     if (b - a <= 2 * half) return (a + b) * 0.5f;  // the floor is smaller than the view: centre it
     return std::clamp(v, a + half, b - half);
@@ -35,6 +45,13 @@ Vector3 CameraController::Goal(Vector3 playerPos) const {
   goal.x = keep(goal.x, lo.x, hi.x, halfW);
   goal.y = keep(goal.y, lo.y, hi.y, halfH);
   return goal;
+}
+
+void CameraController::SetCoveredEdges(float topPixels, float bottomPixels) {
+  const float most = static_cast<float>(Screen::height) * 0.5f;
+  auto keep = [most](float v) { return std::isfinite(v) ? std::clamp(v, 0.f, most) : 0.f; };
+  coverTop_ = keep(topPixels);
+  coverBottom_ = keep(bottomPixels);
 }
 
 void CameraController::SnapToPlayer() {
@@ -56,6 +73,8 @@ void CameraController::LateUpdate() {
 void CameraController::DumpState(nlohmann::json& out) const {
   out["following"] = static_cast<bool>(player);
   out["smoothSpeed"] = smoothSpeed;
+  out["coveredTop"] = coverTop_;
+  out["coveredBottom"] = coverBottom_;
 }
 
 Camera* CameraController::MainCam() const { return mainCam.get(); }

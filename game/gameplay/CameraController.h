@@ -1,7 +1,9 @@
 #pragma once
 // Follows the map's player after the frame's updates, a share of the remaining distance each frame,
 // while a map is being played. The view stays inside the map's floor where the floor is larger
-// than the view (centred on it where it is not).
+// than the view (centred on it where it is not), grown at the top and the bottom by the screen's
+// edges that the HUD and a banner cover: what lies at the map's edge can always be brought clear
+// of them, a little void beyond the floor showing under the HUD instead.
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 
@@ -23,9 +25,15 @@ class CameraController : public Component {
   PlayerManager* Player() const;
   /// The goal for a player position: offset added, kept within the map's bounds.
   Vector3 Goal(Vector3 playerPos) const;
+  /// Screen pixels along the top and the bottom edge that the HUD and a banner cover now (the HUD
+  /// reports them every frame). Each is kept within half the screen; anything not finite counts 0.
+  void SetCoveredEdges(float topPixels, float bottomPixels);
+  float CoveredTop() const { return coverTop_; }
+  float CoveredBottom() const { return coverBottom_; }
 
   void DumpState(nlohmann::json& out) const override;
 
  private:
   Ref<PlayerManager> player;
+  float coverTop_ = 0, coverBottom_ = 0;  // screen pixels
 };

@@ -8,16 +8,18 @@
 #include "engine/pathfinding/AstarPath.h"
 #include "engine/physics/Layers.h"
 #include "engine/scene/Engine.h"
-#include "game/enemies/BossBase.h"
+#include "game/core/GameManager.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/LightController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
-#include "game/tutorial/MapTutorial.h"
+#include "game/gameplay/MapTutorial.h"
 
 void MapController::Awake() {
   run_ = GetComponent<RunState>();
   if (!run_) run_ = gameObject()->AddComponent<RunState>();
+  // The hub takes the map it is spawning from its root as it wakes.
+  if (GameManager* gm = GameManager::ins()) gm->AdoptMap(this, gameObject(), player.get(), mapTutorial.get());
 }
 
 void MapController::OnEnable() {
@@ -44,7 +46,7 @@ void RescanPathGraphs(Vector2 origin, Vector2 size, float cellSize) {
 
 void MapController::Start() {
   for (auto& b : listBoss) {
-    BossBase* boss = b.get();
+    MapBoss* boss = b.get();
     if (boss && boss->gameObject()->activeInHierarchy()) boss->StartBoss();
   }
   if (LightController* lc = LightController::Instance()) {

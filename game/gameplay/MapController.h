@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/gameplay/MapBoss.h"
 
 class PlayerManager;
-class BossBase;
 class MapTutorial;
 class ItemInGame;
 class RunState;
@@ -15,7 +15,7 @@ class RunState;
 class MapController : public Component {
  public:
   Ref<PlayerManager> player;
-  std::vector<Ref<BossBase>> listBoss;
+  std::vector<Ref<MapBoss>> listBoss;  ///< the map's bosses (BossBase), started in order
   Ref<MapTutorial> mapTutorial;
   bool haveDark = false;
   Ref<GameObject> objfireWork;

@@ -5,7 +5,9 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/Engine.h"
 #include "game/ads/AdsSetup.h"
+#include "game/ads/Mng.h"
 #include "game/art/BossArt.h"
 #include "game/art/GameArt.h"
 #include "game/art/MapArt.h"
@@ -26,7 +28,10 @@
 #include "game/gameplay/MapController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CameraController.h"
+#include "game/scenes/MapBuilder.h"
+#include "game/services/GameNetwork.h"
 #include "game/tutorial/TutorialManager.h"
+#include "game/ui/AdInspector.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 
@@ -54,7 +59,7 @@ bool LoadGameContent(const std::string& dataDir, std::string& error) {
     if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more in the log)";
     return false;
   }
-  GameData::Set(std::move(*content));
+  GameData::Set(std::move(*content), MapBuilder::MakeTemplate);
   return true;
 }
 
@@ -89,7 +94,7 @@ void DumpGame(nlohmann::json& out) {
     map["items"] = items;
     nlohmann::json bosses = nlohmann::json::array();
     for (auto& ref : mc->listBoss) {
-      BossBase* b = ref.get();
+      auto* b = dynamic_cast<BossBase*>(ref.get());
       if (!b) continue;
       bosses.push_back({{"name", b->gameObject()->name}, {"kind", TypeBossName(b->typeBoss)},
                         {"pos", Point(b->transform().position())}, {"started", b->started()}});
@@ -117,6 +122,7 @@ void BuildGamePlayScene() {
   GameObject* world = GameObject::Create("WorldSpace");
   // The long-lived ad and attribution managers, before the game manager asks for its banner.
   AdsSetup::BuildManagers();
+  AdInspector::Create();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();
   {
@@ -148,6 +154,15 @@ void BuildGamePlayScene() {
   gm->dataGame = dataGame;
   gm->countRevive = content.countRevive;
   gm->SetWorldSpace(&world->transform());
+  gm->forwardEvent = [](const std::string& eventName) {
+    if (GameNetwork* net = GameNetwork::ins()) net->LogEvent(eventName);
+    else GameNetwork::SaveEvent(eventName);
+  };
+  // The game manager asks for the banner as it comes into the scene, once the scene's objects
+  // (the ad manager among them) have woken.
+  Engine::Current()->AfterCallbacks([] {
+    if (Mng* mng = Mng::ins()) mng->ShowBanner();
+  });
 }
 
 bool StartMapDirect(int id, std::string& error) {

@@ -18,7 +18,7 @@
 #include "game/gameplay/PlayerCarry.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
-#include "game/tutorial/MapTutorial.h"
+#include "game/gameplay/MapTutorial.h"
 #include "game/ui/ButtonSpeed.h"
 #include "game/ui/UiPlay.h"
 

@@ -27,7 +27,7 @@
 #include "game/core/Singleton.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/tutorial/TutorialBase.h"
-#include "game/tutorial/TutorialStep.h"
+#include "game/data/TutorialStep.h"
 
 class Text;
 class Image;

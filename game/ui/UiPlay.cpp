@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
+#include "engine/render/Screen.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/HealthManager.h"
 #include "game/core/TimeManager.h"
+#include "game/gameplay/CameraController.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerCombat.h"
@@ -87,20 +89,23 @@ UiPlay* UiPlay::Build(Transform* canvas) {
 
   // ---- top left: health and energy
   {
-    GameObject* panel = Node("Status", r, {0, 1}, {0, 1}, {28, -24}, {560, 170});
-    Picture(panel, "ui_rounded", Color::Hex(0x000000, 0.35f), true)->raycastTarget = false;
+    // Dark enough that its white figures read over any floor, wide enough that they keep clear of its edge.
+    GameObject* panel = Node("Status", r, {0, 1}, {0, 1}, {28, -24}, {600, 170});
+    Picture(panel, "ui_rounded", Color::Hex(0x141420, 0.72f), true)->raycastTarget = false;
+    hud->topPanels_.push_back(RectOf(panel));
     Transform* p = &panel->transform();
     Picture(Node("HeartIcon", p, {0, 1}, {0.5f, 0.5f}, {52, -46}, {64, 64}), "icon_heart")->raycastTarget = false;
     hud->imgSliceHealth = Bar("HealthBar", p, {96, -20}, {300, 52}, Color::Hex(0xff4d5e));
-    hud->txtHealth = Label("TxtHealth", p, {0, 1}, {0, 0.5f}, {410, -46}, {150, 56}, 40, TextAnchor::MiddleLeft);
+    hud->txtHealth = Label("TxtHealth", p, {0, 1}, {0, 0.5f}, {414, -46}, {170, 56}, 36, TextAnchor::MiddleLeft);
     Picture(Node("EnergyIcon", p, {0, 1}, {0.5f, 0.5f}, {52, -124}, {64, 64}), "icon_energy")->raycastTarget = false;
     hud->imgSliceEnergy = Bar("EnergyBar", p, {96, -98}, {300, 52}, Color::Hex(0x45c8ff));
-    hud->txtEngery = Label("TxtEnergy", p, {0, 1}, {0, 0.5f}, {410, -124}, {150, 56}, 40, TextAnchor::MiddleLeft);
+    hud->txtEngery = Label("TxtEnergy", p, {0, 1}, {0, 0.5f}, {414, -124}, {170, 56}, 36, TextAnchor::MiddleLeft);
   }
   // ---- top centre: coins sold / target
   {
     // A light panel: the target's green reads on it as well as the dark count.
     GameObject* panel = Node("Coins", r, {0.5f, 1}, {0.5f, 1}, {0, -24}, {420, 96});
+    hud->topPanels_.push_back(RectOf(panel));
     Picture(panel, "ui_rounded", Color::Hex(0xfff3d6, 0.92f), true)->raycastTarget = false;
     Picture(Node("CoinIcon", &panel->transform(), {0, 0.5f}, {0.5f, 0.5f}, {56, 0}, {72, 72}), "icon_coin")->raycastTarget = false;
     hud->txtCoinPlayer = Label("TxtCoin", &panel->transform(), {0, 0.5f}, {0, 0.5f}, {104, 0}, {300, 80}, 52, TextAnchor::MiddleLeft);
@@ -109,6 +114,7 @@ UiPlay* UiPlay::Build(Transform* canvas) {
   // ---- top right: pause
   {
     GameObject* g = Node("Pause", r, {1, 1}, {1, 1}, {-28, -24}, {120, 120});
+    hud->topPanels_.push_back(RectOf(g));
     Picture(g, "ui_button", Color::Hex(0x5a6bd8), true);
     hud->setting = g->AddComponent<Button>();
     Picture(Node("Icon", &g->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {68, 68}), "icon_pause")->raycastTarget = false;
@@ -153,9 +159,11 @@ UiPlay* UiPlay::Build(Transform* canvas) {
   JoystickManager* joystick = JoystickManager::Build(r);
 
   for (Component* c : std::initializer_list<Component*>{hud->click.get(), hud->btnSpeed.get(), hud->drop.get(), joystick})
-    if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->bottomControls_.push_back({rt, rt->anchoredPosition()});
-  if (RectTransform* rt = hud->borderUse ? hud->borderUse->GetComponent<RectTransform>() : nullptr)
-    hud->bottomControls_.push_back({rt, rt->anchoredPosition()});
+    if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->bottomLift_.Add(rt);
+  if (hud->borderUse) hud->bottomLift_.Add(RectOf(hud->borderUse.get()));
+  for (Component* c : std::initializer_list<Component*>{hud->click.get(), hud->btnSpeed.get(), hud->drop.get()})
+    if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->cornerControls_.push_back(rt);
+  if (hud->borderUse) hud->cornerControls_.push_back(RectOf(hud->borderUse.get()));
   root->SetActive(false);
   return hud;
 }
@@ -174,21 +182,22 @@ void UiPlay::Start() {
   if (setting) setting->onClick.Add(this, &UiPlay::OnClickPause);
 }
 
-void UiPlay::LiftBottomControls() {
-  const Canvas* canvas = GetComponentInParent<Canvas>();
-  const float scale = canvas ? canvas->scaleFactor() : 1.f;
-  const float pixels = ScreenAds::BannerInsetBottom();
-  // Never more than half the screen: a bad banner height must not push the controls off it.
-  float lift = scale > 0 && std::isfinite(scale) ? pixels / scale : 0;
-  if (canvas) lift = std::min(lift, canvas->referenceResolution.y * 0.5f);
-  if (!std::isfinite(lift) || std::abs(lift - bottomLift_) < 0.5f) return;
-  bottomLift_ = lift;
-  for (auto& [rt, base] : bottomControls_)
-    if (rt) rt->SetAnchoredPosition({base.x, base.y + lift});
+void UiPlay::ReportCoveredEdges() {
+  GameManager* gm = GameManager::ins();
+  CameraController* cam = gm ? gm->cam.get() : nullptr;
+  if (!cam) return;
+  // UI space is screen pixels from the lower-left corner.
+  float top = 0, bottom = ScreenAds::BannerInsetBottom();
+  for (auto& rt : topPanels_)
+    if (rt && rt->gameObject()->activeInHierarchy()) top = std::max(top, static_cast<float>(Screen::height) - rt->WorldRect().yMin());
+  for (auto& rt : cornerControls_)
+    if (rt && rt->gameObject()->activeInHierarchy()) bottom = std::max(bottom, rt->WorldRect().yMax());
+  cam->SetCoveredEdges(top, bottom);
 }
 
 void UiPlay::Update() {
-  LiftBottomControls();
+  bottomLift_.Apply(GetComponentInParent<Canvas>());
+  ReportCoveredEdges();
   if (imgSliceEnergy && energyElapsed_ < kEnergyBarSeconds) {
     energyElapsed_ = std::min(kEnergyBarSeconds, energyElapsed_ + Time::deltaTime);
     imgSliceEnergy->fillAmount = energyFrom_ + (energyTo_ - energyFrom_) * (energyElapsed_ / kEnergyBarSeconds);

@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/ui/UiKit.h"
 
 class RectTransform;
 class Text;
@@ -108,13 +109,15 @@ class UiPlay : public Component {
 
   void DumpState(nlohmann::json& out) const override;
   /// Canvas units the bottom controls stand raised now, above a banner at the screen's foot.
-  float BottomLift() const { return bottomLift_; }
+  float BottomLift() const { return bottomLift_.Lift(); }
 
  private:
   // Keeps the joystick and the buttons at the foot of the screen clear of a banner shown there.
-  void LiftBottomControls();
-  std::vector<std::pair<Ref<RectTransform>, Vector2>> bottomControls_;  // each with its built position
-  float bottomLift_ = 0;
+  UiKit::FootLift bottomLift_;
+  // Tells the camera how much of the screen's top and bottom the HUD and a banner cover now.
+  void ReportCoveredEdges();
+  std::vector<Ref<RectTransform>> topPanels_;    // what the HUD draws along the top edge
+  std::vector<Ref<RectTransform>> cornerControls_;  // the buttons and the weapon panel at the foot
 
   // Listens to the run and the player of the map standing now (once each, however often called).
   void Bind();

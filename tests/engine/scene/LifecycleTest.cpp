@@ -541,6 +541,16 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"level.Awake", "level.OnEnable", "level.OnDisable", "level.OnDestroy"},
                      ""},
+        // Clear empties both scenes, also of what the teardown itself makes.
+        TeardownCase{"clear_with_a_kept_object_that_spawns_in_OnDestroy",
+                     [](Engine& e, Journal& j) {
+                       DontDestroyOnLoad(Make(j, "keeper", nullptr, "OnDestroy", [&j](Actor&) { Make(j, "late"); }));
+                       e.Clear();
+                       EXPECT_EQ(e.ActiveScene()->ObjectCount() + e.PersistentScene()->ObjectCount(), 0u);
+                     },
+                     {"keeper.Awake", "keeper.OnEnable", "keeper.OnDisable", "keeper.OnDestroy", "late.Awake", "late.OnEnable",
+                      "late.OnDisable", "late.OnDestroy"},
+                     ""},
         TeardownCase{"keep_a_child_across_loads",
                      [](Engine& e, Journal& j) {
                        GameObject* root = Make(j, "root");

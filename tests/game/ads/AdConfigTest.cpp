@@ -119,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"admob_app_id", R"({"admob": {"appId": "ca-app-pub-1/2"}})", "admob.appId"},
                       BadFile{"admob_fallback_unit", R"({"admob": {"bannerLow": "banner"}})", "admob.bannerLow"},
                       BadFile{"adjust_environment", R"({"adjust": {"environment": "staging"}})", "adjust.environment"},
-                      BadFile{"empty_unit_id", R"({"adUnits": {"a": ""}})", "adUnits.a"}),
+                      BadFile{"empty_unit_id", R"({"adUnits": {"a": ""}})", "adUnits.a"},
+                      BadFile{"mintegral_table_not_a_list", R"({"mintegral": {"banners": {"placement": "1", "unit": "2"}}})", "mintegral.banners"},
+                      BadFile{"mintegral_unit_missing", R"({"mintegral": {"rewardeds": [{"placement": "1"}]}})", "mintegral.rewardeds[0].unit"},
+                      BadFile{"mintegral_id_with_the_joiner", R"({"mintegral": {"interstitialLow": {"placement": "1_2", "unit": "3"}}})",
+                              "mintegral.interstitialLow.placement"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class UnitListErrors : public ::testing::TestWithParam<BadFile> {};

@@ -41,6 +41,21 @@ TEST_F(BossPatrol, TheFirstTargetIsNeverPointZeroAndTwoPointsAlternate) {
   EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0}));
 }
 
+TEST_F(BossPatrol, ABossStartingOnAPatrolPointWalksToAnotherFirst) {
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    Random::InitState(seed);
+    MapFile m = TestMap(TypeBoss::FROG);
+    m.bosses[0].timeIdle = 0.2f;
+    m.bosses[0].patrol = {{3, 2}, Vector2(kBossAt), {6, 4}};  // it stands on point 1
+    Play(m);
+    Seconds(0.4f);
+    ASSERT_EQ(boss->TypeStateBoss(), SB::PATROL) << "seed " << seed;
+    EXPECT_NE(boss->CurrPointChase(), 1) << "seed " << seed;
+    Seconds(0.5f);
+    EXPECT_GT((Vector2(boss->transform().position()) - Vector2(kBossAt)).magnitude(), 0.5f) << "seed " << seed;
+  }
+}
+
 TEST_F(BossPatrol, WalksToItsPointAndIdlesThere) {
   MapFile m = TestMap(TypeBoss::FROG);
   m.bosses[0].timeIdle = 0.2f;
@@ -105,7 +120,7 @@ TEST_F(BossAttack, TheSharedDelayHoldsBackABossThatDidNotAttack) {
   other.patrol = {{2, 6.5f}, {1, 6.5f}};
   m.bosses.push_back(other);
   Play(m);
-  BossBase* second = gm->MapControllerActive()->listBoss.at(1).get();
+  auto* second = dynamic_cast<BossBase*>(gm->MapControllerActive()->listBoss.at(1).get());
   Tick();
   boss->ChangeStateBoss(std::make_unique<ChaseBossState>());
   boss->TriggerEnterAttack(playerCollider);

@@ -31,6 +31,7 @@
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/scenes/MapBuilder.h"
 #include "tests/support/Paths.h"
 
 namespace bosstest {
@@ -97,7 +98,7 @@ class BossFixture : public ::testing::Test {
         map.name = e.templ;
         c.maps[e.templ] = map;
       }
-    GameData::Set(std::move(c));
+    GameData::Set(std::move(c), MapBuilder::MakeTemplate);
     if (!GameManager::ins()) {
       engine.RegisterScene("GamePlay", BuildGamePlayScene);
       engine.LoadScene("GamePlay");
@@ -116,7 +117,7 @@ class BossFixture : public ::testing::Test {
       playerHealth->Init();
       player->healthManager = playerHealth;
     }
-    boss = gm->MapControllerActive()->listBoss.at(0).get();
+    boss = dynamic_cast<BossBase*>(gm->MapControllerActive()->listBoss.at(0).get());
     TimeManager::instance()->StopTimer(boss->combat->TIME_DELAY_CHASE_BOSS);  // left by an earlier map
     ASSERT_NE(boss, nullptr);
   }

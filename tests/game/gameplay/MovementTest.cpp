@@ -2,6 +2,10 @@
 #include <cmath>
 
 #include "engine/rig/SkeletonAnimation.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ScreenAds.h"
+#include "game/gameplay/WorldText.h"
 #include "tests/game/gameplay/PlayWorld.h"
 
 namespace {
@@ -101,12 +105,44 @@ TEST_F(Movement, TheCameraFollowsWithinTheMap) {
   player->transform().SetPosition({0.5f, 0.5f});
   Wait(2);
   float halfH = cam->orthographicSize;
-  EXPECT_NEAR(cam->transform().position().y, halfH, 1e-2f) << "the view stops at the map's edge";
+  ASSERT_GT(follow->CoveredBottom(), 0) << "the HUD's buttons cover the foot of the screen";
+  const float below = follow->CoveredBottom() * 2 * halfH / static_cast<float>(Screen::height);
+  EXPECT_NEAR(cam->transform().position().y, halfH - below, 1e-2f) << "the view stops at the map's edge, grown by the HUD";
   gm->ChangeStateScene(EStateScene::SceneHome);
   Vector3 at = cam->transform().position();
   player->transform().SetPosition({30, 20});
   Wait(0.5f);
   EXPECT_EQ(cam->transform().position(), at) << "only while playing";
+}
+
+// At the map's edges the view goes on by what the HUD and a banner cover, so the player and its name
+// tag come clear of the action button below and the status panel above.
+TEST_F(Movement, AtTheMapsEdgesThePlayerComesClearOfTheHudAndTheBanner) {
+  map.size = {40, 30};
+  map.player = {20, 15};
+  ScreenAds::Recording ads;
+  ScreenAds::Use(&ads);
+  for (float banner : {0.f, 90.f}) {
+    SCOPED_TRACE(banner);
+    ads.bannerInset = banner;
+    Start();
+    Camera* cam = Camera::main();
+    const float halfH = cam->orthographicSize, upp = 2 * halfH / static_cast<float>(Screen::height);
+    auto onScreen = [&](float worldY) { return (worldY - (cam->transform().position().y - halfH)) / upp; };
+    player->transform().SetPosition({20, 0.3f});
+    Wait(3);
+    const Rect button = RectOf(hud->click->gameObject())->WorldRect();
+    EXPECT_GT(button.yMin(), banner) << "the button stands above the banner";
+    EXPECT_GT(onScreen(0.3f), button.yMax()) << "the player at the foot of the map stands above the action button";
+    player->transform().SetPosition({20, 29.7f});
+    Wait(3);
+    const Rect status = RectOf(hud->transform().Find("Status")->gameObject())->WorldRect();
+    const float tagTop = player->txtName->transform().position().y + player->txtName->fontSize;
+    EXPECT_LT(onScreen(tagTop), status.yMin()) << "the name tag at the top of the map shows below the status panel";
+    gm->DespawnMap();
+    Tick();
+  }
+  ScreenAds::Use(nullptr);
 }
 
 TEST_F(Movement, TheGuideArrowPointsAtLootOrAtTheReceiver) {

@@ -24,7 +24,7 @@
 #include "game/data/MapFile.h"
 #include "game/gameplay/CameraController.h"
 #include "game/gameplay/JoystickManager.h"
-#include "game/gameplay/MapBuilder.h"
+#include "game/scenes/MapBuilder.h"
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"

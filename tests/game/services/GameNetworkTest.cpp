@@ -232,6 +232,21 @@ TEST_F(Client, ACutConnectionIsTriedAgainUntilThePortIsBack) {
   EXPECT_TRUE(log.Contains("OpenGame_1_0_0: failed; next try in 1 s"));
 }
 
+// Names that would read as path steps still arrive as six segments, as they were logged.
+TEST_F(Client, DotNamesAndSeparatorsReachTheServerAsTheyWereLogged) {
+  EventReceiver rx;
+  ASSERT_TRUE(rx.ok());
+  Make(rx.address());
+  net->idDevice = ".";
+  for (const char* name : {"..", ".", "a/b?c#d", "50% off"}) net->LogEvent(name);
+  ASSERT_TRUE(TickUntil([&] { return net->eventServers.empty(); }));
+  EXPECT_EQ(rx.Names(), (std::vector<std::string>{"OpenGame_1_0_0", "..", ".", "a/b?c#d", "50% off"}));
+  for (const Json& r : rx.Requests()) {
+    EXPECT_EQ(r["segments"].size(), 6u) << r["target"];
+    EXPECT_EQ(r["event"]["device"], ".");
+  }
+}
+
 TEST_F(Client, WhileOfflineTheQueueWaitsWithoutTrying) {
   EventReceiver rx;
   ASSERT_TRUE(rx.ok());

@@ -20,7 +20,7 @@
 #include "game/gameplay/MapController.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
-#include "game/tutorial/MapTutorial.h"
+#include "game/gameplay/MapTutorial.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"

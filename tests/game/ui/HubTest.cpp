@@ -19,6 +19,8 @@
 #include "game/ui/PopUpLose.h"
 #include "game/ui/PopUpWin.h"
 #include "game/ui/UIDoor.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -175,6 +177,28 @@ TEST_F(Hub, TheBottomControlsStandAboveABannerAtTheFoot) {
     EXPECT_NEAR(stick->anchoredPosition().y, stickBase.y + c.lift, 0.5f);
     EXPECT_FLOAT_EQ(click->anchoredPosition().x, clickBase.x);
   }
+}
+
+// The home screen's foot (spin, skins, the hint) already stands clear of a short banner and keeps
+// its place, so it does not climb onto the map cards; a taller banner lifts it just clear.
+TEST_F(Hub, TheHomeFootRisesOnlyAsFarAsTheBannerReaches) {
+  WithAds();
+  ui->SwitchScene(EStateScene::SceneHome);
+  Frames(2);
+  RectTransform* spin = RectOf(ui->home->spin->gameObject());
+  const Vector2 built = spin->anchoredPosition();
+  const float bottom = spin->WorldRect().y;
+  ASSERT_GT(bottom, 10);
+  ads.bannerInset = bottom / 2;
+  Frames(2);
+  EXPECT_NEAR(spin->anchoredPosition().y, built.y, 0.5f);
+  ads.bannerInset = bottom + 100;
+  Frames(2);
+  EXPECT_GE(spin->WorldRect().y, bottom + 100);
+  EXPECT_LT(spin->WorldRect().y, bottom + 140);
+  ads.bannerInset = 0;
+  Frames(2);
+  EXPECT_NEAR(spin->anchoredPosition().y, built.y, 0.5f);
 }
 
 // ---------------------------------------------------------------- the door

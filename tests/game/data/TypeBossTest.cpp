@@ -2,7 +2,7 @@
 
 #include "game/data/ContentLoader.h"
 #include "game/enemies/BossBase.h"
-#include "game/enemies/TypeBoss.h"
+#include "game/data/TypeBoss.h"
 
 namespace {
 TEST(TypeBoss, OneTableGivesNumbersNamesParsingAndMessages) {

@@ -1,4 +1,4 @@
-#include "game/tutorial/TutorialStep.h"
+#include "game/data/TutorialStep.h"
 
 #include <array>
 #include <utility>

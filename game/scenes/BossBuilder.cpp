@@ -1,4 +1,4 @@
-#include "game/enemies/BossBuilder.h"
+#include "game/scenes/BossBuilder.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@
 #include "game/enemies/BossNormal.h"
 #include "game/enemies/PointPatrolBoss.h"
 #include "game/gameplay/ItemInGame.h"
-#include "game/gameplay/MapBuilder.h"
+#include "game/scenes/MapBuilder.h"
 #include "game/gameplay/SortLayoutController.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/gameplay/MapBuilder.h"
-#include "game/tutorial/TutorialLoader.h"
+#include "game/scenes/MapBuilder.h"
+#include "game/data/TutorialLoader.h"
 #include "tests/support/Paths.h"
 #include "tests/support/TempDir.h"
 

@@ -7,8 +7,8 @@
 class ItemInGame;
 
 namespace MapBuilder {
-/// Radius of the player's pick-up range, world units: how close loot, carts and the receiver come.
-constexpr float kPickUpRadius = 0.85f;
+/// Radius of the player's pick-up range, world units (the map format's).
+constexpr float kPickUpRadius = MapFile::kPickUpRadius;
 /// The template keeps its own copy of the map file.
 Template MakeTemplate(const MapFile& map);
 /// Builds the level now (inside a construction scope of the caller's choosing).

@@ -1,4 +1,4 @@
-#include "game/gameplay/MapBuilder.h"
+#include "game/scenes/MapBuilder.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,7 +16,7 @@
 #include "game/core/ActionTriggerCollider.h"
 #include "game/core/HealthManager.h"
 #include "game/enemies/BossBase.h"
-#include "game/enemies/BossBuilder.h"
+#include "game/scenes/BossBuilder.h"
 #include "game/gameplay/DropItem.h"
 #include "game/gameplay/Fireworks.h"
 #include "game/gameplay/ItemInGame.h"
@@ -29,7 +29,7 @@
 #include "game/gameplay/PlayerWeapon.h"
 #include "game/gameplay/SortLayoutController.h"
 #include "game/gameplay/WorldText.h"
-#include "game/tutorial/MapTutorial.h"
+#include "game/gameplay/MapTutorial.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/tutorial/MapTutorial.h"
+#include "game/gameplay/MapTutorial.h"
 
 GameObject* MapTutorial::ObjectTarget(int step) const {
   for (const ObjectInStep& o : objSteps)

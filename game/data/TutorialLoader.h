@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/data/ContentLoader.h"
-#include "game/tutorial/TutorialStep.h"
+#include "game/data/TutorialStep.h"
 
 namespace TutorialLoader {
 /// The steps from the file's text; nothing (and the reasons, naming the step and the field) when a

@@ -1,4 +1,4 @@
-#include "game/enemies/TypeBoss.h"
+#include "game/data/TypeBoss.h"
 
 const char* TypeBossName(TypeBoss t) {
   for (const TypeBossRow& r : kTypeBosses)
