@@ -9,7 +9,12 @@ namespace {
 // The polygon's own distance is the largest of its edges' (mitred offsets of a convex outline).
 struct Edge {
   float nx, ny, c;
+  float inv;       // 1 / nx (0 when the edge runs level)
+  float yLo, yHi;  // rows the edge spans, widened by the reach of a corner's mitre
 };
+// Within this of an edge's rows (a mitre held to two pixels, and half a pixel of edge), a pixel's
+// largest distance can come from that edge; further away it comes from one nearer.
+constexpr float kNear = 3;
 constexpr int kMostEdges = 512;
 
 uint32_t Byte(float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.f)); }
@@ -31,6 +36,9 @@ bool ShapeRaster::FillConvex(const PixelFrame& f, const Vector2* px, int n, Colo
     x0 = std::min(x0, px[i].x), x1 = std::max(x1, px[i].x), y0 = std::min(y0, px[i].y), y1 = std::max(y1, px[i].y);
   }
   if (!std::isfinite(area) || !std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return false;
+  // Whole pixels from here: the box held to the frame (and a little beyond) before it is rounded.
+  x0 = std::clamp(x0, -8.f, f.width + 8.f), x1 = std::clamp(x1, -8.f, f.width + 8.f);
+  y0 = std::clamp(y0, -8.f, f.height + 8.f), y1 = std::clamp(y1, -8.f, f.height + 8.f);
   if (std::fabs(area) < 2) return false;  // twice the area: under a pixel
   if (!(color.a > 0)) return true;
   const float orient = area > 0 ? 1.f : -1.f;
@@ -41,7 +49,8 @@ bool ShapeRaster::FillConvex(const PixelFrame& f, const Vector2* px, int n, Colo
     const float ex = b.x - a.x, ey = b.y - a.y, len = std::sqrt(ex * ex + ey * ey);
     if (len < 1e-4f) continue;
     const float nx = ey * orient / len, ny = -ex * orient / len;  // outwards
-    edges[m++] = {nx, ny, nx * a.x + ny * a.y};
+    edges[m++] = {nx, ny, nx * a.x + ny * a.y, std::fabs(nx) > 1e-6f ? 1 / nx : 0.f, std::min(a.y, b.y) - kNear,
+                  std::max(a.y, b.y) + kNear};
   }
   if (m < 3) return false;
   // Rows and columns the soft edge can reach (the mitre of a sharp corner is held to two pixels).
@@ -61,21 +70,24 @@ bool ShapeRaster::FillConvex(const PixelFrame& f, const Vector2* px, int n, Colo
     // reaches (distance < 0.5) and those wholly covered (<= -0.5) are intervals.
     float reachLo = static_cast<float>(rx0), reachHi = static_cast<float>(rx1), fullLo = reachLo, fullHi = reachHi;
     bool none = false;
+    int near[kMostEdges];  // the edges a pixel's distance on this row can come from
+    int nearCount = 0;
     for (int i = 0; i < m && !none; ++i) {
       const Edge& e = edges[i];
       const float k = e.ny * py - e.c;
-      if (e.nx > 1e-6f) {
-        reachHi = std::min(reachHi, (0.5f - k) / e.nx);
-        fullHi = std::min(fullHi, (-0.5f - k) / e.nx);
-      } else if (e.nx < -1e-6f) {
-        reachLo = std::max(reachLo, (0.5f - k) / e.nx);
-        fullLo = std::max(fullLo, (-0.5f - k) / e.nx);
+      if (e.inv > 0) {
+        reachHi = std::min(reachHi, (0.5f - k) * e.inv);
+        fullHi = std::min(fullHi, (-0.5f - k) * e.inv);
+      } else if (e.inv < 0) {
+        reachLo = std::max(reachLo, (0.5f - k) * e.inv);
+        fullLo = std::max(fullLo, (-0.5f - k) * e.inv);
       } else {
         if (k >= 0.5f) none = true;
         if (k > -0.5f) fullLo = reachHi + 1;  // no column is wholly covered on this row
       }
+      if (py >= e.yLo && py <= e.yHi) near[nearCount++] = i;
     }
-    if (none || !(reachLo < reachHi)) continue;
+    if (none || nearCount == 0 || !(reachLo < reachHi)) continue;
     const float lo = static_cast<float>(rx0 - 2), hi = static_cast<float>(rx1 + 2);  // whole columns from here
     fullLo = std::clamp(fullLo, lo, hi), fullHi = std::clamp(fullHi, lo, hi);
     // Pixel columns (centres at x + 0.5); the soft band is worked out pixel by pixel, a column
@@ -90,7 +102,10 @@ bool ShapeRaster::FillConvex(const PixelFrame& f, const Vector2* px, int n, Colo
     auto soft = [&](int x) {
       const float qx = x + 0.5f;
       float d = -1e30f;
-      for (int i = 0; i < m; ++i) d = std::max(d, edges[i].nx * qx + edges[i].ny * py - edges[i].c);
+      for (int j = 0; j < nearCount; ++j) {
+        const Edge& e = edges[near[j]];
+        d = std::max(d, e.nx * qx + e.ny * py - e.c);
+      }
       const float cover = Mathf::Clamp01(0.5f - d);
       const int a = static_cast<int>(alpha * cover + 0.5f);
       if (a <= 0) return;
