@@ -64,7 +64,11 @@ soak: build
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLOOTRUN_TESTS=OFF -DLOOTRUN_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS)
-	@for b in $(BENCH_BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@rm -rf $(BENCH_BUILD)/results && mkdir -p $(BENCH_BUILD)/results
+	@for b in $(BENCH_BUILD)/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_counters_tabular=true --benchmark_out=$(BENCH_BUILD)/results/$$(basename $$b).json \
+	    --benchmark_out_format=json || exit 1; done
+	@python3 bench/summary.py $(BENCH_BUILD)/results
 
 # The bot plays map 1 headless from a save where the tutorial is done, and writes screenshots of
 # the home screen, the booster popup, play, the door and the win popup into demo/; then a script

@@ -16,6 +16,7 @@ constexpr int64_t kMaxAutoplayRuns = 1000000;
 
 struct AppOptions {
   bool headless = false;
+  std::string renderer = "auto";  ///< --renderer: auto, accelerated or software (a window)
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   float dt = 1.f / 60.f;

@@ -40,6 +40,9 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   p.window = !o.headless;
   p.title = Application::productName;
   p.drawEveryFrame = o.drawEvery == 1;
+  p.renderer = o.renderer == "software" ? RendererChoice::Software
+               : o.renderer == "accelerated" ? RendererChoice::Accelerated
+                                             : RendererChoice::Auto;
   return p;
 }
 
