@@ -207,7 +207,9 @@ void UiPlay::Update() {
     imgSliceEnergy->fillAmount = energyFrom_ + (energyTo_ - energyFrom_) * (energyElapsed_ / kEnergyBarSeconds);
   }
   GameManager* gm = GameManager::ins();
-  if (!gm || gm->eStateScene != EStateScene::ScenePlay || gm->eStateGamePlay == EStateGamePlay::Pause || !isShowAdsBreak)
+  // Not in Ready either: a break opened over the booster offer left the offer frozen over a live run,
+  // and the offer's close starts the clock from 0 anyway.
+  if (!gm || gm->eStateScene != EStateScene::ScenePlay || gm->eStateGamePlay != EStateGamePlay::Play || !isShowAdsBreak)
     return;
   if (timeCurrent > timeMax) ShowAdsBreak();
   else timeCurrent += Time::deltaTime;

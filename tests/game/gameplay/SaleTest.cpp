@@ -163,6 +163,10 @@ TEST_F(Sale, TheBreakClockOpensTheBreakAfterAMinuteOfUnpausedPlay) {
   gm->ChangeStatePlay(EStateGamePlay::Pause);
   Wait(40);
   EXPECT_NEAR(hud->TimeCurrent(), 30, 0.1f) << "the clock stops while paused";
+  gm->ChangeStatePlay(EStateGamePlay::Ready);
+  Wait(40);
+  EXPECT_NEAR(hud->TimeCurrent(), 30, 0.1f) << "and while the booster offer counts down";
+  EXPECT_FALSE(log.Contains("OpenBreakTIme"));
   gm->ChangeStatePlay(EStateGamePlay::Play);
   Wait(29.5f);
   EXPECT_FALSE(log.Contains("OpenBreakTIme"));
