@@ -23,6 +23,7 @@
 #include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/AdInspector.h"
+#include "game/ui/LoadScene.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace {
@@ -89,12 +90,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   cli.add_option("--seed", seed.text, "Seed of the random generator")->check(given);
   cli.add_option("--save-dir", o.saveDir, "Folder of the saved preferences");
   cli.add_option("--data-dir", o.dataDir, "Folder of the game's data files");
-  cli.add_option("--log", o.logFile, "Also write the log to this file");
+  cli.add_option("--log", o.logFile, "Also write the log to this file (started anew each run)");
   cli.add_option("--scene", o.scene, "Start into this scene");
   cli.add_flag("--offline", o.offline, "Behave as if there were no internet connection");
   cli.add_option("--map", map.text, "Start straight into map N in play, without the booster popup (also locked maps)")->check(given);
   cli.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file (also headless)");
-  cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md)");
+  cli.add_option("--script", o.script, "Play this input script (see docs/SCRIPT.md); with --autoplay it only watches");
   cli.add_option("--dump-state", o.dumpState, "Write a JSON snapshot of the game at the end");
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: the newest open map, loot to the receiver, away from bosses");
   cli.add_option("--autoplay-runs", runs.text, "With --autoplay: quit after this many runs")->check(given);
@@ -136,7 +137,6 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
     return bad(why);
   }
   if ((cli.count("--autoplay-runs") || cli.count("--shots")) && !o.autoplay) return bad("--autoplay-runs and --shots go with --autoplay");
-  if (o.autoplay && !o.script.empty()) return bad("give --autoplay or --script, not both");
   if (cli.count("--map")) o.map = static_cast<int>(map.value);
   if (cli.count("--frames")) o.frames = frames.value;
   if (cli.count("--seconds")) o.seconds = seconds;
@@ -166,18 +166,21 @@ int RunApp(const AppOptions& o) {
   Application::productName = AppInfo::kProductName;
   Application::identifier = AppInfo::kIdentifier;
   Application::version = AppInfo::kVersion;
-  if (!o.logFile.empty() && !Logging::SetFile(o.logFile)) {
+  if (!o.logFile.empty() && !Logging::SetNewFile(o.logFile)) {
     std::fprintf(stderr, "lootrun: cannot open the log file '%s'\n", o.logFile.c_str());
     return 2;
   }
   RegisterGameAssets();
   RegisterAppScene("GamePlay", BuildGamePlayScene);
-  std::string sceneName = o.scene.empty() ? "GamePlay" : o.scene;
+  RegisterAppScene(LoadScene::kSceneName, BuildLoadScene);
+  // The app opens on the loading screen, as on the phone; a map started straight away skips it.
+  std::string sceneName = !o.scene.empty() ? o.scene : o.map ? "GamePlay" : LoadScene::kSceneName;
   if (!SceneTable().count(sceneName)) {
     std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());
     return 2;
   }
   ScriptRunner script;
+  script.watchOnly = o.autoplay;
   if (!o.script.empty()) {
     std::string err;
     if (!script.Load(o.script, err)) {
@@ -187,7 +190,7 @@ int RunApp(const AppOptions& o) {
   }
 
   const uint32_t seed = o.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
-  if (sceneName == "GamePlay") {
+  if (sceneName == "GamePlay" || sceneName == LoadScene::kSceneName) {
     std::string why;
     if (!LoadGameContent(o.dataDir, why) || !AdsSetup::LoadContent(o.dataDir, o.settings, o.adInventory, seed, why)) {
       std::fprintf(stderr, "lootrun: bad data: %s\n", why.c_str());
@@ -199,6 +202,7 @@ int RunApp(const AppOptions& o) {
   firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   AdInspector::openAtStart = o.adInspector;
+  LoadScene::NewLaunch();
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/App.h"
 #include "app/AutoPlay.h"
@@ -71,7 +72,8 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
   const bool untilScriptEnds = limit < 0 && script;
   const bool realTime = !o.headless;
   GameTimeClock gameClock;
-  if (!realTime) Clock::Set(&gameClock);
+  std::optional<ClockScope> gameTime;
+  if (!realTime) gameTime.emplace(&gameClock);
 
   // A window steps the engine as a headless run does, o.dt at a time, so a slow frame changes how
   // many steps run, never what one does (physics, routines and the game's updates alike).
@@ -96,7 +98,7 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
       }
     }
   }
-  if (!realTime) Clock::Set(nullptr);
+  gameTime.reset();
   int rc = 0;
   if (script && !script->failed() && !script->done())
     LogWarning("script: the run ended before the script did (--frames / --seconds)");

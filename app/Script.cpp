@@ -119,6 +119,14 @@ const Arity kVerbs[] = {{"wait", 1, 1}, {"frames", 1, 1}, {"tap", 1, 1}, {"press
                         {"screenshot", 1, 1}, {"dump", 1, 1}, {"expect", 2, 3}, {"log", 1, 1},
                         {"background", 0, 0}, {"foreground", 0, 0}, {"offline", 0, 0}, {"online", 0, 0}, {"ad", 1, 1}};
 
+// The commands of a player's hand on the screen or the keys (an ad's button too). Network and
+// background are the device's doing, so a watching script may still use them.
+bool IsHand(const std::string& verb) {
+  for (const char* v : {"tap", "press", "drag", "down", "move", "up", "key", "type", "ad"})
+    if (verb == v) return true;
+  return false;
+}
+
 // The device's side of a run (the sandbox): the app sent away and back, the network, the player's
 // hand on a full-screen ad. False when there was nothing to act on.
 bool DeviceAction(const ScriptCommand& c) {
@@ -240,6 +248,11 @@ bool ScriptRunner::Parse(const std::string& text, const std::string& name, std::
         error = name + ":" + std::to_string(n) + ": 'frames' count " + why;
         return false;
       }
+    }
+    if (watchOnly && IsHand(c.verb)) {
+      error = name + ":" + std::to_string(n) + ": '" + c.verb +
+              "' is refused: the bot plays (--autoplay), so the script only watches (wait, frames, screenshot, dump, expect, log)";
+      return false;
     }
     if (c.verb == "key" && KeyFromName(c.args[0]) == KeyCode::None) {
       error = name + ":" + std::to_string(n) + ": unknown key '" + c.args[0] + "'";
@@ -370,36 +383,41 @@ void ScriptRunner::BeforeTick(Platform& p, float dt) {
       ++pc_;
       continue;
     }
-    // screenshot, dump and expect look at the state after this frame.
-    afterTick_.push_back(c);
+    // screenshot, dump and expect take no frame: they look at the state the last frame left (before
+    // the first frame there is none yet, so the first lines look after it).
     ++pc_;
-    return;
+    if (framesRun_ == 0) afterTick_.push_back(c);
+    else Observe(p, c);
+    if (failed_) return;
   }
 }
 
 void ScriptRunner::AfterTick(Platform& p) {
+  ++framesRun_;
   std::vector<ScriptCommand> due;
   due.swap(afterTick_);
-  for (const ScriptCommand& c : due) {
-    if (failed_) return;
-    if (c.verb == "screenshot") {
-      if (!p.render().SaveScreenshot(c.args[0])) Fail(c, "cannot write the screenshot '" + c.args[0] + "'");
-    } else if (c.verb == "dump") {
-      if (!StateDump::Write(c.args[0])) Fail(c, "cannot write the state dump '" + c.args[0] + "'");
-    } else if (c.verb == "expect") {
-      nlohmann::json doc = StateDump::Build();
-      std::string err, why;
-      const nlohmann::json* actual = JsonPath::Find(doc, c.args[0], &err);
-      std::string op = c.args[1];
-      nlohmann::json expected = c.args.size() > 2 ? JsonPath::ParseValue(c.args[2]) : nlohmann::json();
-      if (!JsonPath::Compare(actual, op, expected, &why)) {
-        std::string shown = actual ? actual->dump() : "(nothing: " + err + ")";
-        std::string msg = "expect " + c.args[0] + " " + op + (c.args.size() > 2 ? " " + c.args[2] : "") + " failed: actual " + shown;
-        if (!why.empty() && actual) msg += " (" + why + ")";
-        Fail(c, msg);
-      } else {
-        Log("script: " + where(c) + ": ok " + c.args[0] + " " + op + (c.args.size() > 2 ? " " + c.args[2] : ""));
-      }
+  for (const ScriptCommand& c : due) Observe(p, c);
+}
+
+void ScriptRunner::Observe(Platform& p, const ScriptCommand& c) {
+  if (failed_) return;
+  if (c.verb == "screenshot") {
+    if (!p.render().SaveScreenshot(c.args[0])) Fail(c, "cannot write the screenshot '" + c.args[0] + "'");
+  } else if (c.verb == "dump") {
+    if (!StateDump::Write(c.args[0])) Fail(c, "cannot write the state dump '" + c.args[0] + "'");
+  } else if (c.verb == "expect") {
+    nlohmann::json doc = StateDump::Build();
+    std::string err, why;
+    const nlohmann::json* actual = JsonPath::Find(doc, c.args[0], &err);
+    std::string op = c.args[1];
+    nlohmann::json expected = c.args.size() > 2 ? JsonPath::ParseValue(c.args[2]) : nlohmann::json();
+    if (!JsonPath::Compare(actual, op, expected, &why)) {
+      std::string shown = actual ? actual->dump() : "(nothing: " + err + ")";
+      std::string msg = "expect " + c.args[0] + " " + op + (c.args.size() > 2 ? " " + c.args[2] : "") + " failed: actual " + shown;
+      if (!why.empty() && actual) msg += " (" + why + ")";
+      Fail(c, msg);
+    } else {
+      Log("script: " + where(c) + ": ok " + c.args[0] + " " + op + (c.args.size() > 2 ? " " + c.args[2] : ""));
     }
   }
 }

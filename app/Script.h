@@ -21,6 +21,9 @@ class ScriptRunner {
  public:
   /// The largest script file read (a generated tutorial run is a few kilobytes).
   static constexpr size_t kMaxFileBytes = size_t{1} << 20;
+  /// While the bot plays (--autoplay) a script watches: Parse refuses the commands of a hand
+  /// (tap, press, drag, down, move, up, key, type, ad) with a one-line reason.
+  bool watchOnly = false;
   /// Parses a script; false with `error` ("FILE:LINE: reason") on a malformed line.
   bool Load(const std::string& path, std::string& error);
   bool Parse(const std::string& text, const std::string& name, std::string& error);
@@ -41,6 +44,8 @@ class ScriptRunner {
 
  private:
   void Fail(const ScriptCommand& c, const std::string& why);
+  /// screenshot, dump or expect, on the state as it stands.
+  void Observe(Platform& p, const ScriptCommand& c);
   std::string where(const ScriptCommand& c) const { return name_ + ":" + std::to_string(c.line); }
 
   std::string name_;
@@ -53,7 +58,8 @@ class ScriptRunner {
   int framesLeft_ = 0;
   Vector2 from_, to_;
   int phase_ = 0;
-  std::vector<ScriptCommand> afterTick_;
+  std::vector<ScriptCommand> afterTick_;  // observations waiting for the first frame
+  long long framesRun_ = 0;
   bool failed_ = false;
   std::string failure_;
 };

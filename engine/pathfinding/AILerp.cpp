@@ -11,8 +11,14 @@
 
 void AILerp::SearchPath() {
   lastSearch_ = Time::time;
+  std::shared_ptr<LifeToken> target;
   if (auto* setter = GetComponent<AIDestinationSetter>())
-    if (Transform* t = setter->target()) destination = t->position();
+    if (Transform* t = setter->target()) {
+      destination = t->position();
+      target = t->gameObject()->Life();
+    }
+  const bool sameTarget = target == searchedFor_;
+  searchedFor_ = std::move(target);
   searched_ = true;
   AstarPath* astar = AstarPath::Find();
   const Vector2 pos = transform().position();
@@ -44,7 +50,7 @@ void AILerp::SearchPath() {
   // Already on the way from the first cell's centre to the second: do not step back to it.
   if (inStart && path_.size() >= 2 && Vector2::Dot(path_[1] - path_[0], pos - path_[0]) > 0) next_ = 1;
   const Vector2 end = path_.back();
-  reached_ = wasReached && (end - oldEnd).sqrMagnitude() < 1e-8f && (pos - end).sqrMagnitude() < 1e-8f;
+  reached_ = wasReached && sameTarget && (end - oldEnd).sqrMagnitude() < 1e-8f && (pos - end).sqrMagnitude() < 1e-8f;
 }
 
 float AILerp::remainingDistance() const {

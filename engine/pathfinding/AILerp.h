@@ -5,11 +5,15 @@
 //
 // A destination that cannot be reached (blocked cell, walled-off area, outside the grid) leads
 // to the reachable cell nearest to it. onTargetReached is raised once per arrival at the end of
-// a path, from Update; searching again towards the point the agent already stands on does not
-// raise it again. A search that finds no path (no grid, nothing walkable) leaves the agent
+// a path, from Update. An agent asked to go where it already stands arrives at once: the event
+// comes on its next update. Searching again for the same target (the setter's same transform, or
+// the same point) where the agent stands does not raise it again; a new target transform does,
+// even at the very spot (a boss standing on the patrol point it draws next). A search that finds
+// no path (no grid, nothing walkable) leaves the agent
 // without a path and not at its end. When the grid changes (a scan), an agent that has searched
 // before searches again on its next update, whatever canSearch says: its path may cross cells
 // that are blocked now.
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -47,6 +51,7 @@ class AILerp final : public Component {
  private:
   std::vector<Vector2> path_;
   std::vector<GridCell> cells_;
+  std::shared_ptr<LifeToken> searchedFor_;  // the setter's target of the last search (held: never reused)
   size_t next_ = 0;
   bool reached_ = false;
   bool searched_ = false;

@@ -5,11 +5,22 @@
 #include <cerrno>
 #include <cstring>
 
-bool LineFile::Open(const std::string& path) {
+bool LineFile::Open(const std::string& path) { return OpenWith(path, "a"); }
+
+bool LineFile::OpenNew(const std::string& path) {
+  struct stat st {};
+  const bool absent = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+  if (!absent && !S_ISREG(st.st_mode)) return OpenWith(path, "a");
+  const std::string kept = path + ".1";
+  if (::lstat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(kept.c_str());
+  return OpenWith(path, "w");
+}
+
+bool LineFile::OpenWith(const std::string& path, const char* mode) {
   Close();
   path_ = path;
   failure_.clear();
-  file_ = std::fopen(path.c_str(), "a");
+  file_ = std::fopen(path.c_str(), mode);
   if (!file_) {
     failure_ = std::strerror(errno);
     return false;

@@ -20,6 +20,10 @@ class LineFile {
   /// Opens `path` for appending (a file open before is closed first). False, with the reason in
   /// failure(), when it cannot be opened.
   bool Open(const std::string& path);
+  /// Opens `path` as a new file: a regular file is emptied and its FILE.1 removed, so what it holds
+  /// is this session's alone. A link, a device or a pipe is appended to as Open does (a shell's
+  /// `>>` behind /dev/stdout keeps what it had).
+  bool OpenNew(const std::string& path);
   /// Writes `line` and a newline. False when it could not be written: the file is closed then
   /// (every later line would fail too) and failure() says why.
   bool Append(std::string_view line);
@@ -33,6 +37,7 @@ class LineFile {
 
  private:
   void Rotate();
+  bool OpenWith(const std::string& path, const char* mode);
   std::FILE* file_ = nullptr;
   std::string path_;
   std::string failure_;

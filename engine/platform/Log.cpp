@@ -28,15 +28,20 @@ const char* Logging::LevelName(LogLevel level) {
   return "info";
 }
 
-bool Logging::SetFile(const std::string& path) {
+namespace {
+bool OpenLogFile(const std::string& path, bool fresh) {
   bool ok;
   {
     std::lock_guard<std::mutex> lock(State().mu);
-    ok = State().file.Open(path);
+    ok = fresh ? State().file.OpenNew(path) : State().file.Open(path);
   }
   if (!ok) LogError("log: cannot open log file '" + path + "'");
   return ok;
 }
+}  // namespace
+
+bool Logging::SetFile(const std::string& path) { return OpenLogFile(path, false); }
+bool Logging::SetNewFile(const std::string& path) { return OpenLogFile(path, true); }
 
 void Logging::CloseFile() {
   std::lock_guard<std::mutex> lock(State().mu);

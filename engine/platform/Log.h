@@ -18,6 +18,8 @@ namespace Logging {
 /// A regular file that reaches kRotateBytes is kept as FILE.1 (replacing the one before) and a new
 /// FILE starts, so a long session keeps at most two files.
 bool SetFile(const std::string& path);
+/// As SetFile, but the file starts empty (LineFile::OpenNew): the log of one run.
+bool SetNewFile(const std::string& path);
 void CloseFile();
 constexpr size_t kRotateBytes = size_t{8} << 20;
 /// For tests: rotate at this many bytes instead.

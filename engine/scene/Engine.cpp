@@ -13,30 +13,32 @@
 #include "engine/tween/Tween.h"
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
-  live_.push_back(this);
+  Context::Get().engines.push_back(this);
   MakeCurrent(this);
   active_ = std::make_unique<Scene>("Untitled");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
-  Engine* const was = current_;
+  Engine* const was = Current();
   MakeCurrent(this);  // teardown callbacks act on this engine
   Clear();
   // Owned modules go after the objects that used them, in reverse order of creation.
   modules_.clear();
   while (!ownedModules_.empty()) ownedModules_.pop_back();
   // Unlinked, whatever order engines go in: the one current before stays so, else the newest left.
-  std::erase(live_, this);
-  MakeCurrent(was != this && std::find(live_.begin(), live_.end(), was) != live_.end() ? was
-              : live_.empty()                                                        ? nullptr
-                                                                                      : live_.back());
+  std::vector<Engine*>& live = Context::Get().engines;
+  std::erase(live, this);
+  MakeCurrent(was != this && std::find(live.begin(), live.end(), was) != live.end() ? was
+              : live.empty()                                                       ? nullptr
+                                                                                    : live.back());
 }
 
 void Engine::MakeCurrent(Engine* e) {
-  current_ = e;
-  Scheduler::current = e ? &e->scheduler_ : nullptr;
-  Time::current_ = e ? &e->time_ : nullptr;
+  Context& c = Context::Get();
+  c.engine = e;
+  c.scheduler = e ? &e->scheduler_ : nullptr;
+  c.time = e ? &e->time_ : nullptr;
 }
 
 void Engine::AddModule(EngineModule* m) {
@@ -47,7 +49,7 @@ void Engine::RemoveModule(EngineModule* m) { modules_.erase(std::remove(modules_
 // ---------------------------------------------------------------- frame
 
 void Engine::Tick(float dt) {
-  Engine* prev = current_;
+  Engine* prev = Current();
   MakeCurrent(this);
   inFrame_ = true;
 
@@ -786,6 +788,12 @@ bool Engine::CheckObjectTables(std::string& why) const {
 }
 
 bool Engine::CheckTables(std::string& why) const {
+  // Mid-frame and mid-dispatch the tables are rightly between two states (a component marked
+  // started before its Start returns, a tree half torn down): only a settled engine is judged.
+  if (inFrame_ || callbackDepth_ > 0) {
+    why = "not checked: called inside a frame or a callback";
+    return true;
+  }
   if (!CheckObjectTables(why)) return false;
   if (!scheduler_.CheckTables(why)) {
     why = "scheduler: " + why;

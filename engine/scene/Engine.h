@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Context.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -68,7 +69,7 @@ class Engine {
 
   /// The engine the free functions act on: the newest one, or the one ticking; when it is
   /// destroyed, the one current before it, else the newest left (null when none is).
-  static Engine* Current() { return current_; }
+  static Engine* Current() { return Context::Get().engine; }
 
   /// Runs one frame of dt unscaled seconds (see the order above).
   void Tick(float dt);
@@ -122,7 +123,8 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   /// Checks the engine's own index tables (registry, pending starts, scene roots and trees,
   /// destroy queues) and each module's; false with the first inconsistency in `why`. Sanitizer
-  /// builds run it after every frame.
+  /// builds run it after every frame. It judges only a settled engine: called inside a frame or a
+  /// callback it checks nothing and answers true, saying so in `why`.
   bool CheckTables(std::string& why) const;
 
   /// Calls OnApplicationPause / OnApplicationFocus on every component of an active object.
@@ -186,9 +188,6 @@ class Engine {
   static void MakeCurrent(Engine* e);
   bool CheckObjectTables(std::string& why) const;
   void StopIfTablesBroken() const;
-
-  static inline Engine* current_ = nullptr;
-  static inline std::vector<Engine*> live_;  // engines not yet destroyed, oldest first
 
   TimeState time_;
   Scheduler scheduler_;

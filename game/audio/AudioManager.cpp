@@ -1,9 +1,11 @@
 #include "game/audio/AudioManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
+#include "engine/time/Time.h"
 
 const std::vector<std::string>& AudioManager::SfxNames() {
   static const std::vector<std::string> names = {
@@ -111,6 +113,7 @@ void AudioManager::PlayMusic(const std::string& nameMusic) {
   if (!musicSource) return;
   musicSource->clip = s->clip;
   musicSource->Play();
+  Record(s->name, "music");
 }
 
 void AudioManager::PlaySfx(const std::string& nameSfx) {
@@ -119,18 +122,37 @@ void AudioManager::PlaySfx(const std::string& nameSfx) {
     Log("sound not found");
     return;
   }
-  if (sfxSource) sfxSource->PlayOneShot(s->clip);
+  if (!sfxSource) return;
+  sfxSource->PlayOneShot(s->clip);
+  Record(s->name, "sfx");
 }
 
 void AudioManager::Loop(AudioSource* s, bool value) {
   if (!s) return;
-  if (value) s->Play();
-  else s->Stop();
+  if (!value) return s->Stop();
+  s->Play();
+  if (s->clip) Record(s->clip->name, "loop");
 }
 
 void AudioManager::PlaySoundFrog(bool value) { Loop(sfxSourceFrog, value); }
 void AudioManager::PlaySoundGhost(bool value) { Loop(sfxSourceGhost, value); }
 void AudioManager::PlaySoundReaper(bool value) { Loop(sfxSourceReaper, value); }
+
+void AudioManager::Record(const std::string& name, const char* kind) {
+  Played& slot = played_[playedCount_ % kPlayedKept];
+  slot.name = name;
+  slot.kind = kind;
+  slot.time = Time::time;
+  ++playedCount_;
+}
+
+std::vector<AudioManager::Played> AudioManager::PlayedLast() const {
+  const std::size_t n = std::min(playedCount_, kPlayedKept);
+  std::vector<Played> out;
+  out.reserve(n);
+  for (std::size_t i = playedCount_ - n; i < playedCount_; ++i) out.push_back(played_[i % kPlayedKept]);
+  return out;
+}
 
 void AudioManager::DumpState(nlohmann::json& out) const {
   out["musicVolume"] = musicSource ? musicSource->volume : 0.f;
@@ -139,4 +161,12 @@ void AudioManager::DumpState(nlohmann::json& out) const {
   out["chaseFrog"] = sfxSourceFrog && sfxSourceFrog->isPlaying();
   out["chaseGhost"] = sfxSourceGhost && sfxSourceGhost->isPlaying();
   out["chaseReaper"] = sfxSourceReaper && sfxSourceReaper->isPlaying();
+  // Also the names alone, for a script's `expect ... playedNames contains "ItemSell"`.
+  nlohmann::json played = nlohmann::json::array(), names = nlohmann::json::array();
+  for (const Played& p : PlayedLast()) {
+    played.push_back({{"name", p.name}, {"kind", p.kind}, {"time", p.time}});
+    names.push_back(p.name);
+  }
+  out["played"] = std::move(played);
+  out["playedNames"] = std::move(names);
 }

@@ -8,6 +8,11 @@
 //   AudioManager::Sfx(AudioManager::SFX_PICKUP);      // safe without an audio manager
 //
 // Muting never stops a source: it only sets its volume to 0, so the music keeps its place.
+//
+// What it started (music, effects, chase loops, muted or not) is kept with the game time, the last
+// kPlayedKept of them, for the state dump: a script or a test can tell that a sale clinked.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -100,14 +105,28 @@ class AudioManager : public Component {
     if (AudioManager* a = ins()) a->PlaySfx(nameSfx);
   }
 
+  /// One start of a sound: its name, "music", "sfx" or "loop", and the game time (Time::time).
+  struct Played {
+    std::string name;
+    const char* kind = "";
+    double time = 0;
+  };
+  static constexpr std::size_t kPlayedKept = 64;
+  /// The sounds started, oldest first, at most kPlayedKept.
+  std::vector<Played> PlayedLast() const;
+
   void DumpState(nlohmann::json& out) const override;
 
  private:
+  void Record(const std::string& name, const char* kind);
   static const Sound* Find(const std::vector<Sound>& list, const std::string& name);
   void EffectVolume(float v);
-  static void Loop(AudioSource* s, bool value);
+  void Loop(AudioSource* s, bool value);
 
   static inline Ref<AudioManager> ins_;
   std::vector<Sound> _musicSounds;
   std::vector<Sound> _sfxSounds;
+  // A ring: slots are assigned over, so a name's text is allocated once per slot at most.
+  std::array<Played, kPlayedKept> played_;
+  std::size_t playedCount_ = 0;  // ever started; the newest is at (playedCount_ - 1) % kPlayedKept
 };

@@ -74,25 +74,30 @@ void BossBase::Start() {
   if (!connected_) {
     connected_ = true;
     if (HealthManager* h = healthManager.get()) {
-      h->OnDeath.Add(this, &BossBase::OnDeath);
-      h->OnHealthChange.Add(this, &BossBase::OnhealthChange);
+      heard_ += h->OnDeath.Add(this, &BossBase::OnDeath);
+      heard_ += h->OnHealthChange.Add(this, &BossBase::OnhealthChange);
     }
-    if (AILerp* a = aILerp.get()) a->onTargetReached.Add(this, &BossBase::InTargetPatrol);
+    if (AILerp* a = aILerp.get()) heard_ += a->onTargetReached.Add(this, &BossBase::InTargetPatrol);
   }
   if (AILerp* a = aILerp.get()) a->speed = speedPatrol;
   currenScale = transform().localScale;
 }
 
 void BossBase::OnDisable() {
-  // Removed and never made again: a boss that is switched off stays deaf (its parts do the same).
-  if (HealthManager* h = healthManager.get()) {
-    h->OnDeath.Remove(this, &BossBase::OnDeath);
-    h->OnHealthChange.Remove(this, &BossBase::OnhealthChange);
-  }
-  if (AILerp* a = aILerp.get()) a->onTargetReached.Remove(this, &BossBase::InTargetPatrol);
+  // Ended and never made again: a boss that is switched off stays deaf (its parts do the same).
+  heard_.Clear();
 }
 
 void BossBase::StartBoss() {
+  // A boss placed on one of its patrol points has that point behind it: its first walk goes to
+  // another (elsewhere the first target is drawn as it always is, never point 0).
+  if (PointPatrolBoss* patrol = pointPatrolBoss.get())
+    for (size_t i = 0; i < patrol->listPoint.size(); ++i)
+      if (GameObject* point = patrol->listPoint[i].get();
+          point && (Vector2(point->transform().position()) - Vector2(transform().position())).sqrMagnitude() < kOnPoint * kOnPoint) {
+        currPointChase = static_cast<int>(i);
+        break;
+      }
   if (AIDestinationSetter* d = aIDestinational.get()) d->SetTarget(&transform());
   if (AILerp* a = aiPathding.get()) a->SearchPath();
   if (HealthManager* h = healthManager.get()) h->Init();

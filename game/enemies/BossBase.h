@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Enum.h"
 #include "game/enemies/BossCombat.h"
@@ -70,8 +71,10 @@ class BossBase : public MapBoss, public BossTuning {
   void Update() override;
   void OnDisable() override;
 
-  /// Called by the map: stays where it is, full health, IDLE, takes the game manager's player.
+  /// Called by the map: stays where it is, full health, IDLE, takes the game manager's player. A
+  /// boss standing on one of its patrol points (within kOnPoint) takes it as the point chosen last.
   void StartBoss() override;
+  static constexpr float kOnPoint = 0.05f;  ///< world units
   /// Exit of the current state, the new number, the new state current, its entry: in that order,
   /// so ExitState sees the old number and EnterState the new one. Null is refused with a log line
   /// (there would be no state to enter).
@@ -116,7 +119,8 @@ class BossBase : public MapBoss, public BossTuning {
 
   /// The line of sight (BossSight).
   bool IsBlockWallWhithPlayer() const;
-  /// A random patrol point other than the last one (the first target is never point 0); null,
+  /// A random patrol point other than the last one (the first target is never point 0, nor the
+  /// point the boss starts on); null,
   /// with nothing changed, when the list has fewer than two points.
   Transform* NextPointChase();
   /// Starts the chase delay (BossCombat).
@@ -153,6 +157,7 @@ class BossBase : public MapBoss, public BossTuning {
   Vector3 currenScale{1, 1, 1};
   Ref<PlayerManager> playerManager;
   bool connected_ = false;
+  Connections heard_;  // its health and its agent, from Start until disabled
   bool agentHeld_ = false;  // the agent was stopped by a paused run and moves again when play resumes
   // A state that ends from inside its own tick is kept until the tick has returned.
   std::vector<std::unique_ptr<IBossState>> retired_;

@@ -65,12 +65,12 @@ void PlayerCarry::Awake() { player_ = GetComponent<PlayerManager>(); }
 
 void PlayerCarry::OnEnable() {
   if (actionTrigger) {
-    contacts_ += actionTrigger->OnTriggerEnter.Add(this, &PlayerCarry::TriggerEnterSorting);
-    contacts_ += actionTrigger->OnTriggerExit.Add(this, &PlayerCarry::TriggerExitSorting);
+    trigger_ += actionTrigger->OnTriggerEnter.Add(this, &PlayerCarry::TriggerEnterSorting);
+    trigger_ += actionTrigger->OnTriggerExit.Add(this, &PlayerCarry::TriggerExitSorting);
   }
 }
 
-void PlayerCarry::OnDisable() { contacts_.Clear(); }
+void PlayerCarry::OnDisable() { trigger_.Clear(); }
 
 ItemInGame* PlayerCarry::HeldWeapon() const {
   ItemInGame* first = !itemPick.empty() ? itemPick.front().get() : nullptr;

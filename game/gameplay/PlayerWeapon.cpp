@@ -5,10 +5,10 @@
 #include "game/core/HealthManager.h"
 
 void PlayerWeapon::OnEnable() {
-  if (actionTrigger) contact_ = actionTrigger->OnTriggerEnter.Add(this, &PlayerWeapon::TriggerEnter);
+  if (actionTrigger) trigger_ = actionTrigger->OnTriggerEnter.Add(this, &PlayerWeapon::TriggerEnter);
 }
 
-void PlayerWeapon::OnDisable() { contact_.Disconnect(); }
+void PlayerWeapon::OnDisable() { trigger_.Disconnect(); }
 
 void PlayerWeapon::TriggerEnter(Collider2D* other) {
   if (!other || !other->CompareTag("boss")) return;

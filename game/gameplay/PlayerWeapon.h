@@ -21,5 +21,5 @@ class PlayerWeapon : public Component {
 
  private:
   int damagePlayer = 1;
-  Connection contact_;  // the hitbox's, while enabled
+  ScopedConnection trigger_;  // to the action trigger while enabled
 };

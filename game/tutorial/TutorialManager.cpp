@@ -118,8 +118,7 @@ void TutorialManager::OnEnable() {
     hasStep_ = false;
     nextText_.reset();
     SetTutorialActive(true);
-    EndStepAction.Remove(this, &TutorialManager::EndStep);
-    EndStepAction.Add(this, &TutorialManager::EndStep);
+    endStep_ = EndStepAction.Add(this, &TutorialManager::EndStep);  // ends the one before
     Listen(true);
     Show(lightMap.get(), false);
     Show(lightMap2.get(), false);
@@ -138,7 +137,7 @@ void TutorialManager::OnEnable() {
 
 void TutorialManager::OnDisable() {
   SetTutorialActive(false);
-  EndStepAction.Remove(this, &TutorialManager::EndStep);
+  endStep_.Disconnect();
   Listen(false);
   // A step waiting to open (or the finish) belongs to the run that just ended.
   CancelInvoke();
@@ -280,7 +279,7 @@ void TutorialManager::AbandonTutorial(const std::string& why) {
   LogError("TutorialManager: " + why + "; the map goes on as an ordinary run");
   SetTutorialActive(false);
   hasStep_ = false;
-  EndStepAction.Remove(this, &TutorialManager::EndStep);
+  endStep_.Disconnect();
   Listen(false);
   CancelInvoke();
   StopAllCoroutines();

@@ -138,5 +138,6 @@ class TutorialManager : public Singleton<TutorialManager> {
   Coroutine corouTargetArrow_;  // one steering routine at a time
   Ref<ItemInGame> itemTargetPick;
   float timeEndLastStep_ = 0;
-  Connections heard_;  // the joystick and the player, listened to while the tutorial runs
+  Connections heard_;         // to the joystick and the player
+  ScopedConnection endStep_;  // EndStep on EndStepAction while a tutorial runs
 };

@@ -55,10 +55,12 @@ class UiHome : public Component {
   /// The card of a map; null when none shows it.
   ItemHome* Entry(int idMap) const;
 
+  /// Shows the record's balance (a purchase in a popup over the screen changes it).
+  void WriteCoin();
+
   void DumpState(nlohmann::json& out) const override;
 
  private:
-  void WriteCoin();
   UiKit::FootLift footLift_{true};
   Ref<GameObject> hint_;
 };

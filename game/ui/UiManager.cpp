@@ -21,6 +21,7 @@
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpWin.h"
+#include "game/ui/PopupSkinShop.h"
 #include "game/ui/ScreenAds.h"
 #include "game/ui/UIDoor.h"
 #include "game/ui/UiHome.h"
@@ -67,6 +68,7 @@ UiManager* UiManager::Create(Transform* parent, const std::string& storePage) {
   ui->revive = PopUpRevive::Build(c);
   ui->lose = PopUpLose::Build(c);
   ui->win = PopUpWin::Build(c);
+  ui->skinShop = PopupSkinShop::Build(c, GameData::Loaded() ? GameData::Content().skins : SkinPoolSO{});
   ui->comingSoon = BuildComingSoon(c);
   return ui;
 }
@@ -112,8 +114,7 @@ void UiManager::OpenBreakTIme() {
 }
 void UiManager::OpenskinShop() {
   Log("UiManager: OpenskinShop");
-  // The skin shop is not in the game yet.
-  OpenComingSoon();
+  if (skinShop) skinShop->Initialize();
 }
 void UiManager::OpenComingSoon() {
   Log("UiManager: OpenComingSoon");

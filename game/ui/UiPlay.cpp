@@ -230,29 +230,29 @@ void UiPlay::Bind() {
   RunState* run = map ? map->Run() : nullptr;
   PlayerManager* player = gm ? gm->Player() : nullptr;
   // Each listener once: Init runs at every start of a run, also on the same map.
-  subs_.Clear();
+  heard_.Clear();
   run_ = run;
   player_ = player;
   if (run) {
-    subs_ += run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
-    subs_ += run->OnWinDue.Add(this, &UiPlay::DelayWin);
-    subs_ += run->OnLost.Add(this, &UiPlay::OnLost);
-    subs_ += run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
+    heard_ += run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
+    heard_ += run->OnWinDue.Add(this, &UiPlay::DelayWin);
+    heard_ += run->OnLost.Add(this, &UiPlay::OnLost);
+    heard_ += run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
   }
   if (player) {
-    subs_ += player->OnActionChanged.Add(this, &UiPlay::ShowAction);
-    subs_ += player->OnActionLight.Add(this, &UiPlay::FadeAction);
-    subs_ += player->OnActionRefused.Add(this, &UiPlay::FlashAction);
-    subs_ += player->OnRevived.Add(this, &UiPlay::InitRevive);
+    heard_ += player->OnActionChanged.Add(this, &UiPlay::ShowAction);
+    heard_ += player->OnActionLight.Add(this, &UiPlay::FadeAction);
+    heard_ += player->OnActionRefused.Add(this, &UiPlay::FlashAction);
+    heard_ += player->OnRevived.Add(this, &UiPlay::InitRevive);
     if (PlayerCombat* c = player->combat.get()) {
-      subs_ += c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
-      subs_ += c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
-      subs_ += c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
-      subs_ += c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
+      heard_ += c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
+      heard_ += c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
+      heard_ += c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
+      heard_ += c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
     }
     if (HealthManager* h = player->healthManager.get()) {
-      subs_ += h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
-      subs_ += h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
+      heard_ += h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
+      heard_ += h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
     }
   }
 }

@@ -139,7 +139,7 @@ class UiPlay : public Component {
   void ShowHealth(float health);
   Ref<RunState> run_;
   Ref<PlayerManager> player_;
-  Connections subs_;  // what Bind listens to now
+  Connections heard_;  // to the run and the player bound last
   float shownHealth_ = 100;  // what the health text counted to last
   // The figures of the run drawn last, which the state dump reports once its map has gone.
   struct Shown {

@@ -126,6 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                              "expect game.map.items[0].isSell == false\n"
                                                              "expect game.map.bosses[0].started == true\n",
                                  0},
+                      // The bot plays and the script watches it: the music it heard, the run under way.
+                      ScriptCase{"watching_the_bot", {"--autoplay"}, "wait 4\n"
+                                                                    "expect game.eStateScene == \"ScenePlay\"\n"
+                                                                    "expect objects[\"AudioManager\"].components.AudioManager.playedNames "
+                                                                    "contains \"Bgm\"\n",
+                                 0},
                       ScriptCase{"failed_expect", {"--map", "1"}, "wait 0.1\nexpect game.indexMap == 5\n", 1}),
     [](const auto& info) { return std::string(info.param.label); });
 

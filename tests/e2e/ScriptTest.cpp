@@ -70,6 +70,20 @@ TEST_F(ScriptFixture, AFailedExpectationStopsTheScriptWithItsLineAndTheActualVal
   EXPECT_NE(Run("expect objects.Missing.active == true\n").find("no field 'Missing'"), std::string::npos);
 }
 
+// screenshot, dump and expect take no frame: a run of them sees one state, and the frames of a
+// script are the frames its waits and input ask for.
+TEST_F(ScriptFixture, LooksTakeNoFrame) {
+  const TempDir dir("looks");
+  auto file = [&](const char* name) { return (dir / name).string(); };
+  ASSERT_EQ(Run("frames 5\ndump " + file("a.json") + "\nexpect test.clicks == 0\nscreenshot " + file("s.png") + "\ndump " +
+                file("b.json") + "\nframes 1\ndump " + file("c.json") + "\n"),
+            "");
+  auto a = JsonUtil::ParseFile(file("a.json")), b = JsonUtil::ParseFile(file("b.json")), c = JsonUtil::ParseFile(file("c.json"));
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ((*b)["frame"], (*a)["frame"]);
+  EXPECT_EQ((*c)["frame"].get<long long>(), (*a)["frame"].get<long long>() + 1);
+}
+
 TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
   struct Case {
     const char* text;
@@ -90,6 +104,20 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
   }
 }
 
+// While the bot plays, a script watches: a hand's command is refused before the run, with its line.
+TEST(ScriptParse, AWatchingScriptRefusesInputButLooksAndWaits) {
+  ScriptRunner r;
+  r.watchOnly = true;
+  std::string err;
+  EXPECT_TRUE(r.Parse("wait 1\nframes 2\noffline\ndump d.json\nscreenshot s.png\nexpect frame > 1\nlog hi\n", "w", err)) << err;
+  for (const char* hand : {"tap 1,1", "press 1,1", "drag 1,1 2,2 1", "down 1,1", "move 1,1", "up 1,1", "key P", "type x", "ad close"}) {
+    EXPECT_FALSE(r.Parse(std::string("wait 1\n") + hand + "\n", "w", err)) << hand;
+    EXPECT_EQ(err.rfind("w:2: '", 0), 0u) << err;
+    EXPECT_NE(err.find("refused: the bot plays (--autoplay)"), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), std::string::npos) << err;
+  }
+}
+
 // The game from its home screen: a script that opens the settings popup passes; a failed
 // expectation gives exit code 1, a malformed script 2.
 TEST(LootrunScriptRun, AHomeScreenScriptPassesAndAFailedExpectGivesExitCodeOne) {
@@ -99,9 +127,9 @@ TEST(LootrunScriptRun, AHomeScreenScriptPassesAndAFailedExpectGivesExitCodeOne) 
     std::ofstream((dir / "s.script").string()) << script;
     std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
                 dump = (dir / "end.json").string();
-    const char* argv[] = {"lootrun", "--headless", "--seed", "1", "--save-dir", save.c_str(), "--script", s.c_str(),
-                          "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
-    return LootrunMain(12, argv);
+    const char* argv[] = {"lootrun", "--headless", "--seed", "1", "--scene", "GamePlay", "--save-dir", save.c_str(), "--script",
+                          s.c_str(), "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
+    return LootrunMain(14, argv);
   };
   EXPECT_EQ(run("wait 0.5\ntap Canvas/UiHome/BtnSetting\nwait 1\nexpect game.popups contains PopUpSettngAndPause\n"), 0);
   EXPECT_TRUE(fs::exists(dir / "end.png"));

@@ -68,7 +68,8 @@ TEST_F(PlayRun, WalkPickUpAndSellOnMapOne) {
               << "expect game.map.items[" << best << "].isSell == true\n"
               << "expect objects[\"Canvas/UiPlay\"].components.UiPlay.coinCurrent == " << loot.coin << "\n"
               << "expect objects[\"Canvas/UiPlay\"].components.UiPlay.txtCoinPlayer == \"" << loot.coin << "/<color=green>"
-              << entry->coinNeed << "</color>\"\n";
+              << entry->coinNeed << "</color>\"\n"
+              << "expect objects[\"AudioManager\"].components.AudioManager.playedNames contains \"ItemSell\"\n";
   std::vector<std::string> args = Script(walk.script.str());
   args.insert(args.end(), {"--map", "1"});
   // The fixed seed matters: some seeds put an app-open ad over the game in the middle of the walk.

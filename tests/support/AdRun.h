@@ -40,6 +40,7 @@ struct AdRun : ::testing::Test {
   TempDir dir{"adflows"};
   PrefsStore prefs;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Platform> platform;
   GameManager* gm = nullptr;
@@ -55,7 +56,6 @@ struct AdRun : ::testing::Test {
     prefs.SetInt(Mng::kPrefOpenGame, 1);  // the first win has been left: interstitials may show
     prefs.SetInt("OpenGame", 2);          // not the first launch: no consent form
     Prefs::Use(&prefs);
-    Clock::Set(&clock);
     Application::persistentDataPath() = dir.path().string();
     std::string why;
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
@@ -75,7 +75,6 @@ struct AdRun : ::testing::Test {
     engine.reset();
     AdsSetup::Reset();
     GameData::Reset();
-    Clock::Set(nullptr);
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
   }

@@ -198,6 +198,36 @@ TEST(PathAgent, ImmediateSearchAndStandingStill) {
   EXPECT_EQ(w.ai->path().back(), (Vector2{2.5f, 6.5f}));
 }
 
+// A boss drawn a patrol point it stands on: a new target at the agent's own spot is an arrival at
+// once, and the periodic searches for that target while it stands there are not new arrivals.
+TEST(PathAgent, ANewTargetWhereItStandsIsReachedAtOnceAndOnlyOnce) {
+  Engine e;
+  Map();
+  Walker w = MakeWalker({2.5f, 2.5f}, nullptr);
+  w.ai->repathRate = 0.1f;
+  int reached = 0;
+  w.ai->onTargetReached.Add([&] { ++reached; });
+  auto* setter = w.go->GetComponent<AIDestinationSetter>();
+  setter->SetTarget(&w.go->transform());
+  w.ai->SearchPath();
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 30.f);
+  ASSERT_EQ(reached, 1);
+  auto* point = GameObject::Create("point");
+  point->transform().localPosition = {2.5f, 2.5f};
+  setter->SetTarget(&point->transform());
+  w.ai->SearchPath();
+  e.Tick(1 / 30.f);
+  EXPECT_EQ(reached, 2);
+  EXPECT_TRUE(w.ai->reachedEndOfPath());
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 30.f);
+  EXPECT_EQ(reached, 2);
+  setter->SetTarget(&w.go->transform());  // and back to its own transform: new again
+  w.ai->SearchPath();
+  for (int i = 0; i < 30; ++i) e.Tick(1 / 30.f);
+  EXPECT_EQ(reached, 3);
+  EXPECT_FLOAT_EQ(w.go->transform().position().x, 2.5f);
+}
+
 TEST(PathAgent, NoGraphMeansNoMovement) {
   Engine e;
   LogCapture log;

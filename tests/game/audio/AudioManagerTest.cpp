@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/audio/AudioDevice.h"
@@ -90,6 +91,33 @@ TEST_F(Audio, ChaseLoopsStartAndStop) {
   EXPECT_FALSE(a->sfxSourceFrog->isPlaying());
   EXPECT_TRUE(a->sfxSourceReaper->isPlaying());
   EXPECT_FALSE(a->sfxSourceGhost->isPlaying());
+}
+
+// The dump's record of what started: the music, effects and loops by name and game time, the
+// newest 64 in order; a name without a clip never started and is not there.
+TEST_F(Audio, TheDumpKeepsTheLast64SoundsStartedWithTheirGameTimes) {
+  AudioManager* a = Make();
+  a->PlaySfx("nothing by this name");
+  a->PlaySoundGhost(true);
+  a->PlaySoundGhost(false);
+  engine.Tick(0.5f);
+  a->PlaySfx(AudioManager::SFX_ITEMSELL);
+  nlohmann::json d;
+  a->DumpState(d);
+  ASSERT_EQ(d["played"].size(), 3u);
+  EXPECT_EQ(d["played"][0]["name"], "Bgm");  // the music starts with the first frame
+  EXPECT_EQ(d["played"][0]["kind"], "music");
+  EXPECT_NEAR(d["played"][0]["time"].get<double>(), 1 / 60.0, 1e-6);
+  EXPECT_EQ(d["played"][1]["name"], "ghost_move");
+  EXPECT_EQ(d["played"][1]["kind"], "loop");
+  EXPECT_EQ(d["played"][2]["kind"], "sfx");
+  EXPECT_NEAR(d["played"][2]["time"].get<double>(), 1 / 60.0 + 0.5, 1e-6);
+  EXPECT_EQ(d["playedNames"], (nlohmann::json{"Bgm", "ghost_move", "ItemSell"}));
+  for (int i = 0; i < 70; ++i) a->PlaySfx(i % 2 ? AudioManager::SFX_ERROR : AudioManager::SFX_DROP);
+  a->DumpState(d);
+  ASSERT_EQ(d["played"].size(), AudioManager::kPlayedKept);
+  EXPECT_EQ(d["playedNames"].front(), "Drop");  // the 7th of the 70
+  EXPECT_EQ(d["playedNames"].back(), "Error");
 }
 
 TEST_F(Audio, EveryEffectNameHasItsClip) {

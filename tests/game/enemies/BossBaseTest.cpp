@@ -41,6 +41,21 @@ TEST_F(BossPatrol, TheFirstTargetIsNeverPointZeroAndTwoPointsAlternate) {
   EXPECT_EQ(seen, (std::vector<int>{1, 0, 1, 0}));
 }
 
+TEST_F(BossPatrol, ABossStartingOnAPatrolPointWalksToAnotherFirst) {
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    Random::InitState(seed);
+    MapFile m = TestMap(TypeBoss::FROG);
+    m.bosses[0].timeIdle = 0.2f;
+    m.bosses[0].patrol = {{3, 2}, Vector2(kBossAt), {6, 4}};  // it stands on point 1
+    Play(m);
+    Seconds(0.4f);
+    ASSERT_EQ(boss->TypeStateBoss(), SB::PATROL) << "seed " << seed;
+    EXPECT_NE(boss->CurrPointChase(), 1) << "seed " << seed;
+    Seconds(0.5f);
+    EXPECT_GT((Vector2(boss->transform().position()) - Vector2(kBossAt)).magnitude(), 0.5f) << "seed " << seed;
+  }
+}
+
 TEST_F(BossPatrol, WalksToItsPointAndIdlesThere) {
   MapFile m = TestMap(TypeBoss::FROG);
   m.bosses[0].timeIdle = 0.2f;
@@ -166,6 +181,18 @@ TEST_F(BossHealth, DeathLeavesOneGiftWorthItsCoinsWhereTheBossFell) {
   EXPECT_TRUE(Vector2(gifts[0]->transform().position()) == Vector2(5, 5));
   Seconds(1);
   EXPECT_EQ(boss->TypeStateBoss(), SB::DIE);
+}
+
+// Switched off, a boss ends its listeners and does not make them again when switched back on.
+TEST_F(BossHealth, ABossSwitchedOffOnceStaysDeafToItsHealth) {
+  Play(TypeBoss::FROG);
+  Tick();
+  boss->gameObject()->SetActive(false);
+  boss->gameObject()->SetActive(true);
+  Tick();
+  boss->healthManager->TakeDamage(1000);
+  EXPECT_TRUE(boss->gameObject()->activeSelf());
+  EXPECT_NE(boss->TypeStateBoss(), SB::DIE);
 }
 
 TEST_F(BossHealth, TheSpaceKeyHurtsEveryRunningBossButNotWhilePaused) {
