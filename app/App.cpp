@@ -84,6 +84,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   // The parser reads an empty text as 0: `--map ''` would start map 0 instead of being refused.
   const CLI::Validator given([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); }, "VALUE");
   cli.add_flag("--headless", o.headless, "Run without a window");
+  cli.add_option("--renderer", o.renderer, "What draws the window: auto (accelerated where the machine has it), accelerated or software")
+      ->check(CLI::IsMember({"auto", "accelerated", "software"}));
   cli.add_option("--frames", frames.text, "Number of frames to run, then exit")->check(given);
   cli.add_option("--seconds", seconds, "Seconds of game time to run, then exit")->check(given);
   cli.add_option("--dt", o.dt, "Seconds per frame of a fixed-step run (default 1/60)")->check(given);
@@ -221,7 +223,7 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "lootrun: --map %d: %s\n", *o.map, why.c_str());
         rc = 2;
       } else {
-        AutoPlay bot({o.autoplayRuns, o.shots});
+        AutoPlay bot({o.autoplayRuns, o.shots, o.autoplayEveryMap});
         rc = RunFrames(engine, platform, o, o.script.empty() ? nullptr : &script, o.autoplay ? &bot : nullptr);
         Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
       }

@@ -2,14 +2,18 @@
 // The --autoplay bot: it plays the game as a person would, through the same input path as a finger
 // (joystick drags, taps on buttons and cards), reading only what the screen shows a player.
 //
-//   home screen   starts the newest open map (so one run plays the maps in order)
+//   home screen   starts the newest open map (so one run plays the maps in order), or with everyMap
+//                 the open maps in turn
 //   popups        presses continue: play on the booster popup, revive, continue, tap to continue,
 //                 resume; closes full-screen ads once they let it
 //   the tutorial  reads each text, then taps the button the tutorial's arrow points at or walks to
 //                 the spot on the map its arrow stands over
 //   a run         follows the guide arrow to loot, picks it up (a cart first when the map has one),
 //                 carries it to the receiver, and hides from or keeps away from a boss that comes
-//                 close; walks around walls along the map's path grid
+//                 close; walks around walls along the map's path grid; steps past an item whose
+//                 pick-up a nearer hiding spot takes from the button; leaves a run for home after
+//                 ten minutes. A boss that stays by its
+//                 hiding spot (a waiting duck never leaves a hidden player) is run from after a while
 //
 // With a shots folder it writes one screenshot of each moment worth showing, the first time it
 // happens: home.png, booster.png, play.png, door.png, win.png.
@@ -30,6 +34,9 @@ class Button;
 struct AutoPlayOptions {
   int runs = 0;        ///< quit after this many runs have ended back home; 0 plays on
   std::string shots;   ///< folder of the screenshots; empty for none
+  /// Play the open maps in turn, the one after the map played last, instead of the newest (a long
+  /// run from a record with every map open then plays every map, whatever it wins).
+  bool everyMap = false;
 };
 
 class AutoPlay {
@@ -65,8 +72,9 @@ class AutoPlay {
   void Shot(Platform& p, const std::string& name);
 
   AutoPlayOptions o_;
-  int tapPhase_ = 0;  // 1: pressed, release next frame
-  Vector2 tapAt_;
+  int tapPhase_ = 0;  // 1: pressed, release next frame; 2: dragging from dragFrom_ to tapAt_
+  Vector2 tapAt_, dragFrom_;
+  int dragFrame_ = 0;
   bool steering_ = false;
   Vector2 stickBase_;
   float wait_ = 0;           // seconds before the next decision on a screen
@@ -77,6 +85,12 @@ class AutoPlay {
   float stuckFor_ = 0, unstickFor_ = 0;
   Vector2 unstickDir_;
   float hiddenFor_ = 0;
+  float standFor_ = 0;   // seconds the nearest boss has stood still
+  float noHideFor_ = 0;  // seconds before it takes a hiding spot again, after leaving one it waited out
+  int lastMap_ = -1;     // the map it started last
+  float runFor_ = 0;      // seconds of play in this run
+  bool givingUp_ = false; // the pause popup was opened to leave the run
+  float pickBlocked_ = 0; // seconds the item it came for has been in reach while the button offered else
   std::string readText_;  // the tutorial's text as last seen
   float readFor_ = 0;     // seconds it has stood still
   bool fleeing_ = false;

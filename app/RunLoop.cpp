@@ -39,6 +39,10 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   PlatformOptions p;
   p.window = !o.headless;
   p.title = Application::productName;
+  p.drawEveryFrame = o.drawEvery == 1;
+  p.renderer = o.renderer == "software" ? RendererChoice::Software
+               : o.renderer == "accelerated" ? RendererChoice::Accelerated
+                                             : RendererChoice::Auto;
   return p;
 }
 
@@ -89,7 +93,16 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
       if (s + 1 < steps) platform.render().SkipFrame();  // a real frame shows its last step
       if (script) script->BeforeTick(platform, dt);
       if (bot) bot->BeforeTick(platform, dt);
-      engine.Tick(dt);
+      if (o.drawEvery > 1 && ran % o.drawEvery == 0) platform.render().RequestFrame();
+      if (o.afterFrame) {
+        const int drawn = platform.render().framesDrawn();
+        const uint64_t before = SDL_GetPerformanceCounter();
+        engine.Tick(dt);
+        o.afterFrame(static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency()),
+                     platform.render().framesDrawn() != drawn);
+      } else {
+        engine.Tick(dt);
+      }
       ++ran;
       if (bot) bot->AfterTick(platform);
       if (script) {

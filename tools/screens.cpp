@@ -1,7 +1,8 @@
 // Writes a PNG of every screen and popup of the game at one screen size, with the sandbox's ads as
-// a player sees them (the banner, the MREC of the popups; seed 1): the home screen, settings,
-// rating, coming soon, the booster popup, play, pause, break time, the revive offer, the lose door
-// and popup, the win door and popup. A quick look at the layouts on a phone's shape (wide and
+// a player sees them (the banner, the MREC of the popups; seed 1): the home screen, the skin shop,
+// the offline layer, settings, rating, coming soon, the booster popup, play, pause, break time, the
+// revive offer, the lose door and popup, the win door and popup; then the loading screen of a
+// fresh start, bare and with the start-up ads over it. A quick look at the layouts on a phone's shape (wide and
 // 4:3 screens too).
 //
 //   screens OUT_DIR [WIDTH HEIGHT]     (default 1280 720)
@@ -17,6 +18,7 @@
 #include "engine/backend/Platform.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/Engine.h"
 #include "game/ads/AdsSetup.h"
@@ -29,6 +31,8 @@
 #include "game/scenes/GameScenes.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/ItemHome.h"
+#include "game/ui/LoadScene.h"
+#include "game/ui/PopupSkinShop.h"
 #include "game/ui/PopUpBooster.h"
 #include "game/ui/PopUpBreakTime.h"
 #include "game/ui/PopUpLose.h"
@@ -76,7 +80,7 @@ int main(int argc, char** argv) {
     Engine engine;
     Platform platform(engine, po);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
-    engine.LoadScene("GamePlay");
+    engine.RegisterScene(LoadScene::kSceneName, BuildLoadScene);
     auto run = [&](float s) {
       for (int i = 0; i < static_cast<int>(s * 60); ++i) engine.Tick(1.f / 60.f);
     };
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
       std::string f = (out / (std::string(name) + ".png")).string();
       if (!platform.render().SaveScreenshot(f)) rc = 1;
     };
+    engine.LoadScene("GamePlay");
     GameManager* gm = GameManager::ins();
     UiManager* ui = gm->ui.get();
     gm->dataGame->UpdateCoin(240, true);
@@ -95,6 +100,16 @@ int main(int argc, char** argv) {
     for (auto& e : ui->home->listItemHome) e->UpdateUI();
     run(0.1f);
     shot("home");
+    ui->OpenskinShop();
+    run(1.2f);
+    shot("shop");
+    ui->skinShop->Close();
+    run(0.5f);
+    Application::SetReachabilityOverride(NetworkReachability::NotReachable);
+    run(1.6f);
+    shot("offline");
+    Application::SetReachabilityOverride(std::nullopt);
+    run(1.1f);
     // The end of the list: the locked maps and the one coming soon.
     if (!ui->home->listItemHome.empty()) ui->home->ScrollToV2(&ui->home->listItemHome.back()->transform());
     run(0.1f);
@@ -199,6 +214,21 @@ int main(int argc, char** argv) {
       for (int guard = 0; tm && tm->tutorialActive && tm->Step() < 8 && guard < 60; ++guard) run(0.5f);
       run(4);
       shot("tutorial_clear");
+    }
+    engine.Clear();
+  }
+  // The app's start on its own: the loading bar before the consent form, then with whatever the
+  // start-up ads put over it.
+  {
+    Engine engine;
+    Platform platform(engine, po);
+    engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    engine.RegisterScene(LoadScene::kSceneName, BuildLoadScene);
+    LoadScene::NewLaunch();
+    engine.LoadScene(LoadScene::kSceneName);
+    for (auto [seconds, name] : {std::pair{0.8f, "loading"}, std::pair{4.5f, "loading_ad"}}) {
+      for (int i = 0; i < static_cast<int>(seconds * 60); ++i) engine.Tick(1.f / 60.f);
+      if (!platform.render().SaveScreenshot((out / (std::string(name) + ".png")).string())) rc = 1;
     }
     engine.Clear();
   }

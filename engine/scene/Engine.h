@@ -175,6 +175,7 @@ class Engine {
   void CallDisable(Component* c);
   void RunStarts();
   void ForgetPendingStart(Component* c);
+  void Unregister(Component* c);  // out of the registry and the walks (compacted at the frame's end)
   void DestroyNow(GameObject* go);
   void DestroyRoots(Scene* s);
   void DestroyComponentNow(Component* c);
@@ -203,6 +204,10 @@ class Engine {
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
 
   std::vector<Component*> components_;
+  // The components with an Update, and those with a LateUpdate, in creation order (nulls where
+  // some were destroyed, until the frame's end): what the frame walks.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;

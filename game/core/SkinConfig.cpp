@@ -15,26 +15,17 @@ const SkinConfig* SkinPoolSO::GetSkinConfig(const std::string& skinName) const {
 }
 
 namespace {
-// A text that must be there and not be empty.
-bool NonEmptyText(const JsonReader& r, const char* key, std::string& out) {
-  const Json* v = r.Find(key);
-  if (!v || !v->is_string() || v->get<std::string>().empty()) return r.Fail(key, "must be a text that is not empty");
-  out = v->get<std::string>();
-  return true;
-}
-
-bool Selection(const JsonReader& r, TweenAnimationConfig& out) {
+// The catalogue reports its first failure only: each step stops at it.
+bool Selection(const JsonReader& r, TweenAnimationConfig& out, const JsonErrors& errors) {
   if (!r.OnlyKeys({"duration", "endValue", "curve"})) return false;
-  // The typed reads say whether they read a value: an absent one keeps its default.
-  if ((r.Has("duration") && !r.Number("duration", out.duration, 0.01, 10, false, "must be a number from 0.01 to 10")) ||
-      (r.Has("endValue") && !r.Number("endValue", out.endValue, 0, 10, false, "must be a number from 0 to 10")))
-    return false;
-  const Json* c = r.Find("curve");
-  if (!c) return true;
-  if (!c->is_array() || c->size() < 2 || c->size() > 32) return r.Fail("curve", "must be a list of 2 to 32 keys [time, value]");
+  r.Number("duration", out.duration, 0.01, 10, false, "must be a number from 0.01 to 10");
+  if (errors.ok()) r.Number("endValue", out.endValue, 0, 10, false, "must be a number from 0 to 10");
+  if (!errors.ok() || !r.Has("curve")) return errors.ok();
+  const Json& c = *r.Find("curve");
+  if (!c.is_array() || c.size() < 2 || c.size() > 32) return r.Fail("curve", "must be a list of 2 to 32 keys [time, value]");
   std::vector<AnimationCurve::Key> keys;
-  for (size_t i = 0; i < c->size(); ++i) {
-    const Json& k = (*c)[i];
+  for (size_t i = 0; i < c.size(); ++i) {
+    const Json& k = c[i];
     const std::string field = "curve[" + std::to_string(i) + "]";
     if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !k[1].is_number()) return r.Fail(field, "must be [time, value]");
     const double t = k[0].get<double>(), v = k[1].get<double>();
@@ -48,37 +39,24 @@ bool Selection(const JsonReader& r, TweenAnimationConfig& out) {
   return true;
 }
 
-std::optional<SkinConfig> Entry(const JsonReader& e, const SkeletonDataAsset& rig, std::set<std::string>& seen) {
-  if (!e.OnlyKeys({"skinName", "skinSprite", "price", "isClaimedByAds"})) return std::nullopt;
-  SkinConfig c;
-  if (!e.Has("skinName")) {
-    e.Fail("skinName", "missing");
-    return std::nullopt;
+bool Skin(const JsonReader& e, const SkeletonDataAsset& rig, const JsonErrors& errors, SkinConfig& c) {
+  if (!e.OnlyKeys({"skinName", "skinSprite", "price", "isClaimedByAds"})) return false;
+  const Json* name = e.Find("skinName");
+  if (!name) return e.Fail("skinName", "missing");
+  if (!name->is_string() || name->get<std::string>().empty()) return e.Fail("skinName", "must be a text that is not empty");
+  c.skinName = name->get<std::string>();
+  if (!rig || !rig->FindSkin(c.skinName)) return e.Fail("skinName", "the player's rig has no skin named '" + c.skinName + "'");
+  if (const Json* icon = e.Find("skinSprite")) {
+    if (!icon->is_string() || icon->get<std::string>().empty()) return e.Fail("skinSprite", "must be a text that is not empty");
+    c.skinSprite = icon->get<std::string>();
+    if (!Sprites::IsRecipe(c.skinSprite))
+      return e.Fail("skinSprite", "no sprite recipe named '" + c.skinSprite + "' (leave it out for the skin's own icon)");
   }
-  if (!NonEmptyText(e, "skinName", c.skinName)) return std::nullopt;
-  if (!rig || !rig->FindSkin(c.skinName)) {
-    e.Fail("skinName", "the player's rig has no skin named '" + c.skinName + "'");
-    return std::nullopt;
-  }
-  if (!seen.insert(c.skinName).second) {
-    e.Fail("skinName", "'" + c.skinName + "' is listed twice");
-    return std::nullopt;
-  }
-  if (e.Has("skinSprite")) {
-    if (!NonEmptyText(e, "skinSprite", c.skinSprite)) return std::nullopt;
-    if (!Sprites::IsRecipe(c.skinSprite)) {
-      e.Fail("skinSprite", "no sprite recipe named '" + c.skinSprite + "' (leave it out for the skin's own icon)");
-      return std::nullopt;
-    }
-  }
-  if (e.Has("isClaimedByAds") && !e.Bool("isClaimedByAds", c.isClaimedByAds)) return std::nullopt;
-  if (e.Has("price")) {
-    if (!e.Integer("price", c.price, 0, 100000000, false, "must be a whole number from 0 to 100000000")) return std::nullopt;
-  } else if (!c.isClaimedByAds) {
-    e.Fail("price", "missing (a skin is bought with coins unless isClaimedByAds is true)");
-    return std::nullopt;
-  }
-  return c;
+  e.Bool("isClaimedByAds", c.isClaimedByAds);
+  if (!errors.ok()) return false;
+  if (e.Has("price")) return e.Integer("price", c.price, 0, 100000000, false, "must be a whole number from 0 to 100000000");
+  if (!c.isClaimedByAds) return e.Fail("price", "missing (a skin is bought with coins unless isClaimedByAds is true)");
+  return true;
 }
 }  // namespace
 
@@ -86,15 +64,17 @@ std::optional<SkinPoolSO> SkinPoolSO::FromJson(const Json& doc, const std::strin
                                                std::string& error) {
   JsonErrors errors(JsonErrors::Keep::First);
   const JsonReader r(doc, file, errors);
-  auto pool = [&]() -> std::optional<SkinPoolSO> {
-    SkinPoolSO pool;
-    pool.skeletonAsset = rig;
-    if (!doc.is_object()) {
-      r.Fail("skins", "must be a list of skins");
-      return std::nullopt;
-    }
+  SkinPoolSO pool;
+  pool.skeletonAsset = rig;
+  if (!doc.is_object()) {
+    r.Fail("skins", "must be a list of skins");
+    errors.Report(error);
+    return std::nullopt;
+  }
+  auto done = [&]() -> std::optional<SkinPoolSO> {
     if (!r.OnlyKeys({"skins", "selection"})) return std::nullopt;
-    if (const Json* sel = r.Find("selection"); sel && !Selection(r.Child(*sel, "selection"), pool.selection)) return std::nullopt;
+    if (const Json* sel = r.Find("selection"); sel && !Selection(r.Child(*sel, "selection"), pool.selection, errors))
+      return std::nullopt;
     const Json* list = r.Find("skins");
     if (!list || !list->is_array()) {
       r.Fail("skins", "must be a list of skins");
@@ -106,12 +86,19 @@ std::optional<SkinPoolSO> SkinPoolSO::FromJson(const Json& doc, const std::strin
     }
     std::set<std::string> seen;
     for (size_t i = 0; i < list->size(); ++i) {
-      auto c = Entry(r.Child((*list)[i], "skins[" + std::to_string(i) + "]"), rig, seen);
-      if (!c) return std::nullopt;
-      pool.skinConfigs.push_back(std::move(*c));
+      const std::string field = "skins[" + std::to_string(i) + "]";
+      const JsonReader e = r.Child((*list)[i], field);
+      SkinConfig c;
+      if (!errors.ok() || !Skin(e, rig, errors, c)) return std::nullopt;
+      if (!seen.insert(c.skinName).second) {
+        e.Fail("skinName", "'" + c.skinName + "' is listed twice");
+        return std::nullopt;
+      }
+      pool.skinConfigs.push_back(std::move(c));
     }
     return pool;
-  }();
+  };
+  auto out = done();
   if (!errors.Report(error)) return std::nullopt;
-  return pool;
+  return out;
 }

@@ -32,8 +32,10 @@
 #include "game/gameplay/MapController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CameraController.h"
+#include "game/scenes/GuardBuilder.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/services/GameNetwork.h"
+#include "game/services/Reconnect.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AdInspector.h"
 #include "game/ui/LoadScene.h"
@@ -57,7 +59,7 @@ bool LoadSkins(const std::string& dataDir, GameContent& content, std::string& er
   const std::string file = Files::Join(dataDir, "skins.json");
   JsonErrors errors(JsonErrors::Keep::First);
   auto doc = JsonReader::LoadFile(file, ContentLoader::kMaxFileBytes, errors);
-  if (!errors.Report(error)) return false;  // a key given twice is reported with the document read
+  if (!doc || !errors.ok()) return errors.Report(error);  // a key given twice is reported with the document read
   auto pool = SkinPoolSO::FromJson(*doc, file, PlayerRig(), error);
   if (!pool) return false;
   for (SkinConfig& c : pool->skinConfigs)
@@ -152,6 +154,7 @@ void BuildLoadScene() {
   // The long-lived managers come to life here and outlive the scene; the walks wait for the
   // loading screen's end, which starts them.
   if (!Mng::ins()) AdsSetup::BuildManagers(false);
+  if (!Reconnect::isInitialized) GuardBuilder::BuildReconnect();
   LoadScene::Build();
 }
 
@@ -164,6 +167,7 @@ void BuildGamePlayScene() {
   // The long-lived ad and attribution managers, before the game manager asks for its banner: the
   // loading scene's when it ran, else (a direct start) the game scene's own.
   if (!Mng::ins()) AdsSetup::BuildManagers();
+  if (!Reconnect::isInitialized) GuardBuilder::BuildReconnect();
   AdInspector::Create();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();

@@ -1,6 +1,7 @@
 #include "game/ui/LoadScene.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -59,8 +60,9 @@ LoadScene* LoadScene::Build() {
 void LoadScene::Awake() {
   ins_ = this;
   if (!begin) {
+    // A stored count out of its range (an edited or damaged store) neither wraps nor stays below 1.
     const int launches = Prefs::GetInt(kPrefOpenGame, 0);
-    Prefs::SetInt(kPrefOpenGame, launches < 0 ? 1 : launches + 1);
+    Prefs::SetInt(kPrefOpenGame, launches < 0 ? 1 : launches == INT_MAX ? launches : launches + 1);
   }
   AdServices::SetLoadingScreen(this, [self = Ref<LoadScene>(this)] {
     if (self) self->Stop();

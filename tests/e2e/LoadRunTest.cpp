@@ -1,6 +1,10 @@
 // The app as a phone starts it, from an empty save folder: the loading screen with its bar, the
-// home screen, the tutorial from the first map's card; and the launch counter over two launches.
+// home screen, the tutorial from the first map's card; the launch counter over two launches; and
+// the offline layer of a start without a network.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "engine/platform/Prefs.h"
 #include "game/ui/LoadScene.h"
@@ -41,6 +45,27 @@ TEST_F(LoadRun, EachLaunchCountsOnce) {
     EXPECT_EQ(after.GetInt(LoadScene::kPrefOpenGame), launch);
     EXPECT_EQ(EndState()["scene"], "GamePlay") << "launch " << launch;
   }
+}
+
+TEST_F(LoadRun, StartingOfflineCoversTheLoadingScreenUntilTheNetworkComesBack) {
+  const std::string script =
+      "wait 0.9\n"
+      "expect objects[\"Reconnect/Bg\"].active == false\n"
+      "wait 0.2\n"
+      "expect objects[\"Reconnect/Bg\"].active == true\n"
+      "expect scene == \"LoadScene\"\n"
+      "wait 14\n"
+      "expect scene == \"GamePlay\"\n"
+      "expect objects[\"Reconnect/Bg\"].active == true\n"
+      "online\n"
+      "wait 1.1\n"
+      "expect objects[\"Reconnect/Bg\"].active == false\n";
+  std::vector<std::string> args = Script(script);
+  args.insert(args.end(), {"--scene", "LoadScene", "--offline"});
+  ASSERT_EQ(Run(args), 0);
+  std::ifstream in(dir / "run.log");
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Reconnect: online again"), std::string::npos);
 }
 
 }  // namespace

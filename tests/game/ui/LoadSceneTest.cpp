@@ -3,7 +3,9 @@
 // an end that comes twice or too early, the launch counter, later loads; and the decorative tweens.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <utility>
 #include <memory>
 
 #include "engine/backend/Platform.h"
@@ -200,6 +202,16 @@ TEST_F(Loading, TheLaunchCounterCountsTheFirstScreenOfEachLaunchOnly) {
   LoadScene::NewLaunch();
   Start();
   EXPECT_EQ(Prefs::GetInt(LoadScene::kPrefOpenGame), 2);
+}
+
+TEST_F(Loading, AStoredCountOutOfRangeNeitherWrapsNorStaysBelowOne) {
+  for (auto [stored, after] : {std::pair{-7, 1}, std::pair{INT_MAX, INT_MAX}}) {
+    Prefs::SetInt(LoadScene::kPrefOpenGame, stored);
+    LoadScene::NewLaunch();
+    Start();
+    EXPECT_EQ(Prefs::GetInt(LoadScene::kPrefOpenGame), after) << stored;
+    engine.Clear();
+  }
 }
 
 TEST_F(Loading, ItsTweensDieWithIt) {
