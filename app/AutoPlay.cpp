@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <queue>
@@ -22,7 +23,9 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "engine/render/Camera.h"
 #include "game/enemies/BossBase.h"
+#include "game/enemies/BossDuck.h"
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
@@ -47,10 +50,12 @@ constexpr int kTapFinger = 1, kStickFinger = 2;
 constexpr float kNear = 1.6f;          // world units: a boss this close is a danger
 constexpr float kThreat = 2.6f;        // and this close while it comes nearer
 constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
+constexpr float kWatch = 3.5f;         // world units: a boss this near the goal is waited out first
 constexpr float kReplan = 0.3f;        // seconds between path searches
-constexpr float kBerth = 3.5f;         // world units a path keeps from a boss when it can (about its sight)
+constexpr float kBerth = 4.5f;         // world units a path keeps from a boss when it can (about its sight)
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
 constexpr float kRead = 0.4f;          // seconds a tutorial text stands still before the bot acts on it
+constexpr float kLookAhead = 6.f;      // world units: where the bot heads along the guide arrow
 
 GameManager* Gm() { return GameManager::ins(); }
 UiManager* Ui() { return Gm() ? Gm()->ui.get() : nullptr; }
@@ -72,6 +77,21 @@ bool Shown(const Component* c) { return c && c->gameObject()->activeInHierarchy(
 
 bool Loot(const ItemInGame* it) { return it && it->eStateItem == EStateItem::itemCoin; }
 
+// On the screen the player looks at (with a little margin): what the bot may see.
+bool OnScreen(Vector3 world) {
+  Camera* cam = Camera::main();
+  if (!cam) return false;
+  Vector3 s = cam->WorldToScreenPoint(world);
+  const float m = 20.f;
+  return s.x >= -m && s.y >= -m && s.x <= Screen::width + m && s.y <= Screen::height + m;
+}
+
+// A boss that can hurt: a duck before its first hit only follows (its calm look says so).
+bool Harmful(const MapBoss* b) {
+  const auto* duck = dynamic_cast<const BossDuck*>(b);
+  return !duck || duck->Phase2();
+}
+
 // The straight walk from a to b stays on walkable cells of the grid.
 bool Clear(const GridGraph& g, Vector2 a, Vector2 b) {
   float len = (b - a).magnitude();
@@ -84,6 +104,14 @@ bool Clear(const GridGraph& g, Vector2 a, Vector2 b) {
   return true;
 }
 }  // namespace
+
+double AutoPlay::Now() { return Time::time; }
+
+void AutoPlay::Forget() {
+  seen_.clear();
+  skipUntil_.clear();
+  target_ = nullptr;
+}
 
 void AutoPlay::Say(const std::string& what) {
   if (what == doing_) return;
@@ -120,6 +148,14 @@ void AutoPlay::Steer(Platform& p, Vector2 dir) {
     return;
   }
   p.scripted()->Move(stickBase_ + dir * kStickReach, kStickFinger);
+  // The handle stays at rest when the press went to something drawn over the stick (a screen
+  // that was still closing): lift the finger and press again.
+  JoystickManager* stick = JoystickManager::ins();
+  deadStick_ = stick && stick->joystickVec2.magnitude() < 1e-3f ? deadStick_ + Time::deltaTime : 0;
+  if (deadStick_ > 0.3f) {
+    StopSteering(p);
+    deadStick_ = 0;
+  }
 }
 
 void AutoPlay::StopSteering(Platform& p) {
@@ -188,9 +224,13 @@ bool AutoPlay::Popups(Platform& p) {
     Say("on a break");
     return true;  // it resumes by itself
   }
-  for (PopUpBase* other : {static_cast<PopUpBase*>(ui->rating.get()), ui->comingSoon.get()}) {
-    if (!other || !other->IsOpen()) continue;
-    if (Ready(other)) other->Close();
+  if (ui->rating && ui->rating->IsOpen()) {
+    if (Ready(ui->rating.get())) TapWidget(p, ui->rating->btnNo.get());
+    return true;
+  }
+  if (ui->comingSoon && ui->comingSoon->IsOpen()) {
+    Transform* ok = ui->comingSoon->containter ? ui->comingSoon->containter->transform().Find("BtnOk") : nullptr;
+    if (Ready(ui->comingSoon.get()) && ok) TapWidget(p, ok->gameObject()->GetComponent<Button>());
     return true;
   }
   return false;
@@ -202,9 +242,13 @@ void AutoPlay::Home(Platform& p) {
   if (!home || !home->gameObject()->activeInHierarchy() || home->listItemHome.empty()) return;
   if (inRun_) {
     inRun_ = false;
+    Forget();
     ++runsEnded_;
+    char when[32];
+    std::snprintf(when, sizeof when, "%.1f", static_cast<double>(Time::time));
     Log("autoplay: run " + std::to_string(runsEnded_) + " over; " + std::to_string(wins_) + " won, balance " +
-        std::to_string(Gm()->DataPlayer().coin));
+        std::to_string(Gm()->DataPlayer().coin) + "; map " + std::to_string(runMap_) + (wins_ > winsBefore_ ? " won" : " lost") +
+        " at game time " + when + " s");
     if (o_.runs > 0 && runsEnded_ >= o_.runs) {
       Say("done");
       Application::Quit();
@@ -236,6 +280,7 @@ void AutoPlay::Home(Platform& p) {
   }
   if (TapWidget(p, newest->btn.get())) {
     inRun_ = true;
+    winsBefore_ = wins_;
     wait_ = 1.0f;
   }
 }
@@ -250,63 +295,68 @@ bool AutoPlay::Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want) {
   const Vector3 pos = pl->transform().position();
   int loot = 0;
   for (auto& r : pl->carry->itemPick) loot += Loot(r.get());
+  // What lies about, as far as the bot has seen: an item once on screen stays where it was until
+  // someone carries it, so it is remembered.
   std::vector<ItemInGame*> free;
-  ItemInGame* cart = nullptr;
+  std::vector<ItemInGame*> carts;
   for (auto& r : map->listItemInMap) {
     ItemInGame* it = r.get();
     if (!it || !it->gameObject()->activeInHierarchy() || it->isSell || pl->Carries(it)) continue;
+    if (OnScreen(it->transform().position())) seen_.insert(it);
+    if (!seen_.count(it) || Now() < skipUntil_[it]) continue;
     if (Loot(it)) free.push_back(it);
-    if (it->eStateItem == EStateItem::ItemCart && !cart) cart = it;
+    if (it->eStateItem == EStateItem::ItemCart) carts.push_back(it);
   }
   const int capacity = pl->carry->isCart ? 3 : 1;
   GameObject* receiver = GameObject::Find("Receiver");
-  if (loot > 0 && (loot >= capacity || free.empty())) {
+  auto sell = [&] {
     if (!receiver) return false;
+    intent_ = Intent::Sell;
+    target_ = nullptr;
     goal = receiver->transform().position();
     return true;
-  }
-  auto nearBoss = [map](const ItemInGame* it) {
-    for (auto& b : map->listBoss)
-      if (b && b->gameObject()->activeInHierarchy() && (b->transform().position() - it->transform().position()).magnitude() < kBerth)
-        return true;
+  };
+  if (loot > 0 && loot >= capacity) return sell();
+  auto guarded = [this](const ItemInGame* it, float by) {
+    for (Vector2 b : bosses_)
+      if ((b - Vector2(it->transform().position())).magnitude() < by) return true;
     return false;
   };
-  // A cart a boss stands by is left for later: loot by hand meanwhile.
-  if (cart && !pl->carry->isCart && pl->carry->itemPick.empty() && !nearBoss(cart)) {
-    goal = cart->transform().position();
-    pressWhenNear = true;
-    want = cart;
-    return true;
-  }
-  if (free.empty()) return false;
-  // Loot a boss stands by waits while other loot is left.
-  auto guarded = [map](const ItemInGame* it) {
-    for (auto& b : map->listBoss)
-      if (b && b->gameObject()->activeInHierarchy() && (b->transform().position() - it->transform().position()).magnitude() < kThreat)
-        return true;
-    return false;
-  };
-  // The guide arrow points at the loot nearest to the player; take that one when it does.
-  ItemInGame* pick = nullptr;
-  if (pl->guide->targetObjInMap)
-    if (auto* t = pl->guide->targetObjInMap->GetComponent<ItemInGame>(); t && !guarded(t) && std::find(free.begin(), free.end(), t) != free.end())
-      pick = t;
-  if (!pick) {
+  auto listed = [](const std::vector<ItemInGame*>& v, const ItemInGame* it) { return std::find(v.begin(), v.end(), it) != v.end(); };
+  // The target chosen stays the target until it is had or gone: a choice remade every frame
+  // swings between two goals as bosses walk by and reaches neither.
+  ItemInGame* keep = target_.get();
+  if (keep && !(listed(free, keep) || (listed(carts, keep) && !pl->carry->isCart && pl->carry->itemPick.empty()))) keep = nullptr;
+  if (!keep) {
     float best = std::numeric_limits<float>::max();
     for (ItemInGame* it : free) {
-      float d = (it->transform().position() - pos).magnitude() + (guarded(it) ? 100.f : 0.f);
-      if (d < best) best = d, pick = it;
+      float d = (it->transform().position() - pos).magnitude() + (guarded(it, kThreat) ? 100.f : 0.f);
+      if (d < best) best = d, keep = it;
     }
+    // A cart first when there is one within reach and nothing is carried yet: three loads a trip.
+    if (!pl->carry->isCart && pl->carry->itemPick.empty())
+      for (ItemInGame* c : carts) {
+        float d = (c->transform().position() - pos).magnitude();
+        if (!guarded(c, kBerth) && d < best + 6.f) best = d, keep = c;
+      }
+    target_ = keep;
   }
-  // With loot in the cart and only guarded loot left, sell what is carried first.
-  if (loot > 0 && guarded(pick)) {
-    if (!receiver) return false;
-    goal = receiver->transform().position();
+  if (!keep) {
+    if (loot > 0) return sell();
+    // Nothing seen is left: follow the guide arrow beyond the screen's edge.
+    GameObject* arrow = pl->guide ? pl->guide->arrowTarget.get() : nullptr;
+    if (!arrow || !arrow->activeInHierarchy()) return false;
+    const float a = (arrow->transform().rotation() + 90.f) * Mathf::Deg2Rad;
+    intent_ = Intent::Explore;
+    goal = pos + Vector3{std::cos(a), std::sin(a), 0} * kLookAhead;
     return true;
   }
-  goal = pick->transform().position();
+  // With loot in the cart and the rest guarded, sell what is carried first.
+  if (loot > 0 && guarded(keep, kThreat)) return sell();
+  intent_ = keep->eStateItem == EStateItem::ItemCart ? Intent::Cart : Intent::Loot;
+  goal = keep->transform().position();
   pressWhenNear = true;
-  want = pick;
+  want = keep;
   return true;
 }
 
@@ -320,7 +370,7 @@ std::vector<GridCell> AutoPlay::Search(const GridGraph& g, GridCell start, GridC
     float extra = 0;
     for (Vector2 b : bosses_) {
       float d = (c - b).magnitude();
-      if (d < kBerth) extra += (kBerth - d) * 6.f;
+      if (d < kBerth) extra += (kBerth - d) * 12.f;
     }
     return extra;
   };
@@ -360,6 +410,75 @@ std::vector<GridCell> AutoPlay::Search(const GridGraph& g, GridCell start, GridC
   return cells;
 }
 
+std::vector<float> AutoPlay::Spread(const GridGraph& g, const std::vector<GridCell>& sources) const {
+  // Walking distance in cells from the nearest source to every cell (8-connected, no cut corners).
+  const int w = g.width(), h = g.depth();
+  std::vector<float> dist(static_cast<size_t>(w) * h, std::numeric_limits<float>::max());
+  using Node = std::pair<float, int>;
+  std::priority_queue<Node, std::vector<Node>, std::greater<Node>> open;
+  for (const GridCell& c : sources) {
+    dist[static_cast<size_t>(c.y * w + c.x)] = 0;
+    open.push({0.f, c.y * w + c.x});
+  }
+  while (!open.empty()) {
+    auto [d, i] = open.top();
+    open.pop();
+    if (d > dist[static_cast<size_t>(i)]) continue;
+    int x = i % w, y = i / w;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        int nx = x + dx, ny = y + dy;
+        if ((!dx && !dy) || !g.Walkable(nx, ny)) continue;
+        if (dx && dy && (!g.Walkable(x + dx, y) || !g.Walkable(x, y + dy))) continue;
+        float next = d + ((dx && dy) ? 1.4142f : 1.f);
+        size_t j = static_cast<size_t>(ny * w + nx);
+        if (next >= dist[j]) continue;
+        dist[j] = next;
+        open.push({next, ny * w + nx});
+      }
+  }
+  return dist;
+}
+
+bool AutoPlay::Escape(Vector3 from, Vector3& to) {
+  // The cell within a short run that the player reaches well before any boss seen, as far from
+  // them as can be: away along the floor, round corners, never into a dead end a boss reaches first.
+  AstarPath* grid = AstarPath::Find();
+  if (!grid || bosses_.empty()) return false;
+  const GridGraph& g = grid->graph();
+  GridCell me;
+  if (!g.NearestWalkable(from, me)) return false;
+  std::vector<GridCell> them;
+  for (Vector2 b : bosses_)
+    if (GridCell c; g.NearestWalkable(b, c)) them.push_back(c);
+  if (them.empty()) return false;
+  const std::vector<float> mine = Spread(g, {me}), theirs = Spread(g, them);
+  const float reach = 7.f / g.nodeSize;
+  float best = -std::numeric_limits<float>::max();
+  int pick = -1;
+  for (size_t i = 0; i < mine.size(); ++i) {
+    // Never the cell it stands on: a chase is outrun by moving on, not by standing at the end.
+    if (mine[i] > reach || mine[i] < reach * 0.4f || theirs[i] == std::numeric_limits<float>::max() || theirs[i] < mine[i] + 2.f)
+      continue;
+    // Room around the cell counts: a corner is where a chase ends.
+    const int cx = static_cast<int>(i) % g.width(), cy = static_cast<int>(i) / g.width();
+    int room = 0, close = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        const bool w = g.Walkable(cx + dx, cy + dy);
+        room += w;
+        close += w && std::abs(dx) <= 1 && std::abs(dy) <= 1;
+      }
+    if (close < 9) continue;  // along a wall the body does not fit where the grid's cell does
+    float score = theirs[i] - 0.4f * mine[i] + 0.35f * room;
+    if (score > best) best = score, pick = static_cast<int>(i);
+  }
+  if (pick < 0) return false;
+  Vector2 c = g.CellCenter(pick % g.width(), pick / g.width());
+  to = {c.x, c.y, 0};
+  return true;
+}
+
 Vector2 AutoPlay::PathDirection(Vector3 from, Vector3 to) {
   AstarPath* grid = AstarPath::Find();
   Vector2 direct = Vector2(to) - Vector2(from);
@@ -394,6 +513,11 @@ void AutoPlay::Run(Platform& p, float dt) {
   }
   UiPlay* hud = ui->play.get();
   const Vector3 pos = pl->transform().position();
+  if (map != lastMap_.get()) {
+    Forget();
+    lastMap_ = map;
+    runMap_ = gm->indexMap;  // the map's name on the HUD
+  }
   sinceDecision_ += dt;
   if (Tutorial(p, dt, pos)) return;
 
@@ -404,7 +528,7 @@ void AutoPlay::Run(Platform& p, float dt) {
   const Component* nearest = nullptr;
   bosses_.clear();
   for (auto& b : map->listBoss) {
-    if (!b || !b->gameObject()->activeInHierarchy()) continue;
+    if (!b || !b->gameObject()->activeInHierarchy() || !OnScreen(b->transform().position()) || !Harmful(b.get())) continue;
     bosses_.push_back(b->transform().position());
     float d = (b->transform().position() - pos).magnitude();
     if (d < bossDist) bossDist = d, bossPos = b->transform().position(), nearest = b.get();
@@ -422,8 +546,8 @@ void AutoPlay::Run(Platform& p, float dt) {
     // Out again once the boss is far, or has turned away and is not close (it cannot see a
     // hidden player, so waiting for it to leave the room wastes the run).
     closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
-    const bool gone = bossDist > kSafe || (hiddenFor_ > 3.f && bossDist > kThreat && closingAvg_ < -0.2f);
-    if (gone && hiddenFor_ > 1.5f && hud->eStateClick == EStateClick::ExitHide) {
+    const bool gone = bossDist > kSafe + 1.5f || (hiddenFor_ > 3.f && bossDist > kSafe && closingAvg_ < -0.2f);
+    if (gone && hiddenFor_ > 2.f && hud->eStateClick == EStateClick::ExitHide) {
       TapWidget(p, hud->click.get());
       fleeing_ = false;  // the danger has passed while hidden
       closingAvg_ = 0;
@@ -445,11 +569,11 @@ void AutoPlay::Run(Platform& p, float dt) {
   // A boss is a danger when very close, or coming at the player (faster than a patrol: a chase);
   // the bot keeps away until it no longer is for a moment.
   closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
-  const bool threat = bossDist < kNear || (bossDist < kThreat && closingAvg_ > 0.5f) || (bossDist < kSafe && closingAvg_ > 1.5f);
+  const bool threat = bossDist < kNear || (bossDist < kThreat + 0.9f && closingAvg_ > 0.3f) || (bossDist < kSafe + 1.f && closingAvg_ > 1.5f);
   if (threat) {
     fleeing_ = true;
     calmFor_ = 0;
-  } else if (fleeing_ && (calmFor_ += dt) > 0.6f) {
+  } else if (fleeing_ && (calmFor_ += dt) > 1.5f) {
     fleeing_ = false;
   }
   if (std::getenv("LOOTRUN_AUTOPLAY_TRACE") && (traceFor_ += dt) > 1.f) {
@@ -457,16 +581,23 @@ void AutoPlay::Run(Platform& p, float dt) {
     Log("autoplay: at " + std::to_string(pos.x) + "," + std::to_string(pos.y) + " boss " + std::to_string(bossDist) + " carrying " +
         std::to_string(pl->carry->itemPick.size()) + (pl->carry->isCart ? " cart" : "") + " mode " + EStateClickName(hud->eStateClick) +
         " sold " + std::to_string(hud->CoinCurrent()) + " goal " + std::to_string(pathGoal_.x) + "," + std::to_string(pathGoal_.y) +
-        " doing " + doing_);
+        " doing " + doing_ + " steer " + std::to_string(steering_) + " tap " + std::to_string(tapPhase_) + " stick " +
+        std::to_string(JoystickManager::ins() ? JoystickManager::ins()->joystickVec2.x : -9.f) + " wait " + std::to_string(waitedFor_));
   }
   if (fleeing_) {
     // A hiding spot close at hand, nearer to us than to the boss, is the way out; else run.
     ItemInGame* spot = nullptr;
     for (auto& r : map->listItemInMap) {
       ItemInGame* it = r.get();
-      if (!it || it->eStateItem != EStateItem::ItemHide || !it->gameObject()->activeInHierarchy()) continue;
+      if (!it || it->eStateItem != EStateItem::ItemHide || !it->gameObject()->activeInHierarchy() || !OnScreen(it->transform().position()))
+        continue;
       float mine = (it->transform().position() - pos).magnitude(), theirs = (it->transform().position() - bossPos).magnitude();
-      if (mine < 3.f && mine < theirs) spot = it;
+      if (mine < 3.f && mine < theirs && Now() >= skipUntil_[it]) spot = it;
+    }
+    // On the spot but the button offers something else (loot lies there too): not a way out.
+    if (spot && hud->eStateClick != EStateClick::Hide && (spot->transform().position() - pos).magnitude() < 0.7f) {
+      skipUntil_[spot] = Now() + 15.f;
+      spot = nullptr;
     }
     if (spot && hud->eStateClick == EStateClick::Hide) {
       Say("hiding from a boss");
@@ -483,6 +614,28 @@ void AutoPlay::Run(Platform& p, float dt) {
       if (ButtonSpeed* sprint = hud->btnSpeed.get(); sprint && Shown(sprint) && !sprint->IsHolding() && closingAvg_ > 1.5f &&
                                                     sprint->CurrentEnergy() > sprint->MaxEnergy() * 0.3f && tapPhase_ == 0)
         if (sprint->btn) TapWidget(p, sprint->btn.get());
+      if (unstickFor_ > 0) {
+        unstickFor_ -= dt;
+        Steer(p, unstickDir_);
+        lastPos_ = pos;
+        return;
+      }
+      if (steering_ && (pos - lastPos_).magnitude() < 0.01f) stuckFor_ += dt;
+      else stuckFor_ = 0;
+      lastPos_ = pos;
+      if (stuckFor_ > 0.3f) {
+        // Held by something: the way straight away from the boss along the walls.
+        stuckFor_ = 0;
+        Vector2 away = (Vector2(pos) - Vector2(bossPos)).normalized();
+        unstickDir_ = std::abs(away.x) > std::abs(away.y) ? Vector2{0, away.y >= 0 ? 1.f : -1.f} : Vector2{away.x >= 0 ? 1.f : -1.f, 0};
+        unstickFor_ = 0.5f;
+        path_.clear();
+        return;
+      }
+      if (Vector3 safe; Escape(pos, safe)) {
+        Steer(p, PathDirection(pos, safe));
+        return;
+      }
       AstarPath* grid = AstarPath::Find();
       Vector2 away = (Vector2(pos) - Vector2(bossPos)).normalized();
       Vector2 best = away;
@@ -503,7 +656,8 @@ void AutoPlay::Run(Platform& p, float dt) {
     StopSteering(p);
     return;
   } else {
-    Say(press ? (want && want->eStateItem == EStateItem::ItemCart ? "fetching the cart" : "going for loot") : "selling");
+    static const char* const kSaid[] = {"going for loot", "fetching the cart", "selling", "following the arrow"};
+    Say(kSaid[static_cast<int>(intent_)]);
     // A sale happens as the player walks in; one already standing in the receiver steps out and back.
     if (!press && (Vector2(goal) - Vector2(pos)).magnitude() < 1.1f) {
       atReceiver_ += dt;
@@ -520,14 +674,22 @@ void AutoPlay::Run(Platform& p, float dt) {
 
   // A boss standing by the goal: wait at a distance for it to walk on (not for ever).
   bool goalWatched = false;
-  for (Vector2 b : bosses_) goalWatched |= (b - Vector2(goal)).magnitude() < kBerth - 0.3f;
-  if (!fleeing_ && goalWatched && bossDist < 5.5f && (Vector2(goal) - Vector2(pos)).magnitude() > 1.2f && waitedFor_ < 6.f) {
+  for (Vector2 b : bosses_) goalWatched |= (b - Vector2(goal)).magnitude() < kWatch;
+  // The wait is counted per target, so a boss that steps in and out of view is waited out once.
+  if (target_.get() != waitTarget_) waitedFor_ = 0, waitTarget_ = target_.get();
+  // Only a boss that is not coming at the player is waited out; one that comes is fled.
+  if (!fleeing_ && goalWatched && bossDist < 6.f && closingAvg_ < 0.3f && (Vector2(goal) - Vector2(pos)).magnitude() > 1.2f) {
     waitedFor_ += dt;
-    Say("waiting for a boss to move on");
-    StopSteering(p);
-    return;
+    if (waitedFor_ < 5.f) {
+      Say("waiting for a boss to move on");
+      StopSteering(p);
+      return;
+    }
+    // It stays: try other loot for a while.
+    if (ItemInGame* t = target_.get()) skipUntil_[t] = Now() + 20.f;
+    target_ = nullptr;
+    waitedFor_ = 0;
   }
-  if (!goalWatched) waitedFor_ = 0;
 
   // In reach of what it came for: press the action button.
   if (press && want) {
