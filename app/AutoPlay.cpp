@@ -51,6 +51,7 @@ constexpr float kNear = 1.6f;          // world units: a boss this close is a da
 constexpr float kThreat = 2.6f;        // and this close while it comes nearer
 constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
 constexpr float kWatch = 3.5f;         // world units: a boss this near the goal is waited out first
+constexpr float kWaitOut = 3.f;        // seconds a watched target is waited for before other loot
 constexpr float kReplan = 0.3f;        // seconds between path searches
 constexpr float kBerth = 4.5f;         // world units a path keeps from a boss when it can (about its sight)
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
@@ -549,6 +550,10 @@ void AutoPlay::Run(Platform& p, float dt) {
     const bool gone = bossDist > kSafe + 1.5f || (hiddenFor_ > 3.f && bossDist > kSafe && closingAvg_ < -0.2f);
     if (gone && hiddenFor_ > 2.f && hud->eStateClick == EStateClick::ExitHide) {
       TapWidget(p, hud->click.get());
+      // A boss that waits by the spot sees the player come out: the next flight runs, not hides here.
+      for (auto& r : map->listItemInMap)
+        if (ItemInGame* it = r.get(); it && it->eStateItem == EStateItem::ItemHide && (it->transform().position() - pos).magnitude() < 1.5f)
+          skipUntil_[it] = Now() + 8.f;
       fleeing_ = false;  // the danger has passed while hidden
       closingAvg_ = 0;
     }
@@ -680,7 +685,7 @@ void AutoPlay::Run(Platform& p, float dt) {
   // Only a boss that is not coming at the player is waited out; one that comes is fled.
   if (!fleeing_ && goalWatched && bossDist < 6.f && closingAvg_ < 0.3f && (Vector2(goal) - Vector2(pos)).magnitude() > 1.2f) {
     waitedFor_ += dt;
-    if (waitedFor_ < 5.f) {
+    if (waitedFor_ < kWaitOut) {
       Say("waiting for a boss to move on");
       StopSteering(p);
       return;
