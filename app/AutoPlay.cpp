@@ -50,6 +50,7 @@ constexpr int kTapFinger = 1, kStickFinger = 2;
 constexpr float kNear = 1.6f;          // world units: a boss this close is a danger
 constexpr float kThreat = 2.6f;        // and this close while it comes nearer
 constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
+constexpr float kRemember = 3.f;       // seconds a boss gone off screen is still kept in mind
 constexpr float kWatch = 3.5f;         // world units: a boss this near the goal is waited out first
 constexpr float kWaitOut = 3.f;        // seconds a watched target is waited for before other loot
 constexpr float kReplan = 0.3f;        // seconds between path searches
@@ -110,6 +111,7 @@ double AutoPlay::Now() { return Time::time; }
 
 void AutoPlay::Forget() {
   seen_.clear();
+  lastSeen_.clear();
   skipUntil_.clear();
   target_ = nullptr;
 }
@@ -470,7 +472,8 @@ bool AutoPlay::Escape(Vector3 from, Vector3& to) {
         room += w;
         close += w && std::abs(dx) <= 1 && std::abs(dy) <= 1;
       }
-    if (close < 9) continue;  // along a wall the body does not fit where the grid's cell does
+    // Along a wall or the map's edge the body does not fit where the grid's cell does.
+    if (close < 9 || cx < 2 || cy < 2 || cx >= g.width() - 2 || cy >= g.depth() - 2) continue;
     float score = theirs[i] - 0.4f * mine[i] + 0.35f * room;
     if (score > best) best = score, pick = static_cast<int>(i);
   }
@@ -529,11 +532,18 @@ void AutoPlay::Run(Platform& p, float dt) {
   const Component* nearest = nullptr;
   bosses_.clear();
   for (auto& b : map->listBoss) {
-    if (!b || !b->gameObject()->activeInHierarchy() || !OnScreen(b->transform().position()) || !Harmful(b.get())) continue;
-    bosses_.push_back(b->transform().position());
+    if (!b || !b->gameObject()->activeInHierarchy() || !Harmful(b.get())) {
+      lastSeen_.erase(b.get());
+      continue;
+    }
+    if (!OnScreen(b->transform().position())) continue;
+    lastSeen_[b.get()] = {b->transform().position(), Now()};
     float d = (b->transform().position() - pos).magnitude();
     if (d < bossDist) bossDist = d, bossPos = b->transform().position(), nearest = b.get();
   }
+  // A boss that just left the screen is still about where it was last seen, for a while.
+  for (const auto& [who, seen] : lastSeen_)
+    if (Now() - seen.at < kRemember) bosses_.push_back(seen.pos);
   float approach = 0;
   if (nearest && nearest == lastBoss_ && dt > 0 && bossDist > 1e-3f)
     approach = Vector2::Dot((Vector2(bossPos) - Vector2(lastBossPos_)) / dt, (Vector2(pos) - Vector2(bossPos)) / bossDist);

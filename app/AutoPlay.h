@@ -88,6 +88,11 @@ class AutoPlay {
   std::set<const ItemInGame*> seen_;            // items once on screen (compared, never read)
   std::map<const ItemInGame*, double> skipUntil_;  // items a boss kept guarding, left until then
   float deadStick_ = 0;
+  struct Seen {
+    Vector2 pos;
+    double at = 0;
+  };
+  std::map<const void*, Seen> lastSeen_;  // where each boss was last on screen (keys compared, never read)
   const void* waitTarget_ = nullptr;  // the target waitedFor_ counts for (compared, never read)
   Ref<MapController> lastMap_;
   int tapPhase_ = 0;  // 1: pressed, release next frame
