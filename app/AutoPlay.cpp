@@ -43,6 +43,7 @@
 #include "game/ui/UIDoor.h"
 #include "game/ui/UiHome.h"
 #include "game/ui/UiManager.h"
+#include "game/ui/ScreenAds.h"
 #include "game/ui/UiPlay.h"
 
 namespace {
@@ -50,6 +51,7 @@ constexpr int kTapFinger = 1, kStickFinger = 2;
 constexpr float kNear = 1.6f;          // world units: a boss this close is a danger
 constexpr float kThreat = 2.6f;        // and this close while it comes nearer
 constexpr float kSafe = 4.5f;          // and this far if it comes fast (a chase)
+constexpr float kOutOfSight = 6.f;     // cells of walk a hiding place behind a wall is worth in a flight
 constexpr float kRemember = 3.f;       // seconds a boss gone off screen is still kept in mind
 constexpr float kWatch = 3.5f;         // world units: a boss this near the goal is waited out first
 constexpr float kWaitOut = 3.f;        // seconds a watched target is waited for before other loot
@@ -62,11 +64,17 @@ constexpr float kLookAhead = 6.f;      // world units: where the bot heads along
 GameManager* Gm() { return GameManager::ins(); }
 UiManager* Ui() { return Gm() ? Gm()->ui.get() : nullptr; }
 
+// The middle of what can be seen of a widget: a banner drawn over its lower part takes a tap
+// there, so the finger goes to the part above it.
 Vector2 CenterOf(const Object* o) {
   const auto* c = dynamic_cast<const Component*>(o);
   if (!c) return {};
   Canvas::ForceUpdateCanvases();
-  return RectOf(c->gameObject())->WorldRect().center();
+  Rect r = RectOf(c->gameObject())->WorldRect();
+  const float covered = ScreenAds::BannerInsetBottom();
+  const float bottom = std::max(r.y, covered);
+  const float top = r.y + r.height;
+  return top - bottom > 8.f ? Vector2{r.center().x, (bottom + top) * 0.5f} : r.center();
 }
 
 // A popup whose panel has finished growing: a tap now lands where the button is drawn.
@@ -475,6 +483,11 @@ bool AutoPlay::Escape(Vector3 from, Vector3& to) {
     // Along a wall or the map's edge the body does not fit where the grid's cell does.
     if (close < 9 || cx < 2 || cy < 2 || cx >= g.width() - 2 || cy >= g.depth() - 2) continue;
     float score = theirs[i] - 0.4f * mine[i] + 0.35f * room;
+    // Behind a wall from every boss: a chase that loses sight of the player ends.
+    const Vector2 here = g.CellCenter(cx, cy);
+    bool unseen = true;
+    for (Vector2 b : bosses_) unseen = unseen && !Clear(g, b, here);
+    if (unseen) score += kOutOfSight;
     if (score > best) best = score, pick = static_cast<int>(i);
   }
   if (pick < 0) return false;
