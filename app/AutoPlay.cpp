@@ -220,7 +220,14 @@ bool AutoPlay::Popups(Platform& p) {
   }
   if (ui->booster && ui->booster->IsOpen()) {
     Say("starting the run");
-    if (Ready(ui->booster.get()) && boosterFor_ > 0.8f) TapWidget(p, ui->booster->btnBack.get());
+    if (!Ready(ui->booster.get()) || boosterFor_ <= 0.8f) return true;
+    // Speed outruns every boss: worth its price whenever the balance shown pays for it.
+    PopUpBooster* b = ui->booster.get();
+    if (Shown(b->btnSpeed.get()) && Gm()->DataPlayer().coin >= b->priceSpeed && TapWidget(p, b->btnSpeed.get())) {
+      Say("buying speed");
+      return true;
+    }
+    TapWidget(p, b->btnBack.get());
     return true;
   }
   if (ui->settngAndPause && ui->settngAndPause->IsOpen()) {
