@@ -680,7 +680,10 @@ void AutoPlay::Run(Platform& p, float dt) {
         Vector2 d{std::cos(a), std::sin(a)};
         Vector2 to = Vector2(pos) + d * 1.5f;
         if (grid && !Clear(grid->graph(), pos, to)) continue;
-        float score = (to - Vector2(bossPos)).magnitude() + Vector2::Dot(d, away);
+        // Away from every boss in mind, not only the nearest: two can close in from both sides.
+        float score = (to - Vector2(bossPos)).magnitude();
+        for (Vector2 b : bosses_) score = std::min(score, (to - b).magnitude());
+        score += Vector2::Dot(d, away);
         if (score > bestScore) bestScore = score, best = d;
       }
       Steer(p, best);
