@@ -5,7 +5,7 @@ TEST_BUILD ?= build-test
 CLANG_BUILD ?= build-clang
 BENCH_BUILD ?= build-bench
 
-.PHONY: deps build play test test-clang fuzz crash-sweep bench demo events clean
+.PHONY: deps build play test test-clang fuzz crash-sweep soak bench demo events clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -51,19 +51,37 @@ fuzz: deps
 crash-sweep: build
 	@./$(BUILD)/crashsweep --runs 100 --data data
 
+# Ten hours of game time headless: the bot plays every map in turn with the sandbox ad networks on,
+# events go to the loopback receiver, the network drops out at random moments. It prints resident
+# memory (first minute and end, within SOAK_GROWTH percent), the error lines (none) and the frame
+# times; the session's save and log stay in soak/.
+SOAK_HOURS ?= 10
+SOAK_GROWTH ?= 10
+SOAK_ARGS ?=
+soak: build
+	@./$(BUILD)/soak --hours $(SOAK_HOURS) --max-growth $(SOAK_GROWTH) --dir soak $(SOAK_ARGS)
+
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DLOOTRUN_TESTS=OFF -DLOOTRUN_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_BUILD) -j$(JOBS)
-	@for b in $(BENCH_BUILD)/bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@rm -rf $(BENCH_BUILD)/results && mkdir -p $(BENCH_BUILD)/results
+	@for b in $(BENCH_BUILD)/bench_*; do echo "== $$b"; \
+	  $$b --benchmark_counters_tabular=true --benchmark_out=$(BENCH_BUILD)/results/$$(basename $$b).json \
+	    --benchmark_out_format=json || exit 1; done
+	@python3 bench/summary.py $(BENCH_BUILD)/results
 
 # The bot plays map 1 headless from a save where the tutorial is done, and writes screenshots of
-# the home screen, the booster popup, play, the door and the win popup into demo/.
+# the home screen, the booster popup, play, the door and the win popup into demo/; then a script
+# from a fresh save adds the loading bar, the shop with a skin in its preview and the offline
+# layer (scripts/demo-screens.script).
 DEMO_SECONDS ?= 400
 demo: build
-	@rm -rf demo && mkdir -p demo/save && cp tests/data/saves/tutorial_done/prefs.json demo/save/
+	@rm -rf demo && mkdir -p demo/save demo/fresh && cp tests/data/saves/tutorial_done/prefs.json demo/save/
 	@./$(BUILD)/lootrun --headless --autoplay --autoplay-runs 1 --seconds $(DEMO_SECONDS) --seed 1 --save-dir demo/save \
 	  --shots demo --log demo/demo.log --dump-state demo/end.json >/dev/null 2>demo/stderr.txt || { tail -3 demo/stderr.txt; exit 1; }
 	@grep "autoplay: run" demo/demo.log || true
+	@./$(BUILD)/lootrun --headless --seed 1 --save-dir demo/fresh --script scripts/demo-screens.script \
+	  --log demo/screens.log >/dev/null 2>demo/stderr.txt || { tail -3 demo/stderr.txt; exit 1; }
 	@ls demo/*.png
 
 # A loopback event receiver on the settings' event server address: run `make play` in another

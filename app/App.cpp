@@ -23,6 +23,7 @@
 #include "game/data/Settings.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/AdInspector.h"
+#include "game/ui/LoadScene.h"
 #include "sdk/firebase/RemoteConfig.h"
 
 namespace {
@@ -83,6 +84,8 @@ std::optional<AppOptions> ParseAppOptions(int argc, const char* const* argv, int
   // The parser reads an empty text as 0: `--map ''` would start map 0 instead of being refused.
   const CLI::Validator given([](std::string& v) { return v.empty() ? std::string("needs a value") : std::string(); }, "VALUE");
   cli.add_flag("--headless", o.headless, "Run without a window");
+  cli.add_option("--renderer", o.renderer, "What draws the window: auto (accelerated where the machine has it), accelerated or software")
+      ->check(CLI::IsMember({"auto", "accelerated", "software"}));
   cli.add_option("--frames", frames.text, "Number of frames to run, then exit")->check(given);
   cli.add_option("--seconds", seconds, "Seconds of game time to run, then exit")->check(given);
   cli.add_option("--dt", o.dt, "Seconds per frame of a fixed-step run (default 1/60)")->check(given);
@@ -171,7 +174,9 @@ int RunApp(const AppOptions& o) {
   }
   RegisterGameAssets();
   RegisterAppScene("GamePlay", BuildGamePlayScene);
-  std::string sceneName = o.scene.empty() ? "GamePlay" : o.scene;
+  RegisterAppScene(LoadScene::kSceneName, BuildLoadScene);
+  // The app opens on the loading screen, as on the phone; a map started straight away skips it.
+  std::string sceneName = !o.scene.empty() ? o.scene : o.map ? "GamePlay" : LoadScene::kSceneName;
   if (!SceneTable().count(sceneName)) {
     std::fprintf(stderr, "lootrun: no scene named '%s'\n", sceneName.c_str());
     return 2;
@@ -187,7 +192,7 @@ int RunApp(const AppOptions& o) {
   }
 
   const uint32_t seed = o.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
-  if (sceneName == "GamePlay") {
+  if (sceneName == "GamePlay" || sceneName == LoadScene::kSceneName) {
     std::string why;
     if (!LoadGameContent(o.dataDir, why) || !AdsSetup::LoadContent(o.dataDir, o.settings, o.adInventory, seed, why)) {
       std::fprintf(stderr, "lootrun: bad data: %s\n", why.c_str());
@@ -199,6 +204,7 @@ int RunApp(const AppOptions& o) {
   firebase::remote_config::FirebaseRemoteConfig::SetSource(RemoteConfigSource(o));
   if (o.offline) Application::SetReachabilityOverride(NetworkReachability::NotReachable);
   AdInspector::openAtStart = o.adInspector;
+  LoadScene::NewLaunch();
   Random::InitState(seed);
   PrefsStore prefs(o.saveDir);
   Prefs::Use(&prefs);
@@ -217,7 +223,7 @@ int RunApp(const AppOptions& o) {
         std::fprintf(stderr, "lootrun: --map %d: %s\n", *o.map, why.c_str());
         rc = 2;
       } else {
-        AutoPlay bot({o.autoplayRuns, o.shots});
+        AutoPlay bot({o.autoplayRuns, o.shots, o.autoplayEveryMap});
         rc = RunFrames(engine, platform, o, o.script.empty() ? nullptr : &script, o.autoplay ? &bot : nullptr);
         Log("lootrun: ran " + std::to_string(Time::frameCount) + " frames");
       }

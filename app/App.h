@@ -16,6 +16,7 @@ constexpr int64_t kMaxAutoplayRuns = 1000000;
 
 struct AppOptions {
   bool headless = false;
+  std::string renderer = "auto";  ///< --renderer: auto, accelerated or software (a window)
   std::optional<int64_t> frames;
   std::optional<double> seconds;
   float dt = 1.f / 60.f;
@@ -36,6 +37,12 @@ struct AppOptions {
   std::string adInventory; ///< --ad-inventory: the sandbox ad networks' inventory (default <data-dir>/sandbox/inventory.json)
   bool adInspector = false; ///< --ad-inspector: the ad inspector is open from the start (F9 toggles it)
   std::string remoteConfig; ///< --remote-config: the remote configuration, a file or an http(s) address (default: the settings')
+
+  // Not flags: what a tool that drives a long run sets (tools/soak.cpp).
+  bool autoplayEveryMap = false;  ///< the bot plays the open maps in turn, not the newest
+  int drawEvery = 0;              ///< headless: draw every Nth frame too (1: each, as a window does)
+  /// After every frame, with the seconds its Engine::Tick took and whether it drew.
+  std::function<void(double tickSeconds, bool drew)> afterFrame;
 };
 
 /// Parses the command line. Returns nothing when the run should end with `exitCode` (2 with a

@@ -60,6 +60,11 @@ constexpr float kBerth = 4.5f;         // world units a path keeps from a boss w
 constexpr float kStickReach = 70.f;    // pixels the finger moves from the joystick's centre
 constexpr float kRead = 0.4f;          // seconds a tutorial text stands still before the bot acts on it
 constexpr float kLookAhead = 6.f;      // world units: where the bot heads along the guide arrow
+constexpr float kHideAtMost = 15.f;    // seconds hidden with the danger still by, before running from it
+constexpr float kNoHideAfter = 6.f;    // and seconds after that before it hides again
+constexpr float kStandStill = 4.f;     // seconds a boss stands still before it is no danger
+constexpr int kDragFrames = 8;         // frames a drag of the map list moves, and then holds still
+constexpr float kGiveUpAfter = 600.f;  // seconds of a run before the bot leaves it for home
 
 GameManager* Gm() { return GameManager::ins(); }
 UiManager* Ui() { return Gm() ? Gm()->ui.get() : nullptr; }
@@ -232,9 +237,12 @@ bool AutoPlay::Popups(Platform& p) {
   }
   if (ui->settngAndPause && ui->settngAndPause->IsOpen()) {
     StopSteering(p);
-    if (Ready(ui->settngAndPause.get()))
-      TapWidget(p, Shown(ui->settngAndPause->btnResume.get()) ? static_cast<Object*>(ui->settngAndPause->btnResume.get())
-                                                              : ui->settngAndPause->btnBack.get());
+    if (Ready(ui->settngAndPause.get())) {
+      if (givingUp_ && Shown(ui->settngAndPause->btnHome.get())) givingUp_ = !TapWidget(p, ui->settngAndPause->btnHome.get());
+      else
+        TapWidget(p, Shown(ui->settngAndPause->btnResume.get()) ? static_cast<Object*>(ui->settngAndPause->btnResume.get())
+                                                                : ui->settngAndPause->btnBack.get());
+    }
     return true;
   }
   if (ui->breakTime && ui->breakTime->IsOpen()) {
@@ -276,10 +284,15 @@ void AutoPlay::Home(Platform& p) {
     return;
   }
   if (homeFor_ < 1.2f) return;
-  ItemHome* newest = nullptr;
+  std::vector<ItemHome*> open;
   for (auto& e : home->listItemHome)
-    if (e && e->gameObject()->activeSelf() && e->IsOpen()) newest = e.get();
-  if (!newest) return;
+    if (e && e->gameObject()->activeSelf() && e->IsOpen()) open.push_back(e.get());
+  if (open.empty()) return;
+  ItemHome* newest = open.back();
+  if (o_.everyMap) {
+    auto next = std::find_if(open.begin(), open.end(), [this](const ItemHome* card) { return card->idMap > lastMap_; });
+    newest = next == open.end() ? open.front() : *next;
+  }
   Say("starting map " + std::to_string(newest->idMap));
   // A card off the edge of the list is brought into view with a drag, as a thumb would.
   RectTransform* view = home->scrollRect && home->scrollRect->viewport ? home->scrollRect->viewport.get() : nullptr;
@@ -287,18 +300,19 @@ void AutoPlay::Home(Platform& p) {
   Rect card = RectOf(newest->gameObject())->WorldRect(), shown = view ? view->WorldRect() : card;
   if (card.x < shown.x || card.xMax() > shown.xMax()) {
     float dx = std::clamp((shown.center().x - card.center().x) * 0.8f, -600.f, 600.f);
-    Vector2 from = shown.center();
-    p.scripted()->Press(from, kTapFinger);
-    p.scripted()->Move(from + Vector2{dx * 0.5f, 0}, kTapFinger);
-    p.scripted()->Move(from + Vector2{dx, 0}, kTapFinger);
-    tapAt_ = from + Vector2{dx, 0};
-    tapPhase_ = 1;
-    wait_ = 0.8f;
+    dragFrom_ = shown.center();
+    p.scripted()->Press(dragFrom_, kTapFinger);
+    tapAt_ = dragFrom_ + Vector2{dx, 0};
+    tapPhase_ = 2;
+    dragFrame_ = 0;
     return;
   }
   if (TapWidget(p, newest->btn.get())) {
     inRun_ = true;
     winsBefore_ = wins_;
+    runFor_ = 0;
+    givingUp_ = false;
+    lastMap_ = newest->idMap;
     wait_ = 1.0f;
   }
 }
@@ -537,13 +551,21 @@ void AutoPlay::Run(Platform& p, float dt) {
   }
   UiPlay* hud = ui->play.get();
   const Vector3 pos = pl->transform().position();
-  if (map != lastMap_.get()) {
+  if (map != mapSeen_.get()) {
     Forget();
-    lastMap_ = map;
+    mapSeen_ = map;
     runMap_ = gm->indexMap;  // the map's name on the HUD
   }
   sinceDecision_ += dt;
   if (Tutorial(p, dt, pos)) return;
+  // A run that has gone on far longer than any map takes is left for home, as a stuck player would.
+  runFor_ += dt;
+  if (runFor_ > kGiveUpAfter && !givingUp_ && Shown(hud->setting.get())) {
+    StopSteering(p);
+    Say("giving up a run that goes nowhere");
+    givingUp_ = TapWidget(p, hud->setting.get());
+    return;
+  }
 
   // The nearest boss, how fast it comes at the player (its own motion, not the player's), and
   // where every boss stands (the path search keeps clear of them).
@@ -564,9 +586,12 @@ void AutoPlay::Run(Platform& p, float dt) {
   // A boss that just left the screen is still about where it was last seen, for a while.
   for (const auto& [who, seen] : lastSeen_)
     if (Now() - seen.at < kRemember) bosses_.push_back(seen.pos);
-  float approach = 0;
-  if (nearest && nearest == lastBoss_ && dt > 0 && bossDist > 1e-3f)
+  float approach = 0, bossSpeed = 0;
+  if (nearest && nearest == lastBoss_ && dt > 0 && bossDist > 1e-3f) {
     approach = Vector2::Dot((Vector2(bossPos) - Vector2(lastBossPos_)) / dt, (Vector2(pos) - Vector2(bossPos)) / bossDist);
+    bossSpeed = (Vector2(bossPos) - Vector2(lastBossPos_)).magnitude() / dt;
+  }
+  standFor_ = nearest == lastBoss_ && bossSpeed < 0.2f ? standFor_ + dt : 0;
   lastBoss_ = nearest;
   lastBossPos_ = bossPos;
 
@@ -578,18 +603,24 @@ void AutoPlay::Run(Platform& p, float dt) {
     // hidden player, so waiting for it to leave the room wastes the run).
     closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
     const bool gone = bossDist > kSafe + 1.5f || (hiddenFor_ > 3.f && bossDist > kSafe && closingAvg_ < -0.2f);
-    if (gone && hiddenFor_ > 2.f && hud->eStateClick == EStateClick::ExitHide) {
-      TapWidget(p, hud->click.get());
+    // A boss that stays by the spot (a waiting duck never leaves a hidden player) is run from.
+    const bool waitedOut = hiddenFor_ > kHideAtMost;
+    if (((gone && hiddenFor_ > 2.f) || waitedOut) && hud->eStateClick == EStateClick::ExitHide && TapWidget(p, hud->click.get())) {
       // A boss that waits by the spot sees the player come out: the next flight runs, not hides here.
       for (auto& r : map->listItemInMap)
         if (ItemInGame* it = r.get(); it && it->eStateItem == EStateItem::ItemHide && (it->transform().position() - pos).magnitude() < 1.5f)
           skipUntil_[it] = Now() + 8.f;
-      fleeing_ = false;  // the danger has passed while hidden
+      fleeing_ = waitedOut;  // else the danger has passed while hidden
       closingAvg_ = 0;
+      if (waitedOut) {
+        Say("leaving a hiding spot a boss waits by");
+        noHideFor_ = kNoHideAfter;
+      }
     }
     return;
   }
   hiddenFor_ = 0;
+  noHideFor_ = std::max(0.f, noHideFor_ - dt);
 
   // A weapon in hand keeps loot out of it: put it down.
   for (auto& r : pl->carry->itemPick)
@@ -604,7 +635,10 @@ void AutoPlay::Run(Platform& p, float dt) {
   // A boss is a danger when very close, or coming at the player (faster than a patrol: a chase);
   // the bot keeps away until it no longer is for a moment.
   closingAvg_ += (approach - closingAvg_) * std::min(1.f, dt * 4);
-  const bool threat = bossDist < kNear || (bossDist < kThreat + 0.9f && closingAvg_ > 0.3f) || (bossDist < kSafe + 1.f && closingAvg_ > 1.5f);
+  // A boss that has stood still for a while without striking is no danger until it moves again:
+  // running from it would last for ever.
+  const bool threat = standFor_ < kStandStill && (bossDist < kNear || (bossDist < kThreat + 0.9f && closingAvg_ > 0.3f) ||
+                                                  (bossDist < kSafe + 1.f && closingAvg_ > 1.5f));
   if (threat) {
     fleeing_ = true;
     calmFor_ = 0;
@@ -627,7 +661,7 @@ void AutoPlay::Run(Platform& p, float dt) {
       if (!it || it->eStateItem != EStateItem::ItemHide || !it->gameObject()->activeInHierarchy() || !OnScreen(it->transform().position()))
         continue;
       float mine = (it->transform().position() - pos).magnitude(), theirs = (it->transform().position() - bossPos).magnitude();
-      if (mine < 3.f && mine < theirs && Now() >= skipUntil_[it]) spot = it;
+      if (mine < 3.f && mine < theirs && noHideFor_ <= 0 && Now() >= skipUntil_[it]) spot = it;
     }
     // On the spot but the button offers something else (loot lies there too): not a way out.
     if (spot && hud->eStateClick != EStateClick::Hide && (spot->transform().position() - pos).magnitude() < 0.7f) {
@@ -739,6 +773,20 @@ void AutoPlay::Run(Platform& p, float dt) {
       TapWidget(p, hud->click.get());
       return;
     }
+    // In reach, but the button offers a hiding spot nearer by (a cart parked at a crate): step
+    // past the item, away from the spot, until the button offers the item.
+    pickBlocked_ = inRange ? pickBlocked_ + dt : 0;
+    if (pickBlocked_ > 1.f && unstickFor_ <= 0) {
+      pickBlocked_ = 0;
+      const ItemInGame* spot = nullptr;
+      for (auto& r : map->listItemInMap)
+        if (const ItemInGame* it = r.get(); it && it->eStateItem == EStateItem::ItemHide && it->gameObject()->activeInHierarchy() &&
+                                            (!spot || (it->transform().position() - pos).magnitude() < (spot->transform().position() - pos).magnitude()))
+          spot = it;
+      const Vector2 aside = spot ? Vector2(want->transform().position()) - Vector2(spot->transform().position()) : Vector2{};
+      unstickDir_ = aside.magnitude() > 0.05f ? aside.normalized() : Vector2{-1, 0};
+      unstickFor_ = 0.5f;
+    }
   }
 
   // Unstick: a walk that has not moved for a while turns aside briefly and plans again.
@@ -804,6 +852,21 @@ void AutoPlay::BeforeTick(Platform& p, float dt) {
   if (tapPhase_ == 1) {
     p.scripted()->Release(tapAt_, kTapFinger);
     tapPhase_ = 0;
+  }
+  // A drag moves the finger over some frames, then holds it still as long before lifting it, so
+  // the list stops where the finger left it (lifted while moving, it flings on past the card).
+  if (tapPhase_ == 2) {
+    ++dragFrame_;
+    if (dragFrame_ <= kDragFrames) {
+      p.scripted()->Move(Vector2::Lerp(dragFrom_, tapAt_, static_cast<float>(dragFrame_) / kDragFrames), kTapFinger);
+    } else if (dragFrame_ <= 2 * kDragFrames) {
+      p.scripted()->Move(tapAt_, kTapFinger);
+    } else {
+      p.scripted()->Release(tapAt_, kTapFinger);
+      tapPhase_ = 0;
+      wait_ = 0.5f;
+    }
+    return;
   }
   GameManager* gm = Gm();
   UiManager* ui = Ui();

@@ -2,7 +2,8 @@
 // The --autoplay bot: it plays the game as a person would, through the same input path as a finger
 // (joystick drags, taps on buttons and cards), reading only what the screen shows a player.
 //
-//   home screen   starts the newest open map (so one run plays the maps in order)
+//   home screen   starts the newest open map (so one run plays the maps in order), or with everyMap
+//                 the open maps in turn
 //   popups        presses continue: play on the booster popup, revive, continue, tap to continue,
 //                 resume; closes full-screen ads once they let it
 //   the tutorial  reads each text, then taps the button the tutorial's arrow points at or walks to
@@ -11,8 +12,10 @@
 //                 guide arrow when no loot is in sight; the target chosen is kept until it is had
 //                 or gone (a boss that keeps guarding it has it left for a while). A boss that
 //                 comes close is hidden from or run from, to the floor the player reaches well
-//                 before any boss does, with room around it. Walks around walls along the map's
-//                 path grid (the floor plan a player learns).
+//                 before any boss does, with room around it; a boss that stays by its hiding spot
+//                 is run from after a while. Steps past an item whose pick-up a nearer hiding spot
+//                 takes from the button; leaves a run for home after ten minutes. Walks around
+//                 walls along the map's path grid (the floor plan a player learns).
 //
 // What it sees is what the screen shows: items and bosses within the camera's view (an item once
 // seen is remembered where it lay), the guide arrow's direction, the HUD's buttons. A duck that
@@ -39,6 +42,9 @@ class MapController;
 struct AutoPlayOptions {
   int runs = 0;        ///< quit after this many runs have ended back home; 0 plays on
   std::string shots;   ///< folder of the screenshots; empty for none
+  /// Play the open maps in turn, the one after the map played last, instead of the newest (a long
+  /// run from a record with every map open then plays every map, whatever it wins).
+  bool everyMap = false;
 };
 
 class AutoPlay {
@@ -94,9 +100,10 @@ class AutoPlay {
   };
   std::map<const void*, Seen> lastSeen_;  // where each boss was last on screen (keys compared, never read)
   const void* waitTarget_ = nullptr;  // the target waitedFor_ counts for (compared, never read)
-  Ref<MapController> lastMap_;
-  int tapPhase_ = 0;  // 1: pressed, release next frame
-  Vector2 tapAt_;
+  Ref<MapController> mapSeen_;  // the map the seen things belong to
+  int tapPhase_ = 0;  // 1: pressed, release next frame; 2: dragging from dragFrom_ to tapAt_
+  Vector2 tapAt_, dragFrom_;
+  int dragFrame_ = 0;
   bool steering_ = false;
   Vector2 stickBase_;
   float wait_ = 0;           // seconds before the next decision on a screen
@@ -107,6 +114,12 @@ class AutoPlay {
   float stuckFor_ = 0, unstickFor_ = 0;
   Vector2 unstickDir_;
   float hiddenFor_ = 0;
+  float standFor_ = 0;   // seconds the nearest boss has stood still
+  float noHideFor_ = 0;  // seconds before it takes a hiding spot again, after leaving one it waited out
+  int lastMap_ = -1;     // the map it started last
+  float runFor_ = 0;      // seconds of play in this run
+  bool givingUp_ = false; // the pause popup was opened to leave the run
+  float pickBlocked_ = 0; // seconds the item it came for has been in reach while the button offered else
   std::string readText_;  // the tutorial's text as last seen
   float readFor_ = 0;     // seconds it has stood still
   bool fleeing_ = false;

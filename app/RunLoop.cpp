@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "app/App.h"
 #include "app/AutoPlay.h"
@@ -38,6 +39,10 @@ PlatformOptions PlatformOptionsFor(const AppOptions& o) {
   PlatformOptions p;
   p.window = !o.headless;
   p.title = Application::productName;
+  p.drawEveryFrame = o.drawEvery == 1;
+  p.renderer = o.renderer == "software" ? RendererChoice::Software
+               : o.renderer == "accelerated" ? RendererChoice::Accelerated
+                                             : RendererChoice::Auto;
   return p;
 }
 
@@ -71,7 +76,8 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
   const bool untilScriptEnds = limit < 0 && script;
   const bool realTime = !o.headless;
   GameTimeClock gameClock;
-  if (!realTime) Clock::Set(&gameClock);
+  std::optional<ClockScope> gameTime;
+  if (!realTime) gameTime.emplace(&gameClock);
 
   // A window steps the engine as a headless run does, o.dt at a time, so a slow frame changes how
   // many steps run, never what one does (physics, routines and the game's updates alike).
@@ -87,7 +93,16 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
       if (s + 1 < steps) platform.render().SkipFrame();  // a real frame shows its last step
       if (script) script->BeforeTick(platform, dt);
       if (bot) bot->BeforeTick(platform, dt);
-      engine.Tick(dt);
+      if (o.drawEvery > 1 && ran % o.drawEvery == 0) platform.render().RequestFrame();
+      if (o.afterFrame) {
+        const int drawn = platform.render().framesDrawn();
+        const uint64_t before = SDL_GetPerformanceCounter();
+        engine.Tick(dt);
+        o.afterFrame(static_cast<double>(SDL_GetPerformanceCounter() - before) / static_cast<double>(SDL_GetPerformanceFrequency()),
+                     platform.render().framesDrawn() != drawn);
+      } else {
+        engine.Tick(dt);
+      }
       ++ran;
       if (bot) bot->AfterTick(platform);
       if (script) {
@@ -96,7 +111,7 @@ int RunFrames(Engine& engine, Platform& platform, const AppOptions& o, ScriptRun
       }
     }
   }
-  if (!realTime) Clock::Set(nullptr);
+  gameTime.reset();
   int rc = 0;
   if (script && !script->failed() && !script->done())
     LogWarning("script: the run ended before the script did (--frames / --seconds)");

@@ -4,9 +4,10 @@
 // and a drawing of the frame through a device that counts the allocations made outside it.
 //
 // With `Chase()` every boss hunts the player and keeps at it (no time limit, the attack ranges
-// off, the duck made angry first), while the player walks round a table of the gaming floor
-// through the joystick, with the map's loot still lying about; the bosses trail it and the
-// camera shows them all. Include AllocationCounter.h before this header in exactly one
+// off, the duck made angry first), while the player walks through the joystick with the map's
+// loot still lying about: round one card table of the gaming floor, where the bosses catch up
+// and the camera shows them all (Route::RoundTable), or a long loop round the gaming floor, about
+// twenty seconds round, with the bosses on its heels (Route::GamingFloor). Include AllocationCounter.h before this header in exactly one
 // source of the program.
 #include <cstdio>
 #include <memory>
@@ -51,6 +52,10 @@ class CountingDevice final : public RenderDevice {
   void DrawImage(const Bitmap& t, const Rect& s, const Rect& dst, Color c, bool fx, bool fy, BlendMode m) override {
     AllocationPause p;
     d_.DrawImage(t, s, dst, c, fx, fy, m);
+  }
+  bool FillConvex(const Vector2* v, int n, Color c, BlendMode m) override {
+    AllocationPause p;
+    return d_.FillConvex(v, n, c, m);
   }
   void SetClip(const Rect* r) override { AllocationPause p; d_.SetClip(r); }
   void DrawLightLayer(Color a, const LightSpot* s, int n) override { AllocationPause p; d_.DrawLightLayer(a, s, n); }
@@ -112,9 +117,12 @@ struct MapInPlay {
 
   // ---- every boss chasing ----
 
-  /// Sets every boss on the player for good, then walks the player until all of them are in view
-  /// (drawing every frame, as the game does); a failure names what did not happen.
-  void Chase(int maxFrames = 3600) {
+  enum class Route { RoundTable, GamingFloor };
+  /// Sets every boss on the player for good, then walks the player along `route` (drawing every
+  /// frame, as the game does) until all of them are in view round the table, or once round the
+  /// floor; a failure names what did not happen.
+  void Chase(Route route = Route::RoundTable, int maxFrames = 3600) {
+    route_ = route;
     if (!ok()) return;
     GameManager* gm = GameManager::ins();
     engine.Tick(kDt);
@@ -133,10 +141,14 @@ struct MapInPlay {
       b->sight->actionRangerAttack->gameObject()->SetActive(false);
       b->ChangeStateBoss(std::make_unique<ChaseBossState>());
     }
-    for (int i = 0; i < maxFrames && InView() < static_cast<int>(bosses.size()); ++i) Step();
-    for (int i = 0; i < 600; ++i) Step();  // a few more trips: every buffer meets its working size
+    if (route == Route::RoundTable) {
+      for (int i = 0; i < maxFrames && InView() < static_cast<int>(bosses.size()); ++i) Step();
+      for (int i = 0; i < 600; ++i) Step();  // a few more trips: every buffer meets its working size
+    } else {
+      for (int i = 0; i < 1400; ++i) Step();  // once round: every path and contact list meets its longest case
+    }
     if (Chasing() != static_cast<int>(bosses.size())) failure = "a boss left its chase";
-    else if (InView() != static_cast<int>(bosses.size())) failure = "not every boss came into view";
+    else if (route == Route::RoundTable && InView() != static_cast<int>(bosses.size())) failure = "not every boss came into view";
   }
   /// The player a step further round its table (through the joystick), then one frame, drawn.
   void Step() {
@@ -150,10 +162,12 @@ struct MapInPlay {
     JoystickManager* stick = JoystickManager::ins();
     if (!player || !stick || !stick->joystickBase) return;
     const Vector3 p = player->transform().position();
-    Vector2 dir{kRound[heading_].x - p.x, kRound[heading_].y - p.y};
+    const Vector2* corners = route_ == Route::RoundTable ? kRound : kFloor;
+    const int count = route_ == Route::RoundTable ? 4 : 8;
+    Vector2 dir{corners[heading_].x - p.x, corners[heading_].y - p.y};
     if (dir.magnitude() < 0.3f) {
-      heading_ = (heading_ + 1) % 4;
-      dir = Vector2{kRound[heading_].x - p.x, kRound[heading_].y - p.y};
+      heading_ = (heading_ + 1) % count;
+      dir = Vector2{corners[heading_].x - p.x, corners[heading_].y - p.y};
     }
     if (!pressed_) {
       base_ = RectOf(stick->joystickBase.get())->WorldRect().center();
@@ -184,6 +198,9 @@ struct MapInPlay {
  private:
   // Corners of a walk round one of the casino's card tables, about five seconds round.
   static constexpr Vector2 kRound[4] = {{10.3f, 9.9f}, {14.3f, 9.9f}, {14.3f, 6}, {10.3f, 6}};
+  // Corners of a loop round the gaming floor, between the tables (the bosses' benchmark's route).
+  static constexpr Vector2 kFloor[8] = {{5, 9.6f}, {10, 10.4f}, {15, 9.8f}, {19, 6}, {15, 1.6f}, {9.6f, 5.8f}, {1.4f, 9}, {1.4f, 13.8f}};
+  Route route_ = Route::RoundTable;
   static constexpr int kFinger = 2;
   int heading_ = 0;
   bool pressed_ = false;

@@ -1,9 +1,10 @@
 // Whole-game costs on the largest map, each new row next to the row it extends:
 //   BM_PlayFrameLargestMap     a frame of play without drawing (update, physics), camera at the spawn
-//   BM_PlayTickBossesInView    the same with every boss chasing the player through the joystick, the
-//                              loot lying about and the HUD lighting up; the frame is drawn between
-//                              ticks, as the game does. Goals: a tick <= 25 us, no heap allocation in
-//                              a frame (tick and drawing, outside the drawing device)
+//   BM_PlayTickBossesChasing   the same with every boss chasing the player, who walks the gaming floor
+//                              through the joystick, the loot lying about and the HUD lighting up;
+//                              the frame is drawn between ticks, as the game does. Goals: a tick
+//                              <= 25 us, no heap allocation in a frame (tick and drawing, outside
+//                              the drawing device)
 //   BM_DrawFrameLargestMap     drawing one frame by the software renderer at 1280x720, camera at the spawn
 //   BM_DrawFrameBossesInView   drawing the frame above: every boss in view and chasing, HUD and lights
 //                              on, at 1280x720 (goal < 4 ms) and at 2340x1080 (goal < 12 ms); no
@@ -52,9 +53,9 @@ void BM_PlayFrameLargestMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameLargestMap)->Unit(benchmark::kMicrosecond);
 
-void BM_PlayTickBossesInView(benchmark::State& state) {
+void BM_PlayTickBossesChasing(benchmark::State& state) {
   MapInPlay g(6);
-  g.Chase();
+  g.Chase(MapInPlay::Route::GamingFloor);
   if (!Check(state, g)) return;
   long before = AllocationCount();
   for (auto _ : state) {
@@ -65,10 +66,10 @@ void BM_PlayTickBossesInView(benchmark::State& state) {
     MeasuredDraw(g);
   }
   state.counters["allocs_per_frame"] = PerIteration(state, AllocationCount() - before);
-  state.counters["bosses_in_view"] = g.InView();
+  state.counters["bosses_chasing"] = g.Chasing();
   state.counters["goal_us"] = 25;
 }
-BENCHMARK(BM_PlayTickBossesInView)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayTickBossesChasing)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Drawing one frame of map 6 at 1280x720 with the software renderer (dark: the light layer).
 void BM_DrawFrameLargestMap(benchmark::State& state) {

@@ -5,6 +5,8 @@
 //   example_NAME OUT.png     (CTest compares OUT.png with examples/pictures/NAME.png)
 //
 // An example is a function that sets its scene up and may return an update run before each frame.
+// One that makes no picture (audio) writes its own output instead, a text CTest compares with
+// examples/outputs/NAME.txt.
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -55,11 +57,17 @@ inline void Tile(const std::string& name, int px, Color fill, Color outline, flo
   Sprites::AddRecipe(name, std::move(r));
 }
 
-/// Runs `setup` (given the platform, for its scripted input), then `frames` fixed steps (each after `update`, when setup gives one), and writes
-/// the last frame to argv[1]. Exit code 0 when the picture was written.
-inline int Run(int argc, char** argv, int frames, const std::function<std::function<void(int)>(Platform&)>& setup) {
+/// What an example leaves in the file named on its command line: by default the last frame.
+using Output = std::function<bool(Platform&, const std::string& file)>;
+inline bool Picture(Platform& p, const std::string& file) { return p.render().SaveScreenshot(file); }
+
+/// Runs `setup` (given the platform, for its scripted input), then `frames` fixed steps (each
+/// after `update`, when setup gives one), and writes `output` (the last frame unless told) to
+/// argv[1]. Exit code 0 when it was written.
+inline int Run(int argc, char** argv, int frames, const std::function<std::function<void(int)>(Platform&)>& setup,
+               const Output& output = Picture) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.png\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT\n", argv[0]);
     return 2;
   }
   Logging::SetStderr(false);
@@ -73,7 +81,7 @@ inline int Run(int argc, char** argv, int frames, const std::function<std::funct
     if (update) update(i);
     engine.Tick(kStep);
   }
-  if (!platform.render().SaveScreenshot(argv[1])) {
+  if (!output(platform, argv[1])) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
     return 1;
   }

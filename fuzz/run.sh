@@ -46,6 +46,7 @@ PY
       ;;
     inventory) cp data/sandbox/*.json "$out/" ;;
     script) cp fuzz/seeds/script/* "$out/" ;;
+    mintegral_bids) cp fuzz/seeds/mintegral_bids/* "$out/" ;;
     remote_config) for f in data/remote/*.json; do [ -f "$f" ] && cp "$f" "$out/"; done
                    python3 - "$out" data/ads/units.json <<'PY'
 import json, sys, os

@@ -1,6 +1,6 @@
 // The tutorial's steps (data/tutorial.json's text).
 #include "fuzz/FuzzSupport.h"
-#include "game/tutorial/TutorialLoader.h"
+#include "game/data/TutorialLoader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzz::Quiet();

@@ -4,7 +4,6 @@
 // (default 0) in some channel; exits 0 when none does, 1 when some do or the sizes differ, 2 when
 // a file cannot be read.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,14 +13,17 @@
 
 #include "ToolArgs.h"
 
+#include "engine/backend/sdl/SdlLibraries.h"
+
 namespace {
 using SurfacePtr = std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)>;
 
 SurfacePtr Load(const char* path) {
   SurfacePtr none(nullptr, SDL_FreeSurface);
-  SDL_Surface* raw = IMG_Load(path);
+  const SdlImageApi* img = SdlLibraries::Image();
+  SDL_Surface* raw = img ? img->Load(path) : nullptr;
   if (!raw) {
-    std::fprintf(stderr, "imagediff: cannot read %s: %s\n", path, IMG_GetError());
+    std::fprintf(stderr, "imagediff: cannot read %s: %s\n", path, img ? SDL_GetError() : "SDL_image cannot be opened");
     return none;
   }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);

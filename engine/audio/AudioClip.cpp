@@ -1,4 +1,4 @@
-// The clip registry: makers by name, each clip made once on first use.
+// The clip registry: makers by name; each clip is handed out at once and made at its first use.
 #include "engine/audio/AudioClip.h"
 
 #include <map>
@@ -27,12 +27,20 @@ ClipStore& Store() {
 }
 }  // namespace
 
+void AudioClip::Make() const {
+  Maker make = std::move(make_);
+  make_ = nullptr;
+  AudioClip made = make(name);
+  made.samples();  // a maker may hand back a clip of its own to be made
+  samples_ = std::move(made.samples_);
+}
+
 void AudioClips::Add(const std::string& name, Maker make) {
   if (!make) return;
   ClipStore& s = Store();
   s.makers[name] = std::move(make);
-  // Made already: remake in place, so sources holding the clip play the new sound.
-  if (auto it = s.clips.find(name); it != s.clips.end()) *it->second = s.makers[name](name);
+  // Given out already: remade in place, so sources holding the clip play the new sound.
+  if (auto it = s.clips.find(name); it != s.clips.end()) *it->second = AudioClip(name, s.makers[name]);
 }
 
 const AudioClip* AudioClips::Get(std::string_view name) {
@@ -46,8 +54,7 @@ const AudioClip* AudioClips::Get(std::string_view name) {
     }
     return Get("beep");
   }
-  auto clip = std::make_unique<AudioClip>(mk->second(mk->first));
-  clip->name = mk->first;
+  auto clip = std::make_unique<AudioClip>(mk->first, mk->second);
   const AudioClip* raw = clip.get();
   s.clips[mk->first] = std::move(clip);
   return raw;

@@ -1,14 +1,12 @@
 #include "engine/audio/AudioDevice.h"
 
-namespace {
-AudioDevice* currentDevice = nullptr;
-}
+#include "engine/platform/Context.h"
 
 AudioDevice& AudioDevice::Current() {
   static RecordingAudioDevice fallback;
-  return currentDevice ? *currentDevice : fallback;
+  AudioDevice* d = Context::Get().Find<AudioDevice>();
+  return d ? *d : fallback;
 }
-void AudioDevice::SetCurrent(AudioDevice* d) { currentDevice = d; }
 
 int RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
   int id = next_++;

@@ -21,9 +21,9 @@ class AudioDevice {
   /// Advances time (the recorder's voices end when their clip has run out).
   virtual void Update(float /*dt*/) {}
 
-  /// The device sources play on: the one installed by an AudioModule, else a process-wide recorder.
+  /// The device sources play on: the one an AudioModule installs (Context), else a process-wide
+  /// recorder.
   static AudioDevice& Current();
-  static void SetCurrent(AudioDevice* d);
 };
 
 class RecordingAudioDevice : public AudioDevice {

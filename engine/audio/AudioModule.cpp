@@ -4,11 +4,9 @@
 
 AudioModule::AudioModule(std::unique_ptr<AudioDevice> device) : device_(std::move(device)) {
   if (!device_) device_ = std::make_unique<RecordingAudioDevice>();
-  AudioDevice::SetCurrent(device_.get());
+  installed_.emplace(device_.get());
 }
 
-AudioModule::~AudioModule() {
-  if (&AudioDevice::Current() == device_.get()) AudioDevice::SetCurrent(nullptr);
-}
+AudioModule::~AudioModule() = default;
 
 void AudioModule::InputPhase() { device_->Update(Time::unscaledDeltaTime); }

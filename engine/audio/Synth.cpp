@@ -54,14 +54,12 @@ void Synth::Chord(float start, float dur, std::initializer_list<float> freqs, fl
 }
 
 AudioClip Synth::Done(const std::string& name) const {
-  AudioClip c;
-  c.name = name;
-  c.samples.resize(buf_.size());
+  std::vector<int16_t> samples(buf_.size());
   for (size_t i = 0; i < buf_.size(); ++i) {
     float v = std::isfinite(buf_[i]) ? std::clamp(buf_[i], -1.f, 1.f) : 0.f;
-    c.samples[i] = static_cast<int16_t>(v * 32000.f);
+    samples[i] = static_cast<int16_t>(v * 32000.f);
   }
-  return c;
+  return AudioClip(name, std::move(samples));
 }
 
 float Synth::Midi(int note) { return 440.f * std::pow(2.f, (note - 69) / 12.f); }

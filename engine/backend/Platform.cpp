@@ -8,7 +8,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Sprite.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Canvas.h"
 
@@ -17,7 +16,8 @@ Platform::Platform(Engine& engine, const PlatformOptions& o) : engine_(engine) {
   Screen::height = o.height;
   std::unique_ptr<InputBackend> inputBackend;
   if (o.window) {
-    auto dev = SdlRenderDevice::CreateWindow(o.title.empty() ? Application::productName : o.title, o.width, o.height);
+    auto dev = SdlRenderDevice::CreateWindow(o.title.empty() ? Application::productName : o.title, o.width, o.height,
+                                            o.renderer);
     if (!dev) {
       ok_ = false;
     } else {
@@ -55,7 +55,6 @@ Platform::Platform(Engine& engine, const PlatformOptions& o) : engine_(engine) {
   render_ = std::make_unique<RenderModule>(device_.get(), o.window || o.drawEveryFrame);
   render_->AddOverlay([](Renderer2D& ctx) { Canvas::DrawAll(ctx); });
 
-  Sprites::GenerateAll();
   engine_.AddModule(input_.get());
   engine_.AddModule(audio_.get());
   engine_.AddModule(events_.get());

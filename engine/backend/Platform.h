@@ -24,6 +24,7 @@ class SdlRenderDevice;
 
 struct PlatformOptions {
   bool window = false;       ///< an SDL window (real time, SDL input and audio); false: headless
+  RendererChoice renderer = RendererChoice::Auto;  ///< window: which renderer draws it
   int width = 1280;          ///< pixels of the window or the off-screen surface
   int height = 720;
   std::string title;          ///< window title; empty: Application::productName

@@ -2,21 +2,11 @@
 
 #include "engine/platform/Application.h"
 
-namespace {
-InputModule* currentInput = nullptr;
-}
-
 InputModule::InputModule(std::unique_ptr<InputBackend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = std::make_unique<ScriptedInput>();
-  previous_ = currentInput;
-  currentInput = this;
 }
 
-InputModule::~InputModule() {
-  if (currentInput == this) currentInput = previous_;
-}
-
-InputModule* InputModule::current() { return currentInput; }
+InputModule::~InputModule() = default;
 
 void InputModule::InputPhase() { Sample(); }
 
@@ -88,19 +78,23 @@ void InputModule::SetTextInput(bool on) {
   backend_->SetTextInput(on);
 }
 
-bool Input::GetKeyDown(KeyCode k) { return currentInput && currentInput->KeyDown(k); }
-bool Input::GetKey(KeyCode k) { return currentInput && currentInput->KeyHeld(k); }
-bool Input::GetKeyUp(KeyCode k) { return currentInput && currentInput->KeyUp(k); }
-int Input::touchCount() { return currentInput ? static_cast<int>(currentInput->Touches().size()) : 0; }
+namespace {
+InputModule* In() { return InputModule::current(); }
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode k) { return In() && In()->KeyDown(k); }
+bool Input::GetKey(KeyCode k) { return In() && In()->KeyHeld(k); }
+bool Input::GetKeyUp(KeyCode k) { return In() && In()->KeyUp(k); }
+int Input::touchCount() { return In() ? static_cast<int>(In()->Touches().size()) : 0; }
 Touch Input::GetTouch(int i) {
-  if (!currentInput) return {};
-  auto t = currentInput->Touches();
+  if (!In()) return {};
+  auto t = In()->Touches();
   return i >= 0 && i < static_cast<int>(t.size()) ? t[static_cast<size_t>(i)] : Touch{};
 }
 namespace {
 bool FirstPointer(Touch& out) {
-  if (!currentInput) return false;
-  auto t = currentInput->Touches();
+  if (!In()) return false;
+  auto t = In()->Touches();
   if (t.empty()) return false;
   out = t.front();
   return true;
@@ -122,4 +116,4 @@ Vector2 Input::mousePosition() {
   Touch t;
   return FirstPointer(t) ? t.position : Vector2{};
 }
-std::string Input::inputString() { return currentInput ? currentInput->typed() : std::string(); }
+std::string Input::inputString() { return In() ? In()->typed() : std::string(); }

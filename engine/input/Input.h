@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/input/InputBackend.h"
+#include "engine/platform/Context.h"
 #include "engine/scene/Engine.h"
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
@@ -34,7 +35,8 @@ class InputModule : public EngineModule {
   InputBackend& backend() { return *backend_; }
   /// This frame's events in arrival order (the UI event system reads them).
   const std::vector<InputEvent>& events() const { return events_; }
-  static InputModule* current();
+  /// The input module Input:: reads: the newest one alive (Context).
+  static InputModule* current() { return Context::Get().Find<InputModule>(); }
 
   // State read through Input::
   bool KeyDown(KeyCode k) const { return down_.count(k) > 0; }
@@ -52,7 +54,7 @@ class InputModule : public EngineModule {
     bool began = false, ended = false;
   };
   std::unique_ptr<InputBackend> backend_;
-  InputModule* previous_ = nullptr;
+  Context::Use<InputModule> installed_{this};  // Input:: reads this module while it lives
   std::vector<InputEvent> events_;
   std::map<int, Pointer> pointers_;
   std::map<KeyCode, int> down_, up_, held_;

@@ -23,6 +23,22 @@ Faults& TheFaults() {
   return f;
 }
 std::string Normal(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+// All of `content` to `fd`; 0, or the errno of the write that failed.
+int WriteAll(int fd, const std::string& content) {
+  const char* p = content.data();
+  size_t left = content.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
 }  // namespace
 
 void FileFaults::FailBeforeRename(bool on) { TheFaults().failBeforeRename = on; }
@@ -81,26 +97,11 @@ std::string Files::SizeText(size_t bytes) {
 
 bool Files::Write(const std::string& path, const std::string& content) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  auto fail = [&](int err) {
-    LogError("files: cannot write '" + path + "': " + std::strerror(err));
-    return false;
-  };
-  if (fd < 0) return fail(errno);
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      int err = errno;
-      ::close(fd);
-      return fail(err);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return fail(errno);
-  return true;
+  int err = fd < 0 ? errno : WriteAll(fd, content);
+  if (fd >= 0 && ::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) return true;
+  LogError("files: cannot write '" + path + "': " + std::strerror(err));
+  return false;
 }
 
 bool Files::Exists(const std::string& path) {
@@ -121,23 +122,15 @@ std::string Files::Join(const std::string& dir, const std::string& name) {
 }
 
 namespace {
+// Sets errno to the first failure, as the caller reports it.
 bool WriteAndSync(const std::string& path, const std::string& content) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const char* p = content.data();
-  size_t left = content.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  bool ok = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
+  int err = WriteAll(fd, content);
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  errno = err;
+  return err == 0;
 }
 
 void SyncDir(const std::string& file) {

@@ -1,6 +1,7 @@
 #include "engine/platform/Json.h"
 
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/platform/Utf8.h"
 
 #include <algorithm>
@@ -189,13 +190,8 @@ std::optional<Json> JsonUtil::ParseSalvaging(std::string_view text, std::vector<
 }
 
 std::optional<Json> JsonUtil::ParseFile(const std::string& path, std::string* error) {
-  auto text = Files::Read(path);
-  if (!text) {
-    if (error) *error = path + ": cannot be read";
-    return std::nullopt;
-  }
-  std::string why;
-  auto j = Parse(*text, &why);
-  if (!j && error) *error = path + ": " + why;
+  JsonErrors errors(JsonErrors::Keep::First);
+  auto j = JsonReader::LoadFile(path, Files::kDefaultMaxBytes, errors);
+  if (error) *error = errors.First();
   return j;
 }

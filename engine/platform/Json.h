@@ -1,6 +1,8 @@
 #pragma once
 // JSON helpers over nlohmann/json that never throw: outside text (saves, remote documents, data
 // files) is parsed with a reason on failure, and fields are read with a fallback.
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -26,7 +28,8 @@ std::optional<OrderedJson> ParseOrdered(std::string_view text, std::string* erro
 /// their place. Each replaced value's path ("name", "list[2].name") goes into `dropped`. For
 /// stored records: one unreadable text must not cost every other field.
 std::optional<Json> ParseSalvaging(std::string_view text, std::vector<std::string>& dropped, std::string* error = nullptr);
-/// Reads and parses a file; the error names the file.
+/// Reads and parses a file through JsonReader::LoadFile (a regular file of at most
+/// Files::kDefaultMaxBytes); the error names the file.
 std::optional<Json> ParseFile(const std::string& path, std::string* error = nullptr);
 
 /// obj[key] as T when present and of a fitting type, else `fallback`.
@@ -39,8 +42,20 @@ T Get(const J& obj, std::string_view key, T fallback) {
   if constexpr (std::is_same_v<T, bool>) {
     return v.is_boolean() ? v.template get<bool>() : fallback;
   } else if constexpr (std::is_integral_v<T>) {
-    if (v.is_number_integer()) return v.template get<T>();
-    if (v.is_number_float()) return static_cast<T>(v.template get<double>());
+    // A number beyond T is the fallback: the conversion would wrap or, from a double, be undefined.
+    const double hi = std::ldexp(1.0, std::numeric_limits<T>::digits), lo = std::is_signed_v<T> ? -hi : 0.0;
+    if (v.is_number_unsigned()) {
+      const auto u = v.template get<unsigned long long>();
+      return static_cast<double>(u) < hi ? static_cast<T>(u) : fallback;
+    }
+    if (v.is_number_integer()) {
+      const auto n = v.template get<long long>();
+      return static_cast<double>(n) >= lo && static_cast<double>(n) < hi ? static_cast<T>(n) : fallback;
+    }
+    if (v.is_number_float()) {
+      const double d = v.template get<double>();
+      return d >= lo && d < hi ? static_cast<T>(d) : fallback;
+    }
     return fallback;
   } else if constexpr (std::is_floating_point_v<T>) {
     return v.is_number() ? v.template get<T>() : fallback;

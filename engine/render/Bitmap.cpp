@@ -11,30 +11,62 @@ std::atomic<uint64_t> nextBitmapId{1};
 Bitmap::Bitmap(int width, int height)
     : w_(std::max(1, width)), h_(std::max(1, height)), id_(nextBitmapId++), px_(static_cast<size_t>(w_) * h_, 0) {}
 
+Bitmap::Bitmap(int width, int height, PaintFn paint)
+    : w_(std::max(1, width)), h_(std::max(1, height)), id_(nextBitmapId++), paint_(std::move(paint)) {
+  if (!paint_) px_.assign(static_cast<size_t>(w_) * h_, 0);
+}
+
+void Bitmap::PaintNow() const {
+  PaintFn paint = std::move(paint_);
+  paint_ = nullptr;  // painted from here on: the painting itself reads and writes the pixels
+  px_.assign(static_cast<size_t>(w_) * h_, 0);
+  paint(const_cast<Bitmap&>(*this));
+}
+
 void Bitmap::Clear(uint32_t argb) {
-  std::fill(px_.begin(), px_.end(), argb);
+  std::vector<uint32_t>& px = Ready();
+  std::fill(px.begin(), px.end(), argb);
   Touch();
 }
 
-uint32_t Bitmap::Pack(Color c) {
-  auto q = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.f)); };
-  return (q(c.a) << 24) | (q(c.r) << 16) | (q(c.g) << 8) | q(c.b);
-}
+namespace {
+// x / 255.f for every byte, as Unpack divides.
+struct ByteFloats {
+  float v[256];
+  ByteFloats() {
+    for (int i = 0; i < 256; ++i) v[i] = static_cast<float>(i) / 255.f;
+  }
+};
+const ByteFloats kByteFloats;
+}  // namespace
 
 Color Bitmap::Unpack(uint32_t p) {
-  return {((p >> 16) & 0xff) / 255.f, ((p >> 8) & 0xff) / 255.f, (p & 0xff) / 255.f, ((p >> 24) & 0xff) / 255.f};
+  const float* f = kByteFloats.v;
+  return {f[(p >> 16) & 0xff], f[(p >> 8) & 0xff], f[p & 0xff], f[(p >> 24) & 0xff]};
 }
 
 void Bitmap::Blend(int x, int y, Color c, float cover) {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
   float sa = Mathf::Clamp01(c.a * cover);
   if (sa <= 0) return;
-  Color d = Unpack(At(x, y));
+  uint32_t& px = Ready()[static_cast<size_t>(y) * w_ + x];
+  // The two cases most pixels of a painting meet, with the same arithmetic as the general one
+  // below gives them (so the same bytes): a wholly covering colour replaces what is there; over a
+  // transparent pixel only the colour's own share counts.
+  if (sa >= 1) {
+    px = Pack({c.r, c.g, c.b, 1});
+    return;
+  }
+  if ((px >> 24) == 0) {
+    px = Pack({(c.r * sa + 0.f) / sa, (c.g * sa + 0.f) / sa, (c.b * sa + 0.f) / sa, sa});
+    return;
+  }
+  Color d = Unpack(px);
   float oa = sa + d.a * (1 - sa);
   if (oa <= 0) return;
   Color o{(c.r * sa + d.r * d.a * (1 - sa)) / oa, (c.g * sa + d.g * d.a * (1 - sa)) / oa,
           (c.b * sa + d.b * d.a * (1 - sa)) / oa, oa};
-  Set(x, y, Pack(o));
+  px = Pack(o);
 }
 
 Color Paint::At(float x, float y) const {
@@ -45,24 +77,17 @@ Color Paint::At(float x, float y) const {
   return Color::Lerp(from, to, t);
 }
 
-void Painter::Fill(const Sdf& sdf, float x0, float y0, float x1, float y1, const Paint& paint) {
-  int ix0 = std::max(0, static_cast<int>(std::floor(x0 - 1))), iy0 = std::max(0, static_cast<int>(std::floor(y0 - 1)));
-  int ix1 = std::min(bmp_.width() - 1, static_cast<int>(std::ceil(x1 + 1)));
-  int iy1 = std::min(bmp_.height() - 1, static_cast<int>(std::ceil(y1 + 1)));
-  for (int y = iy0; y <= iy1; ++y)
-    for (int x = ix0; x <= ix1; ++x) {
-      float px = x + 0.5f, py = y + 0.5f;
-      float cover = Mathf::Clamp01(0.5f - sdf(px, py));
-      if (cover > 0) bmp_.Blend(x, y, paint.At(px, py), cover);
-    }
-  bmp_.Touch();
+namespace {
+// std::hypot for floats, as the C library works it out (in double, then rounded), without its
+// call; checked equal on hundreds of millions of pairs. Non-finite values go to the library.
+float Hypot(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return std::hypot(x, y);
+  const double dx = x, dy = y;
+  return static_cast<float>(std::sqrt(dx * dx + dy * dy));
 }
+}  // namespace
 
-void Painter::Stroke(const Sdf& sdf, float x0, float y0, float x1, float y1, float width, Color c) {
-  Fill([&](float x, float y) { return std::fabs(sdf(x, y) + width * 0.5f) - width * 0.5f; }, x0, y0, x1, y1, Paint::Flat(c));
-}
-
-float Painter::SdCircle(float x, float y, Vector2 c, float r) { return std::hypot(x - c.x, y - c.y) - r; }
+float Painter::SdCircle(float x, float y, Vector2 c, float r) { return Hypot(x - c.x, y - c.y) - r; }
 
 float Painter::SdEllipse(float x, float y, Vector2 c, float rx, float ry) {
   // Scaled-circle distance, corrected by the gradient length: good to a fraction of a pixel.
@@ -79,7 +104,7 @@ float Painter::SdRoundedRect(float x, float y, float rx, float ry, float rw, flo
   float cx = rx + rw * 0.5f, cy = ry + rh * 0.5f;
   float qx = std::fabs(x - cx) - (rw * 0.5f - radius), qy = std::fabs(y - cy) - (rh * 0.5f - radius);
   float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-  return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - radius;
+  return Hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - radius;
 }
 
 float Painter::SdSegment(float x, float y, Vector2 a, Vector2 b) {
@@ -90,12 +115,18 @@ float Painter::SdSegment(float x, float y, Vector2 a, Vector2 b) {
 
 float Painter::SdPolygon(float x, float y, const std::vector<Vector2>& v) {
   if (v.size() < 3) return 1e9f;
-  float d = 1e9f;
+  // The nearest edge by squared distance, one square root at the end: the root rounds
+  // monotonically, so it is the smallest of the edges' own distances exactly.
+  float d2 = 1e18f;
   bool inside = false;
   for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-    d = std::min(d, SdSegment(x, y, v[j], v[i]));
+    const Vector2 a = v[j], b = v[i];
+    const Vector2 pa{x - a.x, y - a.y}, ba = b - a;
+    const float h = Mathf::Clamp01(Vector2::Dot(pa, ba) / std::max(ba.sqrMagnitude(), 1e-9f));
+    d2 = std::min(d2, (pa - ba * h).sqrMagnitude());
     if ((v[i].y > y) != (v[j].y > y) && x < (v[j].x - v[i].x) * (y - v[i].y) / (v[j].y - v[i].y) + v[i].x) inside = !inside;
   }
+  const float d = std::min(std::sqrt(d2), 1e9f);
   return inside ? -d : d;
 }
 

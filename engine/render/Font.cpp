@@ -192,6 +192,14 @@ const Bitmap* Fonts::RunBitmap(std::string_view text, bool bold, int px) {
   return raw;
 }
 
+std::pair<int, int> Fonts::RunSize(std::string_view text, bool bold, int px) {
+  if (text.empty() || text.find_first_not_of(' ') == std::string_view::npos) return {0, 0};
+  TTF_Font* f = FontFor(bold, px);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, std::string(text).c_str(), &w, &h) != 0) return {0, 0};
+  return {w, h};
+}
+
 void Fonts::NextFrame(int keepFrames) {
   FontState& s = St();
   ++s.frame;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Bitmap.h"
@@ -50,6 +51,8 @@ int SnapSize(float pixels);
 TextLayout Layout(std::string_view text, const TextStyle& style, int pixelSize, float wrapWidth);
 /// The white picture of one run of text; null for empty text or no font. Valid for this frame.
 const Bitmap* RunBitmap(std::string_view text, bool bold, int pixelSize);
+/// Width and height of RunBitmap's picture of the run, without making it ({0, 0} when it makes none).
+std::pair<int, int> RunSize(std::string_view text, bool bold, int pixelSize);
 /// Forgets run pictures not used for `frames` calls of NextFrame.
 void NextFrame(int keepFrames = 120);
 }  // namespace Fonts

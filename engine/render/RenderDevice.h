@@ -11,6 +11,13 @@
 
 enum class BlendMode { Alpha, Add, Multiply };
 
+/// Which renderer a window draws with.
+enum class RendererChoice {
+  Auto,         ///< the machine's accelerated renderer where it has one, else the software one
+  Accelerated,  ///< the accelerated renderer only (no window without one)
+  Software,     ///< the software renderer, which draws as headless runs do
+};
+
 struct Vertex {
   Vector2 pos;  ///< pixels
   Color color;
@@ -45,6 +52,10 @@ class RenderDevice {
   /// Triangles; `texture` may be null for vertex colours only.
   virtual void DrawTriangles(const Bitmap* texture, const Vertex* vertices, int vertexCount, const int* indices,
                              int indexCount, BlendMode mode) = 0;
+  /// A convex polygon (pixels) in `color` with the drawing layer's soft edge: full colour up to
+  /// half a pixel inside the outline, clear half a pixel outside, blended over the frame. False
+  /// when the device leaves it to triangles (the caller then draws the inside and the edge).
+  virtual bool FillConvex(const Vector2* /*points*/, int /*count*/, Color /*color*/, BlendMode /*mode*/) { return false; }
   /// An axis-aligned picture: `src` in texture pixels, `dst` in output pixels. The fast path.
   virtual void DrawImage(const Bitmap& texture, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY,
                          BlendMode mode) = 0;

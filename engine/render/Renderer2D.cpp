@@ -117,6 +117,10 @@ void Renderer2D::Feather(const std::vector<Vector2>& px, Color c) {
 
 void Renderer2D::FillConvexPixels(const std::vector<Vector2>& px, Color c) {
   if (px.size() < 3 || c.a <= 0) return;
+  if (dev_.FillConvex(px.data(), static_cast<int>(px.size()), c, blend_)) {
+    ++drawCalls;
+    return;
+  }
   // The inner polygon (inset half a pixel) as a fan, then the feather.
   const size_t n = px.size();
   float orient = SignedArea(px) > 0 ? 1.f : -1.f;

@@ -1,5 +1,6 @@
-// The sprite registry. Recipes are registered by the art's owner and painted on first use; the
-// one built-in recipe is "white", the square behind untextured images.
+// The sprite registry. Recipes are registered by the art's owner; a sprite is made on its first
+// Get and painted on its first drawing. The one built-in recipe is "white", the square behind
+// untextured images.
 #include "engine/render/Sprite.h"
 
 #include <map>
@@ -8,18 +9,11 @@
 #include "engine/platform/Log.h"
 
 namespace {
-struct LazySprite {
-  std::function<std::shared_ptr<Bitmap>()> paint;
-  Vector2 pivot;
-  float ppu;
-};
 struct Registry {
   std::map<std::string, SpriteRecipe, std::less<>> recipes;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
-  std::map<std::string, LazySprite, std::less<>> lazy;  // painted on first use
   std::set<std::string, std::less<>> warned;
   std::unique_ptr<Sprite> missing;
-  bool onFirstUseOnly = false;
   Registry() {
     SpriteRecipe white;
     white.width = white.height = 8;
@@ -36,14 +30,15 @@ Registry& Reg() {
   return r;
 }
 
+// The recipe's bitmap, painted when its pixels are first needed.
 std::shared_ptr<Bitmap> PaintBitmap(const SpriteRecipe& def) {
-  auto bmp = std::make_shared<Bitmap>(def.width, def.height);
-  Painter p(*bmp);
-  if (def.paint) def.paint(p, def.width, def.height);
-  return bmp;
+  return std::make_shared<Bitmap>(def.width, def.height, [paint = def.paint, w = def.width, h = def.height](Bitmap& b) {
+    Painter p(b);
+    if (paint) paint(p, w, h);
+  });
 }
 
-// Paints a recipe into its registry slot, in place when the slot exists (holders see the change).
+// Makes a recipe's sprite in its registry slot, in place when the slot exists (holders see the change).
 const Sprite* PaintInto(const std::string& name, const SpriteRecipe& def) {
   auto& slot = Reg().sprites[name];
   if (!slot) slot = std::make_unique<Sprite>();
@@ -62,30 +57,26 @@ void Sprites::AddRecipe(const std::string& name, SpriteRecipe recipe) {
     LogError("Sprites: recipe '" + name + "' has no size; not registered");
     return;
   }
-  r.lazy.erase(name);
-  const bool painted = r.sprites.count(name) > 0;
+  const bool made = r.sprites.count(name) > 0;
   r.recipes[name] = std::move(recipe);
-  if (painted) PaintInto(name, r.recipes[name]);  // replaced after use: repaint where it is held
+  if (made) PaintInto(name, r.recipes[name]);  // replaced after use: repaint where it is held
 }
 
-void Sprites::PaintOnFirstUseOnly(bool on) { Reg().onFirstUseOnly = on; }
-
-void Sprites::GenerateAll() {
-  Registry& r = Reg();
-  if (r.onFirstUseOnly) return;
-  for (auto& [name, def] : r.recipes)
-    if (!r.sprites.count(name)) PaintInto(name, def);
+void Sprites::AddPicture(const std::string& name, int width, int height, Bitmap::PaintFn paint, Vector2 pivot,
+                         float pixelsPerUnit) {
+  SpriteRecipe r;
+  r.width = width;
+  r.height = height;
+  r.pivot = pivot;
+  r.pixelsPerUnit = pixelsPerUnit;
+  if (paint) r.paint = [paint = std::move(paint)](Painter& p, int, int) { paint(p.bitmap()); };
+  AddRecipe(name, std::move(r));
 }
 
 const Sprite* Sprites::Get(std::string_view name) {
   Registry& r = Reg();
   if (auto it = r.sprites.find(name); it != r.sprites.end()) return it->second.get();
   if (auto it = r.recipes.find(name); it != r.recipes.end()) return PaintInto(it->first, it->second);
-  if (auto it = r.lazy.find(name); it != r.lazy.end()) {
-    LazySprite def = std::move(it->second);
-    r.lazy.erase(it);
-    if (auto bmp = def.paint ? def.paint() : nullptr) return Add(std::string(name), std::move(bmp), def.pivot, def.ppu);
-  }
   if (!r.missing) {
     auto bmp = std::make_shared<Bitmap>(32, 32);
     bmp->Clear(0xffff00ff);
@@ -103,15 +94,7 @@ const Sprite* Sprites::Get(std::string_view name) {
 
 bool Sprites::Has(std::string_view name) {
   Registry& r = Reg();
-  return r.sprites.count(name) > 0 || r.recipes.count(name) > 0 || r.lazy.count(name) > 0;
-}
-
-void Sprites::AddLazy(const std::string& name, std::function<std::shared_ptr<Bitmap>()> paint, Vector2 pivot,
-                      float pixelsPerUnit) {
-  Registry& r = Reg();
-  r.sprites.erase(name);  // a later Get paints the new one
-  r.recipes.erase(name);
-  r.lazy[name] = LazySprite{std::move(paint), pivot, pixelsPerUnit};
+  return r.sprites.count(name) > 0 || r.recipes.count(name) > 0;
 }
 
 const Sprite* Sprites::Add(const std::string& name, std::shared_ptr<Bitmap> bitmap, Vector2 pivot, float ppu) {
@@ -130,7 +113,10 @@ const Sprite* Sprites::Add(const std::string& name, std::shared_ptr<Bitmap> bitm
 std::shared_ptr<Bitmap> Sprites::PaintNew(std::string_view name) {
   Registry& r = Reg();
   auto it = r.recipes.find(name);
-  return it == r.recipes.end() ? nullptr : PaintBitmap(it->second);
+  if (it == r.recipes.end()) return nullptr;
+  auto bmp = PaintBitmap(it->second);
+  bmp->data();  // painted now
+  return bmp;
 }
 
 bool Sprites::IsRecipe(std::string_view name) { return Reg().recipes.count(name) > 0; }

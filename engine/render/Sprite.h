@@ -2,10 +2,11 @@
 // Sprites: a picture (Bitmap) with a pivot and a pixels-per-unit scale, looked up by name.
 //
 // Sprites are painted, not loaded: whoever owns the art registers named recipes (AddRecipe) at
-// start-up, and a recipe is painted the first time its name is asked for (or by GenerateAll).
-// The engine itself only has "white", a plain square for untextured images. Unknown names log
-// once and return the "missing" sprite (a magenta square), so a typo shows on screen instead of
-// crashing.
+// start-up. The first time a name is asked for its sprite is made, with its size, pivot and border;
+// its pixels are painted the first time they are needed, which is when it is first drawn (see
+// Bitmap). A picture never drawn is never painted. The engine itself only has "white", a plain
+// square for untextured images. Unknown names log once and return the "missing" sprite (a magenta
+// square), so a typo shows on screen instead of crashing.
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,15 +47,10 @@ void AddRecipe(const std::string& name, SpriteRecipe recipe);
 /// Registers (or replaces) a sprite made elsewhere, e.g. a picture the game paints itself.
 const Sprite* Add(const std::string& name, std::shared_ptr<Bitmap> bitmap, Vector2 pivot = {0.5f, 0.5f},
                   float pixelsPerUnit = 128);
-/// Registers a sprite painted only when it is first asked for (pictures the game may never show).
-void AddLazy(const std::string& name, std::function<std::shared_ptr<Bitmap>()> paint, Vector2 pivot = {0.5f, 0.5f},
-             float pixelsPerUnit = 128);
-/// Paints every registered recipe not painted yet (the first Get of a name does it otherwise).
-void GenerateAll();
-/// With true, GenerateAll paints nothing and every recipe waits for its first Get: the test
-/// programs run each case in a process of its own, and most cases draw few of the sprites.
-void PaintOnFirstUseOnly(bool on);
-/// Paints a recipe into a new bitmap (null for an unknown name); the registry is untouched.
+/// Registers (or replaces) a recipe that paints the bitmap itself, `width` × `height` pixels.
+void AddPicture(const std::string& name, int width, int height, Bitmap::PaintFn paint, Vector2 pivot = {0.5f, 0.5f},
+                float pixelsPerUnit = 128);
+/// Paints a recipe into a new bitmap now (null for an unknown name); the registry is untouched.
 std::shared_ptr<Bitmap> PaintNew(std::string_view name);
 /// True when a recipe has that name (paints nothing).
 bool IsRecipe(std::string_view name);

@@ -17,6 +17,7 @@
 // coroutines (StartCoroutine). Both belong to the component and die with it.
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -110,6 +111,29 @@ class Component : public Object {
   RoutineTask* routines_ = nullptr;  // head of this component's running routines
   size_t registryIndex_ = 0;
   size_t pendingStartIndex_ = 0;
+  // The frame walks only components whose class has an Update or a LateUpdate of its own: which
+  // it has is known where the component is added (WalksOf), and its slot in each walk kept here.
+  enum Walks : uint8_t { kWalkUpdate = 1, kWalkLateUpdate = 2 };
+  uint8_t walks_ = kWalkUpdate | kWalkLateUpdate;
+  size_t updateIndex_ = 0;
+  size_t lateUpdateIndex_ = 0;
+  /// The walks a class T needs: each of Update and LateUpdate that T (or a base between it and
+  /// Component) declares. One it declares but hides from us counts as its own.
+  template <class T>
+  static constexpr uint8_t WalksOf() {
+    uint8_t w = 0;
+    if constexpr (requires { &T::Update; }) {
+      if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) w |= kWalkUpdate;
+    } else {
+      w |= kWalkUpdate;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) w |= kWalkLateUpdate;
+    } else {
+      w |= kWalkLateUpdate;
+    }
+    return w;
+  }
 
   // Trigger callbacks, called by the physics world only; override them (public or not) to listen.
   // A class that does not override one runs its default once, which marks it unheard, and the

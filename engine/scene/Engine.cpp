@@ -13,30 +13,32 @@
 #include "engine/tween/Tween.h"
 
 Engine::Engine() : tweens_(std::make_unique<TweenManager>()) {
-  live_.push_back(this);
+  Context::Get().engines.push_back(this);
   MakeCurrent(this);
   active_ = std::make_unique<Scene>("Untitled");
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
 }
 
 Engine::~Engine() {
-  Engine* const was = current_;
+  Engine* const was = Current();
   MakeCurrent(this);  // teardown callbacks act on this engine
   Clear();
   // Owned modules go after the objects that used them, in reverse order of creation.
   modules_.clear();
   while (!ownedModules_.empty()) ownedModules_.pop_back();
   // Unlinked, whatever order engines go in: the one current before stays so, else the newest left.
-  std::erase(live_, this);
-  MakeCurrent(was != this && std::find(live_.begin(), live_.end(), was) != live_.end() ? was
-              : live_.empty()                                                        ? nullptr
-                                                                                      : live_.back());
+  std::vector<Engine*>& live = Context::Get().engines;
+  std::erase(live, this);
+  MakeCurrent(was != this && std::find(live.begin(), live.end(), was) != live.end() ? was
+              : live.empty()                                                       ? nullptr
+                                                                                    : live.back());
 }
 
 void Engine::MakeCurrent(Engine* e) {
-  current_ = e;
-  Scheduler::current = e ? &e->scheduler_ : nullptr;
-  Time::current_ = e ? &e->time_ : nullptr;
+  Context& c = Context::Get();
+  c.engine = e;
+  c.scheduler = e ? &e->scheduler_ : nullptr;
+  c.time = e ? &e->time_ : nullptr;
 }
 
 void Engine::AddModule(EngineModule* m) {
@@ -47,7 +49,7 @@ void Engine::RemoveModule(EngineModule* m) { modules_.erase(std::remove(modules_
 // ---------------------------------------------------------------- frame
 
 void Engine::Tick(float dt) {
-  Engine* prev = current_;
+  Engine* prev = Current();
   MakeCurrent(this);
   inFrame_ = true;
 
@@ -76,9 +78,9 @@ void Engine::Tick(float dt) {
   for (size_t i = 0, n = modules_.size(); i < n && i < modules_.size(); ++i) modules_[i]->InputPhase();  // 2
   RunStarts();                                            // 3
   {                                                       // 4
-    const size_t n = components_.size();
+    const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = updaters_[i];
       if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->Update();
     }
   }
@@ -86,9 +88,9 @@ void Engine::Tick(float dt) {
   scheduler_.RunRoutines();
   tweens_->Update(time_.deltaTime, dt);                   // 6
   {                                                       // 7
-    const size_t n = components_.size();
+    const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = components_[i];
+      Component* c = lateUpdaters_[i];
       if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) c->LateUpdate();
     }
   }
@@ -191,6 +193,14 @@ void Engine::AttachComponent(GameObject* go, std::unique_ptr<Component> c) {
   raw->gameObject_ = go;
   raw->registryIndex_ = components_.size();
   components_.push_back(raw);
+  if (raw->walks_ & Component::kWalkUpdate) {
+    raw->updateIndex_ = updaters_.size();
+    updaters_.push_back(raw);
+  }
+  if (raw->walks_ & Component::kWalkLateUpdate) {
+    raw->lateUpdateIndex_ = lateUpdaters_.size();
+    lateUpdaters_.push_back(raw);
+  }
   raw->pendingStartIndex_ = pendingStart_.size();
   pendingStart_.push_back(raw);
   go->components_.push_back(std::move(c));
@@ -439,8 +449,7 @@ void Engine::DestroyComponentNow(Component* c) {
   if (c->awoken_) c->OnDestroy();
   scheduler_.StopAll(c);
   scheduler_.CancelInvoke(c, nullptr);
-  components_[c->registryIndex_] = nullptr;
-  componentsDirty_ = true;
+  Unregister(c);
   ForgetPendingStart(c);
   auto& list = c->gameObject_->components_;
   auto it = std::find_if(list.begin(), list.end(), [c](auto& u) { return u.get() == c; });
@@ -491,7 +500,7 @@ void Engine::DestroyNow(GameObject* go) {
   // Tweens of these objects see their cleared life tokens and die on their next step.
   for (GameObject* g : sub) {
     for (auto& c : g->components_) {
-      components_[c->registryIndex_] = nullptr;
+      Unregister(c.get());
       ForgetPendingStart(c.get());
       c->ClearLife();
     }
@@ -524,16 +533,28 @@ void Engine::FlushDestroyed() {
   }
 }
 
+void Engine::Unregister(Component* c) {
+  components_[c->registryIndex_] = nullptr;
+  if (c->walks_ & Component::kWalkUpdate) updaters_[c->updateIndex_] = nullptr;
+  if (c->walks_ & Component::kWalkLateUpdate) lateUpdaters_[c->lateUpdateIndex_] = nullptr;
+  componentsDirty_ = true;
+}
+
 void Engine::Compact() {
   if (!componentsDirty_) return;
   componentsDirty_ = false;
-  size_t w = 0;
-  for (size_t i = 0; i < components_.size(); ++i) {
-    if (!components_[i]) continue;
-    components_[i]->registryIndex_ = w;
-    components_[w++] = components_[i];
-  }
-  components_.resize(w);
+  auto compact = [](std::vector<Component*>& list, size_t Component::*index) {
+    size_t w = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (!list[i]) continue;
+      list[i]->*index = w;
+      list[w++] = list[i];
+    }
+    list.resize(w);
+  };
+  compact(components_, &Component::registryIndex_);
+  compact(updaters_, &Component::updateIndex_);
+  compact(lateUpdaters_, &Component::lateUpdateIndex_);
 }
 
 void Engine::DestroyRoots(Scene* s) {
@@ -734,6 +755,13 @@ bool Engine::CheckObjectTables(std::string& why) const {
             ", whose index is " + std::to_string(c->registryIndex_);
       return false;
     }
+    // A component is in each walk its class needs, at its index.
+    if (((c->walks_ & Component::kWalkUpdate) && (c->updateIndex_ >= updaters_.size() || updaters_[c->updateIndex_] != c)) ||
+        ((c->walks_ & Component::kWalkLateUpdate) &&
+         (c->lateUpdateIndex_ >= lateUpdaters_.size() || lateUpdaters_[c->lateUpdateIndex_] != c))) {
+      why = "update walks: " + c->TypeName() + " on " + Describe(g) + " is not listed at its index";
+      return false;
+    }
     // Unstarted components wait in the pending-start list at their index.
     if (!c->started_) {
       size_t k = c->pendingStartIndex_;
@@ -786,6 +814,12 @@ bool Engine::CheckObjectTables(std::string& why) const {
 }
 
 bool Engine::CheckTables(std::string& why) const {
+  // Mid-frame and mid-dispatch the tables are rightly between two states (a component marked
+  // started before its Start returns, a tree half torn down): only a settled engine is judged.
+  if (inFrame_ || callbackDepth_ > 0) {
+    why = "not checked: called inside a frame or a callback";
+    return true;
+  }
   if (!CheckObjectTables(why)) return false;
   if (!scheduler_.CheckTables(why)) {
     why = "scheduler: " + why;

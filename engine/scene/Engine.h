@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Context.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
@@ -68,7 +69,7 @@ class Engine {
 
   /// The engine the free functions act on: the newest one, or the one ticking; when it is
   /// destroyed, the one current before it, else the newest left (null when none is).
-  static Engine* Current() { return current_; }
+  static Engine* Current() { return Context::Get().engine; }
 
   /// Runs one frame of dt unscaled seconds (see the order above).
   void Tick(float dt);
@@ -122,7 +123,8 @@ class Engine {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
   /// Checks the engine's own index tables (registry, pending starts, scene roots and trees,
   /// destroy queues) and each module's; false with the first inconsistency in `why`. Sanitizer
-  /// builds run it after every frame.
+  /// builds run it after every frame. It judges only a settled engine: called inside a frame or a
+  /// callback it checks nothing and answers true, saying so in `why`.
   bool CheckTables(std::string& why) const;
 
   /// Calls OnApplicationPause / OnApplicationFocus on every component of an active object.
@@ -173,6 +175,7 @@ class Engine {
   void CallDisable(Component* c);
   void RunStarts();
   void ForgetPendingStart(Component* c);
+  void Unregister(Component* c);  // out of the registry and the walks (compacted at the frame's end)
   void DestroyNow(GameObject* go);
   void DestroyRoots(Scene* s);
   void DestroyComponentNow(Component* c);
@@ -186,9 +189,6 @@ class Engine {
   static void MakeCurrent(Engine* e);
   bool CheckObjectTables(std::string& why) const;
   void StopIfTablesBroken() const;
-
-  static inline Engine* current_ = nullptr;
-  static inline std::vector<Engine*> live_;  // engines not yet destroyed, oldest first
 
   TimeState time_;
   Scheduler scheduler_;
@@ -204,6 +204,10 @@ class Engine {
   std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
 
   std::vector<Component*> components_;
+  // The components with an Update, and those with a LateUpdate, in creation order (nulls where
+  // some were destroyed, until the frame's end): what the frame walks.
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> destroyComponentQueue_;

@@ -41,6 +41,7 @@ class GameObject final : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    static_cast<Component*>(raw)->walks_ = Component::WalksOf<T>();
     Attach(std::move(c));
     return raw;
   }

@@ -19,7 +19,6 @@ int64_t SystemClock::LocalOffsetSeconds() const {
 
 namespace {
 SystemClock gSystem;
-IClock* gClock = &gSystem;
 
 // Days from 0001-01-01 for a proleptic Gregorian date.
 int64_t DaysFromCivil(int y, int m, int d) {
@@ -34,9 +33,11 @@ bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 }  // namespace
 
 namespace Clock {
-IClock& Get() { return *gClock; }
-void Set(IClock* clock) { gClock = clock ? clock : &gSystem; }
-int64_t UtcNowTicks() { return gClock->UtcNowTicks(); }
+IClock& Get() {
+  IClock* installed = Context::Get().Find<IClock>();
+  return installed ? *installed : gSystem;
+}
+int64_t UtcNowTicks() { return Get().UtcNowTicks(); }
 
 LocalDateTime FromTicks(int64_t ticks) {
   int64_t secs = ticks / kTicksPerSecond;
@@ -71,7 +72,7 @@ int64_t ToTicks(const LocalDateTime& t) {
 }
 
 LocalDateTime UtcNow() { return FromTicks(UtcNowTicks()); }
-LocalDateTime LocalNow() { return FromTicks(UtcNowTicks() + gClock->LocalOffsetSeconds() * kTicksPerSecond); }
+LocalDateTime LocalNow() { return FromTicks(UtcNowTicks() + Get().LocalOffsetSeconds() * kTicksPerSecond); }
 
 std::string Format(const LocalDateTime& t) {
   char buf[32];

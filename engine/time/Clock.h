@@ -1,8 +1,10 @@
 #pragma once
 // Wall-clock readings for expiries and event times. UTC ticks count 100 ns since 0001-01-01 00:00 UTC,
-// the unit the game's stored times and event-server times use. Tests install a FakeClock.
+// the unit the game's stored times and event-server times use. Tests install a FakeClock (ClockScope).
 #include <cstdint>
 #include <string>
+
+#include "engine/platform/Context.h"
 
 struct LocalDateTime {
   int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
@@ -40,15 +42,17 @@ class FakeClock final : public IClock {
   int64_t offset_;
 };
 
+/// Installs a clock for the guard's life, and puts the one before back when it goes:
+/// `FakeClock clock; ClockScope use(&clock);` (tests, and a fixed-step run's game time).
+using ClockScope = Context::Use<IClock>;
+
 namespace Clock {
 constexpr int64_t kTicksPerSecond = 10'000'000;
 /// Ticks at 1970-01-01 00:00:00 UTC.
 constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
 
-/// The clock in use; the system clock unless Set was called.
+/// The clock in use: the one installed (a ClockScope), else the system clock.
 IClock& Get();
-/// Installs a clock (not owned); null restores the system clock.
-void Set(IClock* clock);
 
 int64_t UtcNowTicks();
 LocalDateTime LocalNow();

@@ -5,12 +5,11 @@
 #include <exception>
 #include <unordered_set>
 
+#include "engine/platform/Context.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
-
-Scheduler* Scheduler::current = nullptr;
 
 Scheduler::Scheduler() = default;
 
@@ -62,7 +61,10 @@ std::coroutine_handle<> Routine::promise_type::NestedAwaiter::await_suspend(Hand
   return child;
 }
 
-bool Coroutine::IsRunning() const { return Scheduler::current && Scheduler::current->IsRunning(*this); }
+bool Coroutine::IsRunning() const {
+  Scheduler* s = Context::Get().scheduler;
+  return s && s->IsRunning(*this);
+}
 
 // ---- routines ----
 
@@ -171,6 +173,7 @@ Coroutine Scheduler::Start(Component* owner, Routine r) {
   h.promise().task = t;
   Coroutine c{t, t->generation};
 
+  Scheduler*& current = Context::Get().scheduler;
   Scheduler* prev = current;
   current = this;
   t->frame = Time::frameCount;
@@ -312,6 +315,7 @@ void Scheduler::RunRoutines() {
     return;
   }
   passing_ = true;
+  Scheduler*& current = Context::Get().scheduler;
   Scheduler* prev = current;
   current = this;
   const int64_t now = Time::frameCount;

@@ -112,9 +112,6 @@ class Scheduler {
   /// with the owners' lists, every owner alive. False with the first fault in `why`.
   bool CheckTables(std::string& why) const;
 
-  /// The scheduler of the current engine (Coroutine::IsRunning asks it).
-  static Scheduler* current;
-
   // Used by the awaiters.
   /// Something other than a next-frame wait happened to the running routine.
   void Notice() { noticed_ = true; }

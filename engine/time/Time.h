@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "engine/platform/Context.h"
+
 /// One engine's clock. The engine advances it at the start of each Tick.
 struct TimeState {
   float deltaTime = 0;              ///< this frame's step, scaled by timeScale
@@ -48,7 +50,7 @@ class Time {
         if constexpr (M == &TimeState::timeScale)
           if (!TimeState::AcceptTimeScale(v, "Time.timeScale")) return *this;
       }
-      if (current_) current_->*M = v;
+      if (TimeState* t = Context::Get().time) t->*M = v;
       return *this;
     }
     Field& operator+=(T v) { return *this = static_cast<T>(*this) + v; }
@@ -71,10 +73,11 @@ class Time {
   static inline Field<float, &TimeState::fixedDeltaTime> fixedDeltaTime;
 
   /// The clock the fields read: the current engine's, or a stopped one when there is none.
-  static const TimeState& State() { return current_ ? *current_ : kStopped; }
+  static const TimeState& State() {
+    const TimeState* t = Context::Get().time;
+    return t ? *t : kStopped;
+  }
 
  private:
-  friend class Engine;  // points the fields at the clock of the engine that becomes current
-  static inline TimeState* current_ = nullptr;
   static inline const TimeState kStopped{};
 };

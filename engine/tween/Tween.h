@@ -10,7 +10,8 @@
 // when it is made): when the owner is destroyed the tween ends without a further write or callback,
 // and Kill(target) ends every tween of a target. Tweens are indexed by target, so killing them
 // costs the target's tweens only. A kill ends the tweens that existed when it began; tweens that
-// its OnComplete callbacks start live on.
+// its OnComplete callbacks start live on. The tweens' data sits in one pool of the manager, their
+// start and end values inline: making a tween allocates nothing once the pool has grown.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,37 +27,76 @@ class Transform;
 
 enum class LoopType { Restart, Yoyo };
 
+// What a tween drives, so that the common kinds step without a call through a function object:
+// their start and end values sit in the tween itself.
+enum class TweenKind : uint8_t { Call, Value, To, Move, LocalMove, Scale, Rotate, Jump, Alpha, Tint };
+
+/// One tween's data: a slot of its manager's pool.
 struct TweenCore {
-  std::shared_ptr<LifeToken> target;  // the owner's life; a tween without one is refused
-  const Object* targetObject = nullptr;
+  // Read every frame.
+  LifeToken* life = nullptr;  // the owner's life, held by `target`
+  bool alive = true;
+  bool started = false;
+  bool paused = false;
+  bool independent = false;  // unscaled time
+  TweenKind kind = TweenKind::Call;
+  Ease ease = Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  int loops = 1;  // -1: endless
+  int loopsDone = 0;
   float duration = 0;
   float delayLeft = 0;
   float elapsed = 0;
-  int loops = 1;       // -1: endless
-  int loopsDone = 0;
-  LoopType loopType = LoopType::Restart;
-  Ease ease = Ease::OutQuad;
-  std::function<float(float)> curve;  // overrides `ease` when set
-  bool independent = false;           // unscaled time
-  bool started = false;
-  bool alive = true;
-  bool paused = false;
-  bool indexed = false;  // listed under its target in the manager's index
   int64_t bornFrame = 0;  // frame it was made in; it first moves in the next one
-  std::function<void()> begin;         // reads the start value
-  std::function<void(float)> apply;    // writes the value at an eased progress
+  void* subject = nullptr;  // the transform, or what the accessors below are given
+  float from[4] = {0, 0, 0, 0};  // start value (read when the tween starts, but for Value)
+  float to[4] = {0, 0, 0, 0};
+  float power = 0;  // Jump
+  int jumps = 1;
+  float (*getAlpha)(void*) = nullptr;
+  void (*setAlpha)(void*, float) = nullptr;
+  Color (*getColor)(void*) = nullptr;
+  void (*setColor)(void*, Color) = nullptr;
+  // Read now and then.
+  std::shared_ptr<LifeToken> target;  // a tween without one is refused
+  const Object* targetObject = nullptr;
+  std::function<float(float)> curve;  // overrides `ease` when set
+  std::function<float()> getter;      // To
+  std::function<void(float)> setter;  // To, Value
   std::function<void()> onUpdate;
   std::function<void()> onComplete;
   std::string id;
+  TweenCore* nextOfTarget = nullptr;  // the next tween of the same target, in creation order
+  bool indexed = false;  // listed under its target in the manager's index
+  bool listed = false;   // in the manager's list of tweens
+  uint32_t handles = 0;  // handles that point at this slot: it is not reused while any do
+  uint32_t block = 0;    // the pool's block that holds it
 
   float Eased(float raw) const { return curve ? curve(raw) : Evaluate(ease, raw); }
 };
 
-/// Handle to a tween; cheap to copy, safe to keep after the tween has ended.
+/// Handle to a tween; cheap to copy, safe to keep after the tween has ended (and after its manager).
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::shared_ptr<TweenCore> c) : c_(std::move(c)) {}
+  Tween(const Tween& o) : c_(o.c_) { Hold(); }
+  Tween(Tween&& o) noexcept : c_(std::move(o.c_)) {}
+  Tween& operator=(const Tween& o) {
+    if (this != &o) {
+      Release();
+      c_ = o.c_;
+      Hold();
+    }
+    return *this;
+  }
+  Tween& operator=(Tween&& o) noexcept {
+    if (this != &o) {
+      Release();
+      c_ = std::move(o.c_);
+    }
+    return *this;
+  }
+  ~Tween() { Release(); }
 
   Tween& SetEase(Ease e);
   Tween& SetEase(const AnimationCurve& curve);
@@ -81,13 +121,24 @@ class Tween {
   TweenCore* core() const { return c_.get(); }
 
  private:
+  friend class TweenManager;
+  // `c` shares the life of the pool's block that holds the slot.
+  explicit Tween(std::shared_ptr<TweenCore> c) : c_(std::move(c)) { Hold(); }
+  void Hold() {
+    if (c_) ++c_->handles;
+  }
+  void Release() {
+    if (c_) --c_->handles;
+    c_.reset();
+  }
   std::shared_ptr<TweenCore> c_;
 };
 
 class TweenManager {
  public:
-  /// Takes a tween over; refused, with an error line, when it has no live owner.
-  Tween Add(std::shared_ptr<TweenCore> core);
+  /// A new tween of `kind` owned by `owner`, made this frame; refused (an empty handle), with an
+  /// error line, when the owner is not alive. The caller fills in what the kind drives.
+  Tween Make(TweenKind kind, const Object* owner, float duration);
   /// Advances every live tween made before this frame by the frame's scaled or unscaled step.
   void Update(float scaledDt, float unscaledDt);
   /// Ends every live tween whose target is `target` (with `complete`, at its end value and with its
@@ -100,16 +151,35 @@ class TweenManager {
   static void Finish(TweenCore& t, bool callComplete);
 
  private:
-  static bool Live(const TweenCore& t) { return t.alive && t.target->ptr; }
+  static bool Live(const TweenCore& t) { return t.alive && t.life->ptr; }
+  static void Begin(TweenCore& t);
+  static void Apply(TweenCore& t, float eased);
   void Step(TweenCore& t, float dt);
   void Sweep();  // drops ended tweens from the list and the index; never while busy
-  int KillWhere(const std::vector<TweenCore*>* list, const std::string* id, bool complete);
+  void Recycle(TweenCore* t);  // an ended slot no handle points at goes back to the pool
+  int KillWhere(const TweenCore* head, size_t count, const std::string* id, bool complete);
 
-  std::vector<std::shared_ptr<TweenCore>> tweens_;  // in creation order
+  // The pool: blocks of slots that stay put (handles share a block's life), and the free slots.
+  static constexpr size_t kBlock = 256;
+  struct Block {
+    TweenCore slots[kBlock];
+  };
+  std::vector<std::shared_ptr<Block>> blocks_;
+  std::vector<TweenCore*> free_;
+  std::vector<TweenCore*> parked_;  // ended, off the list, still held by a handle
+  std::vector<TweenCore*> tweens_;  // in creation order
   // Tweens of each target by its life token, which outlives the target while a tween holds it, so
-  // a new object at a freed one's address never meets the old one's tweens.
-  std::unordered_map<const LifeToken*, std::vector<TweenCore*>> byTarget_;
-  size_t sweepAt_ = 64;  // Add sweeps when the list reaches this size, so killed tweens cannot pile up
+  // a new object at a freed one's address never meets the old one's tweens. Each entry heads a
+  // list threaded through the tweens; entries taken out are kept to be filled again.
+  struct TargetList {
+    TweenCore* head = nullptr;
+    TweenCore* tail = nullptr;
+    size_t count = 0;
+  };
+  using Index = std::unordered_map<const LifeToken*, TargetList>;
+  Index byTarget_;
+  std::vector<Index::node_type> spareEntries_;
+  size_t sweepAt_ = 64;  // Make sweeps when the list reaches this size, so killed tweens cannot pile up
   int busy_ = 0;         // inside Update or a kill: the list and index only grow
 };
 
@@ -136,31 +206,27 @@ Tween Jump(Transform& t, Vector3 end, float power, int jumps, float duration);
 /// Fades anything with GetAlpha()/SetAlpha(float) (images, texts, canvas groups, sprites).
 template <class T>
 Tween Fade(T* target, float endAlpha, float duration) {
-  auto c = std::make_shared<TweenCore>();
-  if (target) {  // Add refuses a tween without a target
-    c->target = target->Life();
-    c->targetObject = target;
+  Tween tw = Manager().Make(TweenKind::Alpha, target, duration);
+  if (TweenCore* c = tw.core()) {
+    c->subject = target;
+    c->to[0] = endAlpha;
+    c->getAlpha = [](void* p) { return static_cast<T*>(p)->GetAlpha(); };
+    c->setAlpha = [](void* p, float a) { static_cast<T*>(p)->SetAlpha(a); };
   }
-  c->duration = duration;
-  auto from = std::make_shared<float>(0.f);
-  c->begin = [target, from] { *from = target->GetAlpha(); };
-  c->apply = [target, from, endAlpha](float e) { target->SetAlpha(*from + (endAlpha - *from) * e); };
-  return Manager().Add(std::move(c));
+  return tw;
 }
 
 /// Tints anything with GetColor()/SetColor(Color).
 template <class T>
 Tween ColorTo(T* target, Color end, float duration) {
-  auto c = std::make_shared<TweenCore>();
-  if (target) {  // Add refuses a tween without a target
-    c->target = target->Life();
-    c->targetObject = target;
+  Tween tw = Manager().Make(TweenKind::Tint, target, duration);
+  if (TweenCore* c = tw.core()) {
+    c->subject = target;
+    c->to[0] = end.r, c->to[1] = end.g, c->to[2] = end.b, c->to[3] = end.a;
+    c->getColor = [](void* p) { return static_cast<T*>(p)->GetColor(); };
+    c->setColor = [](void* p, Color v) { static_cast<T*>(p)->SetColor(v); };
   }
-  c->duration = duration;
-  auto from = std::make_shared<Color>();
-  c->begin = [target, from] { *from = target->GetColor(); };
-  c->apply = [target, from, end](float e) { target->SetColor(Color::Lerp(*from, end, e)); };
-  return Manager().Add(std::move(c));
+  return tw;
 }
 
 int Kill(const Object* target, bool complete = false);

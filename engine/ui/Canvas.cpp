@@ -10,13 +10,14 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace {
-void UpdateTree(GameObject* g);
+void UpdateTree(GameObject* g, const Rect& parent);
 uint64_t nextSerial = 0;
 }  // namespace
 
@@ -47,7 +48,7 @@ void Canvas::Awake() {
   UpdateRoot();
   // A tree built before the canvas woke was placed against a default-sized root: settle it now,
   // so the children's Awake and Start already see their final positions.
-  UpdateTree(gameObject());
+  UpdateTree(gameObject(), RectOf(gameObject())->ParentRect());
 }
 
 float Canvas::scaleFactor() const {
@@ -92,25 +93,37 @@ const std::vector<Canvas*>& Canvas::Sorted() {
 }
 
 namespace {
-void UpdateTree(GameObject* g) {
+// Walks down with each parent's rect in hand, so no rect is worked out twice.
+void UpdateTree(GameObject* g, const Rect& parent) {
   if (!g->activeInHierarchy()) return;
-  if (auto* rt = g->GetComponent<RectTransform>()) rt->Sync();
-  for (auto* lg : g->GetComponents<HorizontalLayoutGroup>())
-    if (lg->enabled()) lg->Layout();
-  for (Transform* ch : g->transform().children()) UpdateTree(ch->gameObject());
+  Rect mine;  // what the children are laid out in: this object's rect, or none without one
+  if (auto* rt = ExactComponent<RectTransform>(g)) {
+    rt->SyncWith(parent);
+    ForEachExact<HorizontalLayoutGroup>(g, [](HorizontalLayoutGroup& lg) {
+      if (lg.enabled()) lg.Layout();
+    });
+    mine = rt->RectIn(parent);  // after the layout, which may size it
+  } else {
+    ForEachExact<HorizontalLayoutGroup>(g, [](HorizontalLayoutGroup& lg) {
+      if (lg.enabled()) lg.Layout();
+    });
+  }
+  const auto& children = g->transform().children();
+  for (size_t i = 0; i < children.size(); ++i) UpdateTree(children[i]->gameObject(), mine);
 }
 
 bool Masks(const GameObject* g) {
-  for (auto* m : g->GetComponents<RectMask2D>())
-    if (m->enabled()) return true;
-  return false;
+  bool any = false;
+  ForEachExact<RectMask2D>(g, [&any](RectMask2D& m) { any = any || m.enabled(); });
+  return any;
 }
 
 void DrawTree(GameObject* g, Renderer2D& ctx) {
   if (!g->activeInHierarchy()) return;
   float groupAlpha = 1;
-  for (auto* cg : g->GetComponents<CanvasGroup>())
-    if (cg->enabled()) groupAlpha *= cg->alpha;
+  ForEachExact<CanvasGroup>(g, [&groupAlpha](CanvasGroup& cg) {
+    if (cg.enabled()) groupAlpha *= cg.alpha;
+  });
   if (groupAlpha <= 0) return;
   ctx.PushAlpha(groupAlpha);
   Matrix2D m = Matrix2D::Of(g->transform());
@@ -134,10 +147,11 @@ void DrawTree(GameObject* g, Renderer2D& ctx) {
 
 void CollectTargets(GameObject* g, Vector2 p, std::vector<Graphic*>& out) {
   if (!g->activeInHierarchy()) return;
-  for (auto* cg : g->GetComponents<CanvasGroup>())
-    if (cg->enabled() && !cg->blocksRaycasts) return;
-  for (auto* gr : g->GetComponents<Graphic>())
-    if (gr->enabled() && gr->raycastTarget && gr->Raycast(p)) out.push_back(gr);
+  bool blocked = false;
+  ForEachExact<CanvasGroup>(g, [&blocked](CanvasGroup& cg) { blocked = blocked || (cg.enabled() && !cg.blocksRaycasts); });
+  if (blocked) return;
+  for (const auto& c : g->components())
+    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled() && gr->raycastTarget && gr->Raycast(p)) out.push_back(gr);
   if (Masks(g) && !RectOf(g)->ContainsScreenPoint(p)) return;  // clipped away below
   for (Transform* ch : g->transform().children()) CollectTargets(ch->gameObject(), p, out);
 }
@@ -149,7 +163,7 @@ void Canvas::ForceUpdateCanvases() {
   for (size_t i = 0; i < sorted.size(); ++i) {
     Canvas* c = sorted[i];
     c->UpdateRoot();
-    UpdateTree(c->gameObject());
+    UpdateTree(c->gameObject(), RectOf(c->gameObject())->ParentRect());
   }
 }
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ExactComponent.h"
 
 void CanvasGroup::DumpState(nlohmann::json& out) const {
   out["alpha"] = alpha;
@@ -13,14 +14,15 @@ void CanvasGroup::DumpState(nlohmann::json& out) const {
 float CanvasGroup::EffectiveAlpha(const GameObject* go) {
   float a = 1;
   for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-    for (auto* g : t->gameObject()->GetComponents<CanvasGroup>())
-      if (g->enabled()) a *= g->alpha;
+    ForEachExact<CanvasGroup>(t->gameObject(), [&a](CanvasGroup& g) {
+      if (g.enabled()) a *= g.alpha;
+    });
   return a;
 }
 
 bool CanvasGroup::Interactable(const GameObject* go) {
-  for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-    for (auto* g : t->gameObject()->GetComponents<CanvasGroup>())
-      if (g->enabled() && !g->interactable) return false;
-  return true;
+  bool locked = false;
+  for (const Transform* t = go ? &go->transform() : nullptr; t && !locked; t = t->parent())
+    ForEachExact<CanvasGroup>(t->gameObject(), [&locked](CanvasGroup& g) { locked = locked || (g.enabled() && !g.interactable); });
+  return !locked;
 }

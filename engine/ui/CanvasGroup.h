@@ -4,7 +4,7 @@
 // pass through to what lies beneath.
 #include "engine/scene/Component.h"
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   float alpha = 1;
   bool interactable = true;

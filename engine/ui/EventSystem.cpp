@@ -6,7 +6,6 @@
 #include "engine/ui/Graphic.h"
 
 namespace {
-EventSystem* currentEvents = nullptr;
 
 IPointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<IPointerHandler*>(c) : nullptr; }
 
@@ -23,16 +22,8 @@ Component* FindHandler(GameObject* g, bool drag) {
 }
 }  // namespace
 
-EventSystem::EventSystem() {
-  previous_ = currentEvents;
-  currentEvents = this;
-}
-
-EventSystem::~EventSystem() {
-  if (currentEvents == this) currentEvents = previous_;
-}
-
-EventSystem* EventSystem::current() { return currentEvents; }
+EventSystem::EventSystem() = default;
+EventSystem::~EventSystem() = default;
 
 void EventSystem::SetSelected(Component* c) {
   Component* old = selected_.get();

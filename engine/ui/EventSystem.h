@@ -8,6 +8,7 @@
 // selected input field takes its focus away.
 #include <map>
 
+#include "engine/platform/Context.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/PointerEvents.h"
@@ -21,7 +22,8 @@ class EventSystem : public EngineModule {
   ~EventSystem() override;
   void InputPhase() override;
 
-  static EventSystem* current();
+  /// The event system the UI reaches: the newest one alive (Context).
+  static EventSystem* current() { return Context::Get().Find<EventSystem>(); }
   float dragThreshold = 10;  ///< pixels
 
   Component* selected() const { return selected_.get(); }
@@ -45,5 +47,5 @@ class EventSystem : public EngineModule {
   };
   std::map<int, PointerState> pointers_;
   Ref<Component> selected_;
-  EventSystem* previous_ = nullptr;
+  Context::Use<EventSystem> installed_{this};  // current() while it lives
 };

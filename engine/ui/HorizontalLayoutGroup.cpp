@@ -1,14 +1,16 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ExactComponent.h"
 #include "engine/ui/RectTransform.h"
 
 void HorizontalLayoutGroup::Layout() {
   RectTransform* self = RectOf(gameObject());
-  std::vector<RectTransform*> kids;
+  std::vector<RectTransform*>& kids = kids_;
+  kids.clear();
   for (Transform* ch : transform().children())
     if (ch->gameObject()->activeSelf())
-      if (auto* r = ch->gameObject()->GetComponent<RectTransform>()) kids.push_back(r);
+      if (auto* r = ExactComponent<RectTransform>(ch->gameObject())) kids.push_back(r);
   float total = paddingLeft + paddingRight;
   for (size_t i = 0; i < kids.size(); ++i) total += kids[i]->size().x + (i ? spacing : 0);
   if (fitWidth) self->SetSizeWithCurrentAnchors(true, total);

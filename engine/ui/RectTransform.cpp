@@ -4,10 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/ExactComponent.h"
 
 RectTransform* RectOf(GameObject* go) {
   if (!go) return nullptr;
-  if (auto* r = go->GetComponent<RectTransform>()) return r;
+  if (auto* r = ExactComponent<RectTransform>(go)) return r;
   return go->AddComponent<RectTransform>();
 }
 
@@ -17,7 +18,7 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::parentRect() const {
   Transform* p = transform().parent();
-  return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+  return p ? ExactComponent<RectTransform>(p->gameObject()) : nullptr;
 }
 
 Rect RectTransform::ParentRectNow() const {
@@ -25,8 +26,7 @@ Rect RectTransform::ParentRectNow() const {
   return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  Rect pr = ParentRectNow();
+Rect RectTransform::RectIn(const Rect& pr) const {
   float w = pr.width * (anchorMax.x - anchorMin.x) + sizeDelta.x;
   float h = pr.height * (anchorMax.y - anchorMin.y) + sizeDelta.y;
   return {-pivot.x * w, -pivot.y * h, w, h};
@@ -75,8 +75,7 @@ void RectTransform::Stretch(float l, float b, float r, float t) {
   SetAnchoredPosition({l * (1 - pivot.x) - r * pivot.x, b * (1 - pivot.y) - t * pivot.y});
 }
 
-void RectTransform::Sync() {
-  Rect pr = ParentRectNow();
+void RectTransform::SyncWith(const Rect& pr) {
   if (hasLast_ && !(pr == lastParent_)) {
     Vector2 oldRef = AnchorReference(lastParent_), newRef = AnchorReference(pr);
     transform().localPosition.x += newRef.x - oldRef.x;

@@ -15,7 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};
@@ -25,7 +25,9 @@ class RectTransform : public Component {
   void Awake() override;
 
   /// The own rectangle in local space (relative to the pivot).
-  Rect rect() const;
+  Rect rect() const { return RectIn(ParentRectNow()); }
+  /// The same inside a parent rectangle `parent` (the parent's rect(), or an empty one).
+  Rect RectIn(const Rect& parent) const;
   Vector2 size() const { return rect().size(); }
   /// Sets the size, whatever the anchors.
   void SetSize(Vector2 size);
@@ -38,6 +40,8 @@ class RectTransform : public Component {
   void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
   RectTransform* parentRect() const;
+  /// The parent's rect (empty when the parent has none).
+  Rect ParentRect() const { return ParentRectNow(); }
   /// Corners in world (screen) space: lower-left, upper-left, upper-right, lower-right.
   std::array<Vector3, 4> GetWorldCorners() const;
   /// The world-space bounding box.
@@ -47,7 +51,9 @@ class RectTransform : public Component {
   Vector2 WorldToLocal(Vector3 world) const { return transform().InverseTransformPoint(world); }
 
   /// Keeps the anchored position when the parent's rect has changed (run by the canvas update).
-  void Sync();
+  void Sync() { SyncWith(ParentRectNow()); }
+  /// The same with the parent's rect given (a walk down the tree knows it).
+  void SyncWith(const Rect& parent);
   /// Takes the current parent rect as the reference without moving (after a layout placed it).
   void MarkSynced();
   void DumpState(nlohmann::json& out) const override;

@@ -23,4 +23,6 @@ struct AdUnits {
   /// when it is bad. An AdMob entry must name an AdMob ad unit id.
   static std::optional<AdUnits> Parse(const std::string& text, const std::string& file, const Settings& settings, std::string& error);
   static std::optional<AdUnits> LoadFile(const std::string& path, const Settings& settings, std::string& error);
+  /// The largest unit list file read.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 };

@@ -52,7 +52,7 @@ void AdsSetup::Reset() {
   AdSandbox::Configure(nullptr, 0);
 }
 
-void AdsSetup::BuildManagers() {
+void AdsSetup::BuildManagers(bool startWalks) {
   if (!Loaded()) return;
   const Settings& s = Settings::Current();
   const AdUnits& u = *Units();
@@ -68,7 +68,7 @@ void AdsSetup::BuildManagers() {
   mng->Ids(AdFormat::mrec) = u.mrec;
   mng->Ids(AdFormat::interstitial) = u.interstitial;
   mng->Ids(AdFormat::rewarded) = u.rewarded;
-  mng->startLoadOnStart = true;
+  mng->startLoadOnStart = startWalks;
   GameObject* mrecMax = GameObject::Create("MrecMax", &root->transform());
   mrecMax->transform().localPosition = {u.mrecMax.x, u.mrecMax.y, 0};
   GameObject* mrecAdmob = GameObject::Create("MrecAdmob", &root->transform());

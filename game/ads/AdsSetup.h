@@ -1,9 +1,9 @@
 #pragma once
 // Loading the ad and service configuration, and building the long-lived managers that carry it:
 // the waterfall manager with its four adapters, the attribution manager, the remote configuration
-// and analytics manager (wired to the waterfall) and the event server client. Until the loading
-// scene exists, the game scene builds them, and the waterfall starts its walks before its first
-// frame, as the loading screen's end would start them.
+// and analytics manager (wired to the waterfall) and the event server client. The loading scene
+// builds them and its screen's end starts the waterfall's walks; a game scene started directly
+// builds them itself, and then the walks start before its first frame.
 #include <cstdint>
 #include <string>
 
@@ -16,6 +16,7 @@ bool Loaded();
 /// Forgets what LoadContent read (tests).
 void Reset();
 /// Builds the managers (nothing when no content is loaded): a second call builds duplicates, which
-/// destroy themselves, as in any later scene.
-void BuildManagers();
+/// destroy themselves, as in any later scene. With `startWalks` the waterfall starts its walks
+/// before its first frame; without, whoever ends the loading screen starts them.
+void BuildManagers(bool startWalks = true);
 }  // namespace AdsSetup

@@ -113,6 +113,11 @@ Vector2 Mng::PlaceholderDp(GameObject* placeholder, const char* label) const {
     Vector3 p = cam->WorldToScreenPoint(placeholder->transform().position());
     v = {p.x / d, (static_cast<float>(Screen::height) - p.y) / d};
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) v = {};
+    // The MREC (300 x 250 dp, from its top-left corner) stays whole on any screen's shape: on a
+    // narrower one the placeholder's spot would put most of it past the edge.
+    const float w = static_cast<float>(Screen::width) / d, h = static_cast<float>(Screen::height) / d;
+    v.x = std::clamp(v.x, 0.f, std::max(0.f, w - 300.f));
+    v.y = std::clamp(v.y, 0.f, std::max(0.f, h - 250.f));
   }
   AdServices::Log(std::string(label) + VectorText(v));
   return v;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/platform/Log.h"
 #include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 #include "game/art/RecipeTable.h"
@@ -98,17 +99,26 @@ void DistanceTransform(std::vector<float>& f, int w, int h) {
 }
 
 // Lettering from the UI font: a drop shadow, a thick outline and a vertical gradient fill with a
-// gloss on the upper half. Empty (and logged by the font) when no font can be opened.
-std::shared_ptr<Bitmap> Lettering(const std::string& text, int px, uint32_t top, uint32_t bottom, uint32_t outline, int ow) {
-  const Bitmap* run = Fonts::Available() ? Fonts::RunBitmap(text, true, px) : nullptr;
-  if (!run) {
-    auto empty = std::make_shared<Bitmap>(8, 8);
-    empty->Clear(0);
-    return empty;
-  }
-  const int pad = ow + 6, drop = ow / 2 + 6;
+// gloss on the upper half. Its size follows from the run of text (known before it is painted);
+// empty when no font can be opened (the font logs it).
+struct Letters {
+  const char* name;
+  const char* text;
+  int px;
+  uint32_t top, bottom, outline;
+  int ow;
+  int Pad() const { return ow + 6; }
+  int Drop() const { return ow / 2 + 6; }
+};
+
+void PaintLettering(Bitmap& out, const Letters& l) {
+  const Bitmap* run = Fonts::Available() ? Fonts::RunBitmap(l.text, true, l.px) : nullptr;
+  if (!run) return;
+  const int pad = l.Pad(), drop = l.Drop(), ow = l.ow;
   const int rw = run->width(), rh = run->height();
-  const int w = rw + 2 * pad, h = rh + 2 * pad + drop;
+  const int w = out.width(), h = out.height();
+  if (w != rw + 2 * pad || h != rh + 2 * pad + drop)
+    LogError(std::string("UiArt: the lettering '") + l.name + "' came out another size than measured; it is clipped");
   auto mask = [&](int x, int y) -> float {
     x -= pad, y -= pad;
     if (x < 0 || y < 0 || x >= rw || y >= rh) return 0.f;
@@ -126,26 +136,23 @@ std::shared_ptr<Bitmap> Lettering(const std::string& text, int px, uint32_t top,
       size_t i = static_cast<size_t>(y) * w + x;
       grown[i] = std::max(mask(x, y), std::clamp(static_cast<float>(ow) + 0.5f - std::sqrt(dist2[i]), 0.f, 1.f));
     }
-  auto out = std::make_shared<Bitmap>(w, h);
-  out->Clear(0);
-  Color ink = H(outline);
+  Color ink = H(l.outline);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      if (y >= drop) out->Blend(x, y, Color(0, 0, 0, 0.45f), grown[static_cast<size_t>(y - drop) * w + x]);
-      out->Blend(x, y, ink, grown[static_cast<size_t>(y) * w + x]);
+      if (y >= drop) out.Blend(x, y, Color(0, 0, 0, 0.45f), grown[static_cast<size_t>(y - drop) * w + x]);
+      out.Blend(x, y, ink, grown[static_cast<size_t>(y) * w + x]);
     }
-  Color c0 = H(top), c1 = H(bottom);
+  Color c0 = H(l.top), c1 = H(l.bottom);
   for (int y = 0; y < h; ++y) {
     float t = std::clamp((y - pad) / std::max(1.f, static_cast<float>(rh)), 0.f, 1.f);
     Color fill = Color::Lerp(c0, c1, t);
     for (int x = 0; x < w; ++x) {
       float m = mask(x, y);
       if (m <= 0) continue;
-      out->Blend(x, y, fill, m);
-      if (t < 0.42f) out->Blend(x, y, Color(1, 1, 1, 0.28f), m);
+      out.Blend(x, y, fill, m);
+      if (t < 0.42f) out.Blend(x, y, Color(1, 1, 1, 0.28f), m);
     }
   }
-  return out;
 }
 
 struct Def {
@@ -444,13 +451,6 @@ const std::vector<Picture>& Pictures() {
 }
 
 // Lettered pictures: name, text, size in pixels, gradient top and bottom, outline colour and width.
-struct Letters {
-  const char* name;
-  const char* text;
-  int px;
-  uint32_t top, bottom, outline;
-  int ow;
-};
 const Letters kLetters[] = {
     {"ui_logo", "LOOT RUN", 136, 0xfff27a, 0xffa41c, 0x2a1452, 12},
     {"door_txt_win", "YOU WIN!", 128, 0xfff7b0, 0xffb81c, 0x4a2400, 11},
@@ -464,18 +464,19 @@ void RegisterUiArt() {
   done = true;
   RegisterRecipeTable(Recipes());
   for (const Picture& pic : Pictures()) {
-    Picture copy = pic;
-    Sprites::AddLazy(pic.name, [copy] {
-      auto b = std::make_shared<Bitmap>(copy.w, copy.h);
-      b->Clear(0);
-      Painter p(*b);
-      copy.paint(*b, p);
-      return b;
+    Sprites::AddPicture(pic.name, pic.w, pic.h, [paint = pic.paint](Bitmap& b) {
+      Painter p(b);
+      paint(b, p);
     });
   }
   for (const Letters& l : kLetters) {
-    Letters copy = l;
-    Sprites::AddLazy(l.name, [copy] { return Lettering(copy.text, copy.px, copy.top, copy.bottom, copy.outline, copy.ow); });
+    const auto run = Fonts::Available() ? Fonts::RunSize(l.text, true, l.px) : std::pair{0, 0};
+    if (run.first <= 0 || run.second <= 0) {
+      Sprites::AddPicture(l.name, 8, 8, nullptr);  // no font: an empty picture
+      continue;
+    }
+    Sprites::AddPicture(l.name, run.first + 2 * l.Pad(), run.second + 2 * l.Pad() + l.Drop(),
+                        [l](Bitmap& b) { PaintLettering(b, l); });
   }
 }
 

@@ -1,13 +1,12 @@
 #include "game/data/ContentLoader.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/render/Sprite.h"
 #include "game/data/TutorialLoader.h"
 
@@ -78,266 +77,42 @@ long long ContentLoader::CellCount(Vector2 size, float cellSize) {
   return n >= 9e18 ? static_cast<long long>(9e18) : static_cast<long long>(n);
 }
 
-// ---------------------------------------------------------------- strict JSON
-
-namespace {
-// Walks a document once, without building it, and reports every key given twice in one object
-// with the path where it stands. (The parser's own callbacks rescan each container as it closes,
-// which is quadratic in a long list.)
-class DuplicateKeys final : public nlohmann::json_sax<Json> {
- public:
-  DuplicateKeys(const std::string& file, std::vector<ContentError>& out) : file_(file), out_(out) {}
-  bool null() override { return Value(); }
-  bool boolean(bool) override { return Value(); }
-  bool number_integer(number_integer_t) override { return Value(); }
-  bool number_unsigned(number_unsigned_t) override { return Value(); }
-  bool number_float(number_float_t, const string_t&) override { return Value(); }
-  bool string(string_t&) override { return Value(); }
-  bool binary(binary_t&) override { return Value(); }
-  bool start_object(std::size_t) override { return Open(false); }
-  bool start_array(std::size_t) override { return Open(true); }
-  bool end_object() override { return Close(); }
-  bool end_array() override { return Close(); }
-  bool key(string_t& k) override {
-    Level& top = stack_.back();
-    top.key = k;
-    if (!top.keys.insert(k).second) out_.push_back({file_, Join(top.path, k), "duplicate key (only one value may be given)"});
-    return true;
-  }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
-
- private:
-  struct Level {
-    bool array = false;
-    std::string path;
-    std::string key;   // the current key of an object
-    size_t count = 0;  // elements seen in an array
-    std::set<std::string> keys;
-  };
-  static std::string Join(const std::string& path, const std::string& key) { return path.empty() ? key : path + "." + key; }
-  // The path of the value that starts now.
-  std::string Here() {
-    if (stack_.empty()) return "";
-    Level& top = stack_.back();
-    if (top.array) return top.path + "[" + std::to_string(top.count++) + "]";
-    return Join(top.path, top.key);
-  }
-  bool Value() {
-    if (!stack_.empty() && stack_.back().array) ++stack_.back().count;
-    return true;
-  }
-  bool Open(bool array) {
-    Level l;
-    l.path = Here();
-    l.array = array;
-    stack_.push_back(std::move(l));
-    return true;
-  }
-  bool Close() {
-    stack_.pop_back();
-    return true;
-  }
-  const std::string& file_;
-  std::vector<ContentError>& out_;
-  std::vector<Level> stack_;
-};
-}  // namespace
-
-std::optional<Json> ContentLoader::ParseStrict(const std::string& text, const std::string& file,
-                                               std::vector<ContentError>& errors) {
-  std::string why;
-  auto j = JsonUtil::Parse(text, &why);
-  if (!j) {
-    errors.push_back({file, "(file)", "not valid JSON: " + why});
-    return std::nullopt;
-  }
-  // The parser keeps the last of two equal keys; in a data file that is a mistake to report.
-  DuplicateKeys dups(file, errors);
-  Json::sax_parse(text, &dups);
-  return j;
-}
-
 // ---------------------------------------------------------------- field reader
 
 namespace {
 
-std::string Print(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
+std::string Print(double v) { return JsonReader::Print(v); }
 
 // Coordinates are floats: a number beyond that range is reported as written while it is still a
 // double (a cast would be undefined). Smaller ones are checked against the map itself.
 constexpr double kCoordLimit = 1e38;
 
-class Reader {
- public:
-  Reader(const Json& j, std::string path, const std::string& file, std::vector<ContentError>& errs, bool mute = false)
-      : j_(j), path_(std::move(path)), file_(file), errs_(errs), mute_(mute) {}
+Vector2 ToVector(const double n[2]) { return {static_cast<float>(n[0]), static_cast<float>(n[1])}; }
 
-  std::string Field(const std::string& key) const { return path_.empty() ? key : path_ + "." + key; }
-  void Fail(const std::string& key, const std::string& why) const {
-    if (!mute_) errs_.push_back({file_, Field(key), why});
-  }
-  bool Has(const char* key) const { return j_.is_object() && j_.contains(key); }
-  const Json& Raw(const char* key) const { return j_.at(key); }
-
-  float Num(const char* key, float fallback, bool required = false, float lo = -1e9f, float hi = 1e9f) const {
-    if (!Has(key)) {
-      if (required) Fail(key, "missing");
-      return fallback;
-    }
-    const Json& v = j_.at(key);
-    if (!v.is_number()) {
-      Fail(key, "must be a number");
-      return fallback;
-    }
-    double f = v.get<double>();
-    if (!std::isfinite(f) || f < lo || f > hi) {
-      Fail(key, "must be between " + Short(lo) + " and " + Short(hi));
-      return fallback;
-    }
-    return static_cast<float>(f);
-  }
-  int Int(const char* key, int fallback, bool required = false, int lo = -1000000000, int hi = 1000000000) const {
-    if (!Has(key)) {
-      if (required) Fail(key, "missing");
-      return fallback;
-    }
-    const Json& v = j_.at(key);
-    if (!v.is_number_integer()) {
-      Fail(key, "must be a whole number");
-      return fallback;
-    }
-    // An unsigned value beyond the signed range would wrap if read as signed.
-    const bool huge = v.is_number_unsigned() && v.get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX);
-    const long long n = huge ? LLONG_MAX : v.get<long long>();
-    if (n < lo || n > hi) {
-      Fail(key, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
-      return fallback;
-    }
-    return static_cast<int>(n);
-  }
-  bool Bool(const char* key, bool fallback) const {
-    if (!Has(key)) return fallback;
-    if (!j_.at(key).is_boolean()) {
-      Fail(key, "must be true or false");
-      return fallback;
-    }
-    return j_.at(key).get<bool>();
-  }
-  std::string Str(const char* key, const std::string& fallback, bool required = false) const {
-    if (!Has(key)) {
-      if (required) Fail(key, "missing");
-      return fallback;
-    }
-    if (!j_.at(key).is_string()) {
-      Fail(key, "must be a string");
-      return fallback;
-    }
-    return j_.at(key).get<std::string>();
-  }
-  /// `n` numbers, each finite and within ±kCoordLimit; otherwise false, with a reason for a bad number.
-  static bool Numbers(const Json& v, size_t n, double out[], std::string& why) {
-    if (!v.is_array() || v.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-      if (!v[i].is_number()) return false;
-      out[i] = v[i].get<double>();
-      if (!std::isfinite(out[i]) || std::fabs(out[i]) > kCoordLimit) {
-        why = Print(out[i]) + " is too large for a coordinate";
-        return false;
-      }
-    }
-    return true;
-  }
-  Vector2 Vec(const char* key, Vector2 fallback, bool required = false) const {
-    if (!Has(key)) {
-      if (required) Fail(key, "missing");
-      return fallback;
-    }
-    return VecOf(j_.at(key), key, fallback);
-  }
-  Vector2 VecOf(const Json& v, const std::string& key, Vector2 fallback) const {
-    double n[2];
-    std::string why;
-    if (!Numbers(v, 2, n, why)) {
-      Fail(key, why.empty() ? "must be [x, y]" : "must be [x, y]: " + why);
-      return fallback;
-    }
-    return {static_cast<float>(n[0]), static_cast<float>(n[1])};
-  }
-  RectData Rect(const char* key, bool required = true) const {
-    RectData r;
-    if (!Has(key)) {
-      if (required) Fail(key, "missing");
-      return r;
-    }
-    double n[4];
-    std::string why;
-    if (!Numbers(j_.at(key), 4, n, why)) {
-      Fail(key, why.empty() ? "must be [x, y, width, height]" : "must be [x, y, width, height]: " + why);
-      return r;
-    }
-    r = {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]), static_cast<float>(n[3])};
-    if (!(r.w > 0) || !(r.h > 0)) Fail(key, "width and height must be positive");
-    return r;
-  }
-  /// The list under `key`, or none (with a reason) when it is missing, not a list or longer than `most`.
-  const Json* Array(const char* key, bool required, size_t most) const {
-    if (!Has(key)) {
-      if (required) Fail(key, "missing");
-      return nullptr;
-    }
-    const Json& v = j_.at(key);
-    if (!v.is_array()) {
-      Fail(key, "must be a list");
-      return nullptr;
-    }
-    if (v.size() > most) {
-      Fail(key, "has " + std::to_string(v.size()) + " entries; at most " + std::to_string(most) + " are allowed");
-      return nullptr;
-    }
-    return &v;
-  }
-  /// A reader of the object `v` under `sub`; when `v` is not an object that is the one error
-  /// reported for it (its fields would otherwise each be "missing").
-  Reader Child(const Json& v, const std::string& sub) const {
-    bool object = v.is_object();
-    if (!object) Fail(sub, "must be an object");
-    return Reader(v, Field(sub), file_, errs_, mute_ || !object);
-  }
-  /// Reports keys this reader does not know (a misspelt key would otherwise be silently ignored).
-  void OnlyKeys(std::initializer_list<const char*> known) const {
-    if (!j_.is_object()) return;
-    for (auto it = j_.begin(); it != j_.end(); ++it) {
-      bool ok = false;
-      for (const char* k : known) ok |= it.key() == k;
-      if (!ok) Fail(it.key(), "unknown key");
-    }
-  }
-
- private:
-  static std::string Short(float v) {
-    std::string s = std::to_string(v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-  }
-  const Json& j_;
-  std::string path_;
-  const std::string& file_;
-  std::vector<ContentError>& errs_;
-  bool mute_ = false;
-};
-
-std::string At(Vector2 p) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "(%g, %g)", p.x, p.y);
-  return buf;
+bool Vec(const JsonReader& r, const char* key, Vector2& out, bool required = false) {
+  double n[2];
+  if (!r.Vector(key, n, 2, kCoordLimit, "[x, y]", required)) return false;
+  out = ToVector(n);
+  return true;
 }
 
-ItemKind ParseItemKind(const Reader& r, const std::string& s) {
+Vector2 VecOf(const JsonReader& r, const Json& v, const std::string& field, Vector2 fallback) {
+  double n[2];
+  return r.VectorOf(v, field, n, 2, kCoordLimit, "[x, y]") ? ToVector(n) : fallback;
+}
+
+RectData Rect(const JsonReader& r, const char* key) {
+  RectData out;
+  double n[4];
+  if (!r.Vector(key, n, 4, kCoordLimit, "[x, y, width, height]", true)) return out;
+  out = {static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]), static_cast<float>(n[3])};
+  if (!(out.w > 0) || !(out.h > 0)) r.Fail(key, "width and height must be positive");
+  return out;
+}
+
+std::string At(Vector2 p) { return "(" + Print(p.x) + ", " + Print(p.y) + ")"; }
+
+ItemKind ParseItemKind(const JsonReader& r, const std::string& s) {
   if (s == "coin") return ItemKind::Coin;
   if (s == "melee") return ItemKind::Melee;
   if (s == "cart") return ItemKind::Cart;
@@ -346,7 +121,7 @@ ItemKind ParseItemKind(const Reader& r, const std::string& s) {
   return ItemKind::Coin;
 }
 
-TypeBoss ParseTypeBoss(const Reader& r, const std::string& s) {
+TypeBoss ParseTypeBoss(const JsonReader& r, const std::string& s) {
   if (auto t = TypeBossFromName(s)) return *t;
   r.Fail("kind", "must be " + TypeBossNameList() + " (not '" + s + "')");
   return TypeBoss::FROG;
@@ -354,7 +129,7 @@ TypeBoss ParseTypeBoss(const Reader& r, const std::string& s) {
 
 // Reads "item N", "hide N" (N-th hiding spot), "boss N", "point N" or "receiver"; whether N names
 // something is checked with the whole map.
-void ParseTarget(const Reader& e, TutorialTarget& tt) {
+void ParseTarget(const JsonReader& e, TutorialTarget& tt) {
   const std::string& t = tt.target;
   if (t == "receiver") {
     tt.kind = TargetKind::Receiver;
@@ -383,55 +158,62 @@ void ParseTarget(const Reader& e, TutorialTarget& tt) {
 }
 
 void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
-  Reader r(root, "", m.file, errs);
+  JsonErrors sink(errs);
+  JsonReader r(root, m.file, sink);
   if (!root.is_object()) {
-    errs.push_back({m.file, "(top level)", "must be an object"});
+    r.Fail("(top level)", "must be an object");
     return;
   }
   r.OnlyKeys({"name", "size", "cellSize", "dark", "floor", "border", "player", "walls", "receiver", "items",
               "bosses", "fireworks", "tutorial"});
-  m.name = r.Str("name", m.name);
-  m.size = r.Vec("size", m.size, true);
+  r.Text("name", m.name);
+  Vec(r, "size", m.size, true);
   if (m.size.x < 2 || m.size.y < 2 || m.size.x > 200 || m.size.y > 200) r.Fail("size", "must be between 2 and 200 on each side");
-  m.cellSize = r.Num("cellSize", m.cellSize, false, 0.1f, 2.f);
+  r.Number("cellSize", m.cellSize, 0.1, 2);
   if (long long cells = ContentLoader::CellCount(m.size, m.cellSize); cells > ContentLoader::kMaxCells)
     r.Fail("cellSize", "the map would have " + std::to_string(cells) + " path-finding cells; at most " +
                            std::to_string(ContentLoader::kMaxCells) + " (a larger cell or a smaller map)");
-  m.dark = r.Bool("dark", false);
-  m.floor = r.Str("floor", m.floor);
-  m.border = r.Str("border", m.border);
-  m.player = r.Vec("player", m.player, true);
-  if (const Json* walls = r.Array("walls", true, ContentLoader::kMaxWalls)) {
+  r.Bool("dark", m.dark);
+  r.Text("floor", m.floor);
+  r.Text("border", m.border);
+  Vec(r, "player", m.player, true);
+  if (const Json* walls = r.Array("walls", ContentLoader::kMaxWalls, true)) {
     for (size_t i = 0; i < walls->size(); ++i) {
-      Reader w = r.Child((*walls)[i], "walls[" + std::to_string(i) + "]");
+      JsonReader w = r.Child((*walls)[i], "walls[" + std::to_string(i) + "]");
       w.OnlyKeys({"rect", "sprite"});
       WallData wd;
-      wd.rect = w.Rect("rect");
-      wd.sprite = w.Str("sprite", wd.sprite);
+      wd.rect = Rect(w, "rect");
+      w.Text("sprite", wd.sprite);
       m.walls.push_back(wd);
     }
   }
-  if (r.Has("receiver")) {
-    Reader rc = r.Child(r.Raw("receiver"), "receiver");
+  if (const Json* receiver = r.Find("receiver")) {
+    JsonReader rc = r.Child(*receiver, "receiver");
     rc.OnlyKeys({"rect", "drop"});
-    m.receiver = rc.Rect("rect");
-    m.receiverDrop = rc.Vec("drop", m.receiver.Center(), true);
+    m.receiver = Rect(rc, "rect");
+    m.receiverDrop = m.receiver.Center();
+    Vec(rc, "drop", m.receiverDrop, true);
   } else {
     r.Fail("receiver", "missing");
   }
-  if (const Json* items = r.Array("items", true, ContentLoader::kMaxItems)) {
+  if (const Json* items = r.Array("items", ContentLoader::kMaxItems, true)) {
     for (size_t i = 0; i < items->size(); ++i) {
-      Reader it = r.Child((*items)[i], "items[" + std::to_string(i) + "]");
+      JsonReader it = r.Child((*items)[i], "items[" + std::to_string(i) + "]");
       it.OnlyKeys({"kind", "type", "pos", "coin", "durability", "damage", "slots", "sprite"});
       ItemData d;
-      d.kind = ParseItemKind(it, it.Str("kind", "coin", true));
-      d.type = it.Int("type", 0, true, 0, 1000);
-      d.pos = it.Vec("pos", d.pos, true);
-      d.coin = it.Int("coin", 0, d.kind == ItemKind::Coin, 0, 1000000);
-      d.durability = it.Int("durability", d.kind == ItemKind::Melee ? 3 : 0, false, 0, 1000);
-      d.damage = it.Int("damage", d.kind == ItemKind::Melee ? 1 : 0, false, 0, 1000);
-      d.slots = it.Int("slots", d.kind == ItemKind::Cart ? 3 : d.kind == ItemKind::Hide ? 4 : 0, false, 0, 16);
-      d.sprite = it.Str("sprite", "");
+      std::string kind = "coin";
+      it.Text("kind", kind, true);
+      d.kind = ParseItemKind(it, kind);
+      it.Integer("type", d.type, 0, 1000, true);
+      Vec(it, "pos", d.pos, true);
+      it.Integer("coin", d.coin, 0, 1000000, d.kind == ItemKind::Coin);
+      d.durability = d.kind == ItemKind::Melee ? 3 : 0;
+      it.Integer("durability", d.durability, 0, 1000);
+      d.damage = d.kind == ItemKind::Melee ? 1 : 0;
+      it.Integer("damage", d.damage, 0, 1000);
+      d.slots = d.kind == ItemKind::Cart ? 3 : d.kind == ItemKind::Hide ? 4 : 0;
+      it.Integer("slots", d.slots, 0, 16);
+      it.Text("sprite", d.sprite);
       if (d.kind == ItemKind::Coin && d.coin <= 0) it.Fail("coin", "loot must be worth at least 1 coin");
       if (d.kind == ItemKind::Melee && d.type != 22 && d.type != 23) it.Fail("type", "a weapon is type 22 (pan) or 23 (chicken)");
       if (d.kind == ItemKind::Cart && d.slots != 3) it.Fail("slots", "a cart has exactly 3 slots");
@@ -439,59 +221,62 @@ void ParseInto(const Json& root, MapFile& m, std::vector<ContentError>& errs) {
       m.items.push_back(d);
     }
   }
-  if (const Json* bosses = r.Array("bosses", false, ContentLoader::kMaxBosses)) {
+  if (const Json* bosses = r.Array("bosses", ContentLoader::kMaxBosses)) {
     for (size_t i = 0; i < bosses->size(); ++i) {
-      Reader b = r.Child((*bosses)[i], "bosses[" + std::to_string(i) + "]");
+      JsonReader b = r.Child((*bosses)[i], "bosses[" + std::to_string(i) + "]");
       b.OnlyKeys({"kind", "pos", "patrol", "health", "speedPatrol", "speedChase", "damage", "coinDie", "timeIdle",
                   "timeChase", "timeRunAttack", "timeDelayChase", "workRange", "attackRange", "workTimer",
                   "workCountdown", "attackTimer", "attackCountdown", "nameEventAttack", "distanceWait"});
       BossData d;
-      d.kind = ParseTypeBoss(b, b.Str("kind", "frog", true));
-      d.pos = b.Vec("pos", d.pos, true);
-      if (const Json* pts = b.Array("patrol", true, ContentLoader::kMaxPatrolPoints)) {
-        for (size_t k = 0; k < pts->size(); ++k) d.patrol.push_back(b.VecOf((*pts)[k], "patrol[" + std::to_string(k) + "]", d.pos));
+      std::string kind = "frog";
+      b.Text("kind", kind, true);
+      d.kind = ParseTypeBoss(b, kind);
+      Vec(b, "pos", d.pos, true);
+      if (const Json* pts = b.Array("patrol", ContentLoader::kMaxPatrolPoints, true)) {
+        for (size_t k = 0; k < pts->size(); ++k) d.patrol.push_back(VecOf(b, (*pts)[k], "patrol[" + std::to_string(k) + "]", d.pos));
         if (pts->empty()) b.Fail("patrol", "needs at least one point");
       }
-      d.health = b.Num("health", d.health, false, 0.1f, 1000);
-      d.speedPatrol = b.Num("speedPatrol", d.speedPatrol, false, 0.1f, 20);
-      d.speedChase = b.Num("speedChase", d.speedChase, false, 0.1f, 20);
-      d.damage = b.Num("damage", d.damage, false, 0, 1000);
-      d.coinDie = b.Int("coinDie", d.coinDie, false, 0, 1000000);
-      d.timeIdle = b.Num("timeIdle", d.timeIdle, false, 0, 60);
-      d.timeChase = b.Num("timeChase", d.timeChase, false, 0, 120);
-      d.timeRunAttack = b.Num("timeRunAttack", d.timeRunAttack, false, 0.05f, 10);
-      d.timeDelayChase = b.Num("timeDelayChase", d.timeDelayChase, false, 0, 60);
-      d.workRange = b.Num("workRange", d.workRange, false, 0.1f, 50);
-      d.attackRange = b.Num("attackRange", d.attackRange, false, 0.1f, 50);
+      b.Number("health", d.health, 0.1, 1000);
+      b.Number("speedPatrol", d.speedPatrol, 0.1, 20);
+      b.Number("speedChase", d.speedChase, 0.1, 20);
+      b.Number("damage", d.damage, 0, 1000);
+      b.Integer("coinDie", d.coinDie, 0, 1000000);
+      b.Number("timeIdle", d.timeIdle, 0, 60);
+      b.Number("timeChase", d.timeChase, 0, 120);
+      b.Number("timeRunAttack", d.timeRunAttack, 0.05, 10);
+      b.Number("timeDelayChase", d.timeDelayChase, 0, 60);
+      b.Number("workRange", d.workRange, 0.1, 50);
+      b.Number("attackRange", d.attackRange, 0.1, 50);
       // No countdown unless named: one countdown limits the stays of every collider in a range
       // together, and the player's pick-up range would take the turns the player's body needs.
-      d.workTimer = b.Str("workTimer", "");
-      d.workCountdown = b.Num("workCountdown", d.workCountdown, false, 0, 10);
-      d.attackTimer = b.Str("attackTimer", "");
-      d.attackCountdown = b.Num("attackCountdown", d.attackCountdown, false, 0, 10);
-      d.nameEventAttack = b.Str("nameEventAttack", d.nameEventAttack);
-      d.distanceWait = b.Num("distanceWait", d.distanceWait, false, 0, 50);
+      b.Text("workTimer", d.workTimer);
+      b.Number("workCountdown", d.workCountdown, 0, 10);
+      b.Text("attackTimer", d.attackTimer);
+      b.Number("attackCountdown", d.attackCountdown, 0, 10);
+      b.Text("nameEventAttack", d.nameEventAttack);
+      b.Number("distanceWait", d.distanceWait, 0, 50);
       if (d.attackRange > d.workRange) b.Fail("attackRange", "must not be larger than workRange");
       m.bosses.push_back(d);
     }
   }
-  m.fireworks = r.Vec("fireworks", m.receiver.Center());
-  if (r.Has("tutorial")) {
+  m.fireworks = m.receiver.Center();
+  Vec(r, "fireworks", m.fireworks);
+  if (const Json* tutorial = r.Find("tutorial")) {
     m.hasTutorial = true;
-    Reader t = r.Child(r.Raw("tutorial"), "tutorial");
+    JsonReader t = r.Child(*tutorial, "tutorial");
     t.OnlyKeys({"arrow", "points", "targets"});
-    m.tutorialArrow = t.Vec("arrow", m.player);
-    if (const Json* pts = t.Array("points", false, ContentLoader::kMaxTutorialPoints))
-      for (size_t k = 0; k < pts->size(); ++k) m.tutorialPoints.push_back(t.VecOf((*pts)[k], "points[" + std::to_string(k) + "]", m.player));
-    if (const Json* ts = t.Array("targets", true, ContentLoader::kMaxTutorialTargets)) {
+    m.tutorialArrow = m.player;
+    Vec(t, "arrow", m.tutorialArrow);
+    if (const Json* pts = t.Array("points", ContentLoader::kMaxTutorialPoints))
+      for (size_t k = 0; k < pts->size(); ++k) m.tutorialPoints.push_back(VecOf(t, (*pts)[k], "points[" + std::to_string(k) + "]", m.player));
+    if (const Json* ts = t.Array("targets", ContentLoader::kMaxTutorialTargets, true)) {
       for (size_t k = 0; k < ts->size(); ++k) {
-        Reader e = t.Child((*ts)[k], "targets[" + std::to_string(k) + "]");
+        JsonReader e = t.Child((*ts)[k], "targets[" + std::to_string(k) + "]");
         e.OnlyKeys({"step", "target", "offset"});
         TutorialTarget tt;
-        tt.step = e.Int("step", 0, true, 0, 1000);
-        tt.target = e.Str("target", "", true);
-        if (e.Has("target") && e.Raw("target").is_string()) ParseTarget(e, tt);
-        tt.offset = e.Num("offset", 1, false, 0.05f, 20);
+        e.Integer("step", tt.step, 0, 1000, true);
+        if (e.Text("target", tt.target, true)) ParseTarget(e, tt);
+        e.Number("offset", tt.offset, 0.05, 20);
         m.tutorialTargets.push_back(tt);
       }
     }
@@ -610,10 +395,9 @@ void CheckMap(MapFile& m, std::vector<ContentError>& errs) {
 
 }  // namespace
 
-std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const std::string& file,
-                                               std::vector<ContentError>& errors) {
-  size_t before = errors.size();
-  auto j = ParseStrict(text, file, errors);
+namespace {
+// The map in a parsed document, or nothing when it or its checks failed.
+std::optional<MapFile> MapOf(const std::optional<Json>& j, const std::string& file, std::vector<ContentError>& errors, size_t before) {
   if (!j) return std::nullopt;
   MapFile m;
   m.file = file;
@@ -622,15 +406,19 @@ std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const st
   if (errors.size() != before) return std::nullopt;
   return m;
 }
+}  // namespace
+
+std::optional<MapFile> ContentLoader::ParseMap(const std::string& text, const std::string& file,
+                                               std::vector<ContentError>& errors) {
+  const size_t before = errors.size();
+  JsonErrors sink(errors);
+  return MapOf(JsonReader::Parse(text, file, sink), file, errors, before);
+}
 
 std::optional<MapFile> ContentLoader::LoadMap(const std::string& path, std::vector<ContentError>& errors) {
-  std::string why;
-  auto text = Files::Read(path, &why);
-  if (!text) {
-    errors.push_back({path, "(file)", "cannot be read (" + why + ")"});
-    return std::nullopt;
-  }
-  return ParseMap(*text, path, errors);
+  const size_t before = errors.size();
+  JsonErrors sink(errors);
+  return MapOf(JsonReader::LoadFile(path, kMaxFileBytes, sink), path, errors, before);
 }
 
 void ContentLoader::CheckCatalogue(const GameContent& c, const std::string& file, std::vector<ContentError>& errors) {
@@ -665,34 +453,29 @@ void ContentLoader::CheckCatalogue(const GameContent& c, const std::string& file
 
 namespace {
 void LoadGameValues(const std::string& gameFile, GameContent& c, std::vector<ContentError>& errors) {
-  std::string why;
-  auto text = Files::Read(gameFile, &why);
-  if (!text) {
-    errors.push_back({gameFile, "(file)", "cannot be read (" + why + ")"});
-    return;
-  }
-  auto j = ContentLoader::ParseStrict(*text, gameFile, errors);
+  JsonErrors sink(errors);
+  auto j = JsonReader::LoadFile(gameFile, ContentLoader::kMaxFileBytes, sink);
   if (!j) return;
+  JsonReader r(*j, gameFile, sink);
   if (!j->is_object()) {
-    errors.push_back({gameFile, "(top level)", "must be an object"});
+    r.Fail("(top level)", "must be an object");
     return;
   }
-  Reader r(*j, "", gameFile, errors);
   r.OnlyKeys({"countRevive", "light", "boosters"});
-  c.countRevive = r.Int("countRevive", c.countRevive, false, 0, 10);
-  if (r.Has("light")) {
-    Reader l = r.Child(r.Raw("light"), "light");
+  r.Integer("countRevive", c.countRevive, 0, 10);
+  if (const Json* light = r.Find("light")) {
+    JsonReader l = r.Child(*light, "light");
     l.OnlyKeys({"minRadiusLightIn", "minRadiusLightOut", "minintensity"});
-    c.light.minRadiusLightIn = l.Num("minRadiusLightIn", c.light.minRadiusLightIn, true, 0, 50);
-    c.light.minRadiusLightOut = l.Num("minRadiusLightOut", c.light.minRadiusLightOut, true, 0, 50);
-    c.light.minintensity = l.Num("minintensity", c.light.minintensity, true, 0, 10);
+    l.Number("minRadiusLightIn", c.light.minRadiusLightIn, 0, 50, true);
+    l.Number("minRadiusLightOut", c.light.minRadiusLightOut, 0, 50, true);
+    l.Number("minintensity", c.light.minintensity, 0, 10, true);
     if (c.light.minRadiusLightOut < c.light.minRadiusLightIn) l.Fail("minRadiusLightOut", "must not be smaller than minRadiusLightIn");
   }
-  if (r.Has("boosters")) {
-    Reader b = r.Child(r.Raw("boosters"), "boosters");
+  if (const Json* boosters = r.Find("boosters")) {
+    JsonReader b = r.Child(*boosters, "boosters");
     b.OnlyKeys({"priceSpeed", "priceShield"});
-    c.boosters.priceSpeed = b.Int("priceSpeed", c.boosters.priceSpeed, false, 0, 1000000);
-    c.boosters.priceShield = b.Int("priceShield", c.boosters.priceShield, false, 0, 1000000);
+    b.Integer("priceSpeed", c.boosters.priceSpeed, 0, 1000000);
+    b.Integer("priceShield", c.boosters.priceShield, 0, 1000000);
   }
 }
 }  // namespace
@@ -702,35 +485,32 @@ std::optional<GameContent> ContentLoader::Load(const std::string& dataDir, std::
   size_t before = errors.size();
   LoadGameValues(Files::Join(dataDir, "game.json"), c, errors);
   const std::string catFile = Files::Join(dataDir, "maps.json");
-  std::string why;
-  auto text = Files::Read(catFile, &why);
-  if (!text) {
-    errors.push_back({catFile, "(file)", "cannot be read (" + why + ")"});
-    return std::nullopt;
-  }
-  auto j = ParseStrict(*text, catFile, errors);
+  JsonErrors sink(errors);
+  auto j = JsonReader::LoadFile(catFile, kMaxFileBytes, sink);
   if (!j) return std::nullopt;
+  JsonReader top(*j, catFile, sink);
   if (!j->is_object()) {
-    errors.push_back({catFile, "(top level)", "must be an object"});
+    top.Fail("(top level)", "must be an object");
     return std::nullopt;
   }
-  Reader top(*j, "", catFile, errors);
   top.OnlyKeys({"maps"});
   std::set<std::string> broken;
-  if (const Json* maps = top.Array("maps", true, kMaxMaps)) {
+  if (const Json* maps = top.Array("maps", kMaxMaps, true)) {
     for (size_t i = 0; i < maps->size(); ++i) {
-      Reader e = top.Child((*maps)[i], "maps[" + std::to_string(i) + "]");
+      JsonReader e = top.Child((*maps)[i], "maps[" + std::to_string(i) + "]");
       e.OnlyKeys({"idMap", "nameMap", "img", "template", "coinNeed", "mapComingSoon"});
       CatalogueEntry ce;
-      ce.idMap = e.Int("idMap", -1, true, 0, 10000);
-      ce.nameMap = e.Str("nameMap", "", true);
-      ce.img = e.Str("img", "map_pic_" + std::to_string(ce.idMap));
+      ce.idMap = -1;
+      e.Integer("idMap", ce.idMap, 0, 10000, true);
+      e.Text("nameMap", ce.nameMap, true);
+      ce.img = "map_pic_" + std::to_string(ce.idMap);
+      e.Text("img", ce.img);
       // Either a sprite recipe or the map's own picture, which the game paints from its layout.
       if (ce.img != "map_pic_" + std::to_string(ce.idMap) && !Sprites::IsRecipe(ce.img))
         e.Fail("img", "no sprite recipe named '" + ce.img + "' (leave it out for the map's own picture)");
-      ce.templ = e.Str("template", "", true);
-      ce.coinNeed = e.Int("coinNeed", 0, true, 0, 100000000);
-      ce.mapComingSoon = e.Bool("mapComingSoon", false);
+      e.Text("template", ce.templ, true);
+      e.Integer("coinNeed", ce.coinNeed, 0, 100000000, true);
+      e.Bool("mapComingSoon", ce.mapComingSoon);
       // Only plain names: the template names a file inside data/maps/.
       bool plain = !ce.templ.empty();
       for (char ch : ce.templ) plain &= std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';

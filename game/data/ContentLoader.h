@@ -8,15 +8,11 @@
 #include <vector>
 
 #include "engine/pathfinding/GridGraph.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
 #include "game/data/MapFile.h"
 
-struct ContentError {
-  std::string file;
-  std::string field;
-  std::string reason;
-  std::string Message() const { return file + ": " + field + ": " + reason; }
-};
+/// A failure of a data file: the file, the field and the reason.
+using ContentError = JsonError;
 
 /// The map's cells at its cell size, blocked where a wall (grown by the character's radius) covers
 /// a cell's centre: the same grid graph the path-finding uses, laid from the file before any
@@ -43,9 +39,6 @@ std::optional<MapFile> LoadMap(const std::string& path, std::vector<ContentError
 std::optional<MapFile> ParseMap(const std::string& text, const std::string& file, std::vector<ContentError>& errors);
 /// Checks a catalogue against its maps (ids 0..n-1, map 0 playable, templates present).
 void CheckCatalogue(const GameContent& c, const std::string& file, std::vector<ContentError>& errors);
-/// Parses a data file's text; two equal keys in one object are errors (the parser would keep the
-/// last silently). Nothing, with the reason, when the text is not JSON.
-std::optional<Json> ParseStrict(const std::string& text, const std::string& file, std::vector<ContentError>& errors);
 /// Path-finding cells of a map of this size, saturating instead of overflowing.
 long long CellCount(Vector2 size, float cellSize);
 /// The radius of a character, for the reachability checks.
@@ -61,4 +54,5 @@ constexpr size_t kMaxPatrolPoints = 50;  ///< per boss
 constexpr size_t kMaxTutorialPoints = 50;
 constexpr size_t kMaxTutorialTargets = 100;
 constexpr long long kMaxCells = 40000;  ///< path-finding cells of one map
+constexpr size_t kMaxFileBytes = size_t{4} << 20;  ///< each data file (the largest shipped is about 10 KiB)
 }  // namespace ContentLoader

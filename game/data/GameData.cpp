@@ -1,5 +1,6 @@
 #include "game/data/GameData.h"
 
+#include "engine/platform/Context.h"
 #include "game/data/MapPictures.h"
 
 namespace {
@@ -8,10 +9,7 @@ struct Store {
   DataMap catalogue;
   bool loaded = false;
 };
-Store& S() {
-  static Store s;
-  return s;
-}
+Store& S() { return Context::Get().Kept<Store>(); }
 }  // namespace
 
 void GameData::Set(GameContent content, const MakeMap& makeMap) {
@@ -37,4 +35,4 @@ void GameData::Set(GameContent content, const MakeMap& makeMap) {
 bool GameData::Loaded() { return S().loaded; }
 const GameContent& GameData::Content() { return S().content; }
 DataMap& GameData::Catalogue() { return S().catalogue; }
-void GameData::Reset() { S() = Store(); }
+void GameData::Reset() { Context::Get().Drop<Store>(); }

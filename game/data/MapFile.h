@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Math.h"
+#include "game/core/SkinConfig.h"
 #include "game/data/TypeBoss.h"
 #include "game/data/TutorialStep.h"
 
@@ -112,6 +113,7 @@ struct GameContent {
   LightSettings light;
   TutorialStep tutorial;  ///< the steps of map 0's tutorial (data/tutorial.json); empty without one
   BoosterPrices boosters;
+  SkinPoolSO skins;  ///< the skin shop's catalogue (data/skins.json, read with the player's rig)
 };
 
 const char* ItemKindName(ItemKind k);

@@ -12,10 +12,8 @@ constexpr int kW = 320, kH = 200;
 
 Paint FlatPaint(uint32_t rgb) { return Paint::Flat(Color::Hex(rgb)); }
 
-std::shared_ptr<Bitmap> PaintPicture(const MapFile* m) {
-  auto bmp = std::make_shared<Bitmap>(kW, kH);
-  bmp->Clear(0);
-  Painter p(*bmp);
+void PaintPicture(Bitmap& bmp, const MapFile* m) {
+  Painter p(bmp);
   if (!m) {
     // Coming soon: a veiled card with a question mark made of shapes.
     p.RoundedRect(2, 2, kW - 4, kH - 4, 22, Paint::Vertical(Color::Hex(0x59607a), Color::Hex(0x2c3044), 0, kH), 4, Color::Hex(0x1a1d2b));
@@ -32,7 +30,7 @@ std::shared_ptr<Bitmap> PaintPicture(const MapFile* m) {
     p.Line(prev, {c.x, c.y + 42}, 13, ink);
     p.Line({c.x, c.y + 42}, {c.x, c.y + 52}, 13, ink);
     p.Circle({c.x, kH / 2.f + 52}, 9, Paint::Flat(ink));
-    return bmp;
+    return;
   }
   const float margin = 14;
   const float s = std::min((kW - 2 * margin) / m->size.x, (kH - 2 * margin) / m->size.y);
@@ -57,7 +55,6 @@ std::shared_ptr<Bitmap> PaintPicture(const MapFile* m) {
   for (const BossData& b : m->bosses) p.Circle({X(b.pos.x), Y(b.pos.y)}, 7, FlatPaint(0xe0463c), 2, Color::Hex(0x5c0f0b));
   p.Circle({X(m->player.x), Y(m->player.y)}, 7, FlatPaint(0x4a8cff), 2, Color::Hex(0x1b3f8a));
   if (m->dark) p.Ring({X(m->player.x), Y(m->player.y)}, 18, 3, Color::Hex(0xfff2b0, 0.8f));
-  return bmp;
 }
 }  // namespace
 
@@ -70,6 +67,6 @@ void MapPictures::PaintAll(const GameContent& content) {
     // Painted when the home screen first shows it; headless runs and tests never pay for it.
     std::shared_ptr<const MapFile> m;
     if (!e.mapComingSoon && it != content.maps.end()) m = std::make_shared<const MapFile>(it->second);
-    Sprites::AddLazy(e.img, [m] { return PaintPicture(m.get()); }, {0.5f, 0.5f}, 100);
+    Sprites::AddPicture(e.img, kW, kH, [m](Bitmap& b) { PaintPicture(b, m.get()); }, {0.5f, 0.5f}, 100);
   }
 }

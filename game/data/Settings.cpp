@@ -1,19 +1,15 @@
 #include "game/data/Settings.h"
 
 #include <cctype>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/platform/Application.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/Context.h"
 #include "engine/platform/Http.h"
-#include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
 
 namespace {
-std::optional<Settings>& Slot() {
-  static std::optional<Settings> s;
-  return s;
-}
-
 bool AdmobId(const std::string& id, char sep) {
   const std::string prefix = "ca-app-pub-";
   if (id.rfind(prefix, 0) != 0) return false;
@@ -26,149 +22,112 @@ bool AdmobId(const std::string& id, char sep) {
   return digits > 0 && i == id.size();
 }
 
-struct Reader : JsonReader {
-  using JsonReader::JsonReader;
-  bool Text(const Json& j, const char* key, const std::string& field, std::string& out) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_string()) return Fail(field + key, "must be a string");
-    out = j[key].get<std::string>();
-    return true;
+// A section of text fields (when the file has it): its keys are those of `fields`.
+void Section(const JsonReader& top, const char* name, std::initializer_list<std::pair<const char*, std::string*>> fields) {
+  const Json* v = top.Find(name);
+  if (!v) return;
+  JsonReader r = top.Child(*v, name);
+  r.OnlyKeysWhere([&](const std::string& key) {
+    for (const auto& f : fields)
+      if (key == f.first) return true;
+    return false;
+  });
+  for (const auto& [key, out] : fields) r.Text(key, *out);
+}
+
+// {"placement", "unit"}: ids of letters, digits, "-" and "." (the slot id joins them with "_").
+void MintegralUnit(const JsonReader& parent, const Json& v, const std::string& field, Settings::Mintegral::Unit& out) {
+  JsonReader r = parent.Child(v, field);
+  r.OnlyKeys({"placement", "unit"});
+  for (auto [key, value] : {std::pair<const char*, std::string*>{"placement", &out.placement}, {"unit", &out.unit}}) {
+    if (!r.Text(key, *value, true)) continue;
+    bool ok = !value->empty();
+    for (unsigned char c : *value) ok = ok && (std::isalnum(c) || c == '-' || c == '.');
+    if (!ok) r.Fail(key, "must be letters, digits, \"-\" or \".\"");
   }
-  // {"placement", "unit"}: ids of letters, digits, "-" and "." (the slot id joins them with "_").
-  bool MintegralUnit(const Json& j, const std::string& field, Settings::Mintegral::Unit& out) {
-    if (!OnlyKeys(j, field, {"placement", "unit"})) return false;
-    for (auto [key, value] : {std::pair<const char*, std::string*>{"placement", &out.placement}, {"unit", &out.unit}}) {
-      if (!j.contains(key) || !j[key].is_string()) return Fail(field + "." + key, "must be a string");
-      *value = j[key].get<std::string>();
-      bool ok = !value->empty();
-      for (unsigned char c : *value) ok = ok && (std::isalnum(c) || c == '-' || c == '.');
-      if (!ok) return Fail(field + "." + key, "must be letters, digits, \"-\" or \".\"");
+}
+
+void ReadMintegral(const JsonReader& top, Settings::Mintegral& out) {
+  const Json* v = top.Find("mintegral");
+  if (!v) return;
+  JsonReader r = top.Child(*v, "mintegral");
+  r.OnlyKeys({"appId", "appKey", "interstitialLow", "banners", "interstitials", "rewardeds"});
+  r.Text("appId", out.appId);
+  r.Text("appKey", out.appKey);
+  if (const Json* low = r.Find("interstitialLow")) MintegralUnit(r, *low, "interstitialLow", out.interstitialLow);
+  for (auto [key, table] : {std::pair<const char*, std::vector<Settings::Mintegral::Unit>*>{"banners", &out.banners},
+                            {"interstitials", &out.interstitials}, {"rewardeds", &out.rewardeds}}) {
+    const Json* list = r.Find(key);
+    if (!list) continue;
+    if (!list->is_array()) {
+      r.Fail(key, "must be a list of {\"placement\", \"unit\"}");
+      continue;
     }
-    return true;
+    for (size_t i = 0; i < list->size(); ++i) MintegralUnit(r, (*list)[i], std::string(key) + "[" + std::to_string(i) + "]", table->emplace_back());
   }
-};
+}
 }  // namespace
 
 bool Settings::IsAdmobUnitId(const std::string& id) { return AdmobId(id, '/'); }
 bool Settings::IsAdmobAppId(const std::string& id) { return AdmobId(id, '~'); }
 
-std::optional<Settings> Settings::Parse(const std::string& text, const std::string& file, std::string& error) {
-  std::string why;
-  auto doc = JsonUtil::Parse(text, &why);
-  if (!doc) {
-    error = file + ": " + why;
-    return std::nullopt;
-  }
-  Reader r(file, error);
+Settings Settings::Read(const JsonReader& top) {
   Settings s;
-  const Json& d = *doc;
-  if (!r.OnlyKeys(d, "", {"eventServer", "storePage", "remoteConfig", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"})) return std::nullopt;
-  if (!r.Text(d, "eventServer", "", s.eventServer) || !r.Text(d, "storePage", "", s.storePage) ||
-      !r.Text(d, "remoteConfig", "", s.remoteConfig))
-    return std::nullopt;
-  if (!s.eventServer.empty() && (!Http::CheckUrl(s.eventServer).empty() || s.eventServer.find_first_of("?#") != std::string::npos)) {
-    r.Fail("eventServer", "must be an http or https address without spaces, credentials, query or fragment");
-    return std::nullopt;
+  if (!top.value().is_object()) {
+    top.Fail("(top level)", "must be an object");
+    return s;
   }
-  if ((s.remoteConfig.rfind("http://", 0) == 0 || s.remoteConfig.rfind("https://", 0) == 0) && !Http::CheckUrl(s.remoteConfig).empty()) {
-    r.Fail("remoteConfig", "must be a file or an http or https address without spaces or credentials");
-    return std::nullopt;
-  }
-  if (!s.storePage.empty() && !Application::IsOpenableUrl(s.storePage)) {
-    r.Fail("storePage", "must be an http, https or market address without spaces");
-    return std::nullopt;
-  }
-  if (d.contains("admob")) {
-    const Json& a = d["admob"];
-    if (!r.OnlyKeys(a, "admob", {"appId", "openAdLow", "bannerLow", "mrecLow", "interstitialLow"})) return std::nullopt;
-    if (!r.Text(a, "appId", "admob.", s.admob.appId) || !r.Text(a, "openAdLow", "admob.", s.admob.openAdLow) ||
-        !r.Text(a, "bannerLow", "admob.", s.admob.bannerLow) || !r.Text(a, "mrecLow", "admob.", s.admob.mrecLow) ||
-        !r.Text(a, "interstitialLow", "admob.", s.admob.interstitialLow))
-      return std::nullopt;
-    if (!s.admob.appId.empty() && !IsAdmobAppId(s.admob.appId)) {
-      r.Fail("admob.appId", "is not an AdMob app id (ca-app-pub-<digits>~<digits>)");
-      return std::nullopt;
-    }
-    const std::pair<const char*, const std::string*> units[] = {{"openAdLow", &s.admob.openAdLow}, {"bannerLow", &s.admob.bannerLow},
-                                                                {"mrecLow", &s.admob.mrecLow}, {"interstitialLow", &s.admob.interstitialLow}};
-    for (const auto& [key, value] : units)
-      if (!value->empty() && !IsAdmobUnitId(*value)) {
-        r.Fail(std::string("admob.") + key, "is not an AdMob ad unit id (ca-app-pub-<digits>/<digits>)");
-        return std::nullopt;
+  top.OnlyKeys({"eventServer", "storePage", "remoteConfig", "admob", "max", "mintegral", "unityAds", "adjust", "adUnits"});
+  top.Text("eventServer", s.eventServer);
+  top.Text("storePage", s.storePage);
+  top.Text("remoteConfig", s.remoteConfig);
+  if (!s.eventServer.empty() && (!Http::CheckUrl(s.eventServer).empty() || s.eventServer.find_first_of("?#") != std::string::npos))
+    top.Fail("eventServer", "must be an http or https address without spaces, credentials, query or fragment");
+  if ((s.remoteConfig.rfind("http://", 0) == 0 || s.remoteConfig.rfind("https://", 0) == 0) && !Http::CheckUrl(s.remoteConfig).empty())
+    top.Fail("remoteConfig", "must be a file or an http or https address without spaces or credentials");
+  if (!s.storePage.empty() && !Application::IsOpenableUrl(s.storePage))
+    top.Fail("storePage", "must be an http, https or market address without spaces");
+  Settings::Admob& a = s.admob;
+  Section(top, "admob",
+          {{"appId", &a.appId}, {"openAdLow", &a.openAdLow}, {"bannerLow", &a.bannerLow}, {"mrecLow", &a.mrecLow}, {"interstitialLow", &a.interstitialLow}});
+  if (!a.appId.empty() && !IsAdmobAppId(a.appId)) top.Fail("admob.appId", "is not an AdMob app id (ca-app-pub-<digits>~<digits>)");
+  for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"openAdLow", &a.openAdLow}, {"bannerLow", &a.bannerLow},
+                                   {"mrecLow", &a.mrecLow}, {"interstitialLow", &a.interstitialLow}})
+    if (!value->empty() && !IsAdmobUnitId(*value))
+      top.Fail(std::string("admob.") + key, "is not an AdMob ad unit id (ca-app-pub-<digits>/<digits>)");
+  Settings::Max& m = s.max;
+  Section(top, "max", {{"sdkKey", &m.sdkKey}, {"interstitial", &m.interstitial}, {"rewarded", &m.rewarded}, {"banner", &m.banner}, {"mrec", &m.mrec}});
+  ReadMintegral(top, s.mintegral);
+  Section(top, "unityAds", {{"gameId", &s.unityAds.gameId}, {"interstitialLow", &s.unityAds.interstitialLow}});
+  Section(top, "adjust", {{"appToken", &s.adjust.appToken}, {"environment", &s.adjust.environment}});
+  if (s.adjust.environment != "sandbox" && s.adjust.environment != "production")
+    top.Fail("adjust.environment", "must be \"sandbox\" or \"production\"");
+  if (const Json* u = top.Find("adUnits")) {
+    if (!u->is_object()) {
+      top.Fail("adUnits", "must be an object of names and ad unit ids");
+    } else {
+      for (auto it = u->begin(); it != u->end(); ++it) {
+        if (!it.value().is_string() || it.value().get<std::string>().empty()) top.Fail("adUnits." + it.key(), "must be a non-empty string");
+        else s.adUnits[it.key()] = it.value().get<std::string>();
       }
-  }
-  if (d.contains("max")) {
-    const Json& m = d["max"];
-    if (!r.OnlyKeys(m, "max", {"sdkKey", "interstitial", "rewarded", "banner", "mrec"})) return std::nullopt;
-    if (!r.Text(m, "sdkKey", "max.", s.max.sdkKey) || !r.Text(m, "interstitial", "max.", s.max.interstitial) ||
-        !r.Text(m, "rewarded", "max.", s.max.rewarded) || !r.Text(m, "banner", "max.", s.max.banner) || !r.Text(m, "mrec", "max.", s.max.mrec))
-      return std::nullopt;
-  }
-  if (d.contains("mintegral")) {
-    const Json& m = d["mintegral"];
-    if (!r.OnlyKeys(m, "mintegral", {"appId", "appKey", "interstitialLow", "banners", "interstitials", "rewardeds"})) return std::nullopt;
-    if (!r.Text(m, "appId", "mintegral.", s.mintegral.appId) || !r.Text(m, "appKey", "mintegral.", s.mintegral.appKey)) return std::nullopt;
-    if (m.contains("interstitialLow") && !r.MintegralUnit(m["interstitialLow"], "mintegral.interstitialLow", s.mintegral.interstitialLow))
-      return std::nullopt;
-    const std::pair<const char*, std::vector<Settings::Mintegral::Unit>*> tables[] = {
-        {"banners", &s.mintegral.banners}, {"interstitials", &s.mintegral.interstitials}, {"rewardeds", &s.mintegral.rewardeds}};
-    for (const auto& [key, table] : tables) {
-      if (!m.contains(key)) continue;
-      const std::string field = std::string("mintegral.") + key;
-      if (!m[key].is_array()) {
-        r.Fail(field, "must be a list of {\"placement\", \"unit\"}");
-        return std::nullopt;
-      }
-      for (size_t i = 0; i < m[key].size(); ++i)
-        if (!r.MintegralUnit(m[key][i], field + "[" + std::to_string(i) + "]", table->emplace_back())) return std::nullopt;
-    }
-  }
-  if (d.contains("unityAds")) {
-    const Json& u = d["unityAds"];
-    if (!r.OnlyKeys(u, "unityAds", {"gameId", "interstitialLow"})) return std::nullopt;
-    if (!r.Text(u, "gameId", "unityAds.", s.unityAds.gameId) || !r.Text(u, "interstitialLow", "unityAds.", s.unityAds.interstitialLow))
-      return std::nullopt;
-  }
-  if (d.contains("adjust")) {
-    const Json& a = d["adjust"];
-    if (!r.OnlyKeys(a, "adjust", {"appToken", "environment"})) return std::nullopt;
-    if (!r.Text(a, "appToken", "adjust.", s.adjust.appToken) || !r.Text(a, "environment", "adjust.", s.adjust.environment)) return std::nullopt;
-    if (s.adjust.environment != "sandbox" && s.adjust.environment != "production") {
-      r.Fail("adjust.environment", "must be \"sandbox\" or \"production\"");
-      return std::nullopt;
-    }
-  }
-  if (d.contains("adUnits")) {
-    const Json& u = d["adUnits"];
-    if (!u.is_object()) {
-      r.Fail("adUnits", "must be an object of names and ad unit ids");
-      return std::nullopt;
-    }
-    for (auto it = u.begin(); it != u.end(); ++it) {
-      if (!it.value().is_string() || it.value().get<std::string>().empty()) {
-        r.Fail("adUnits." + it.key(), "must be a non-empty string");
-        return std::nullopt;
-      }
-      s.adUnits[it.key()] = it.value().get<std::string>();
     }
   }
   return s;
 }
 
-std::optional<Settings> Settings::LoadFile(const std::string& path, std::string& error) {
-  std::string why;
-  auto text = Files::Read(path, &why);
-  if (!text) {
-    error = path + ": cannot be read (" + why + ")";
-    return std::nullopt;
-  }
-  return Parse(*text, path, error);
+std::optional<Settings> Settings::Parse(const std::string& text, const std::string& file, std::string& error) {
+  return JsonReader::ParseOrReport(text, file, error, Read);
 }
 
-void Settings::Set(Settings s) { Slot() = std::move(s); }
-bool Settings::Loaded() { return Slot().has_value(); }
+std::optional<Settings> Settings::LoadFile(const std::string& path, std::string& error) {
+  return JsonReader::LoadOrReport(path, kMaxFileBytes, error, Read);
+}
+
+void Settings::Set(Settings s) { Context::Get().Keep<Settings>(std::move(s)); }
+bool Settings::Loaded() { return Context::Get().Find<Settings>() != nullptr; }
 const Settings& Settings::Current() {
   static const Settings empty;
-  return Slot() ? *Slot() : empty;
+  const Settings* s = Context::Get().Find<Settings>();
+  return s ? *s : empty;
 }
-void Settings::Reset() { Slot().reset(); }
+void Settings::Reset() { Context::Get().Drop<Settings>(); }

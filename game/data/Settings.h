@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class JsonReader;
+
 struct Settings {
   std::string eventServer;  ///< base address of the event server (http or https)
   std::string storePage;    ///< the game's store page, opened by the rating popup
@@ -44,6 +46,10 @@ struct Settings {
   /// Parses settings text; nothing (and "file: field: reason" in `error`) when it is bad.
   static std::optional<Settings> Parse(const std::string& text, const std::string& file, std::string& error);
   static std::optional<Settings> LoadFile(const std::string& path, std::string& error);
+  /// Reads a parsed settings file; failures go to the reader's sink.
+  static Settings Read(const JsonReader& top);
+  /// The largest settings file read.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
   /// True for an AdMob ad unit id: "ca-app-pub-" digits "/" digits.
   static bool IsAdmobUnitId(const std::string& id);
   /// True for an AdMob app id: "ca-app-pub-" digits "~" digits.

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonReader.h"
 #include "game/core/Format.h"
 
 namespace {
@@ -100,13 +100,9 @@ Target Resolve(const MapFile& m, const std::string& ref) {
 
 }  // namespace
 
-std::optional<TutorialStep> TutorialLoader::Parse(const std::string& text, const std::string& file, std::vector<ContentError>& errors) {
-  std::string why;
-  auto j = JsonUtil::Parse(text, &why);
-  if (!j) {
-    errors.push_back({file, "(file)", "not valid JSON: " + why});
-    return std::nullopt;
-  }
+namespace {
+std::optional<TutorialStep> StepsOf(const std::optional<Json>& j, const std::string& file, std::vector<ContentError>& errors) {
+  if (!j) return std::nullopt;
   if (!j->is_object()) {
     errors.push_back({file, "(file)", "must be an object with \"steps\""});
     return std::nullopt;
@@ -132,6 +128,12 @@ std::optional<TutorialStep> TutorialLoader::Parse(const std::string& text, const
   }
   if (errors.size() != before) return std::nullopt;
   return asset;
+}
+}  // namespace
+
+std::optional<TutorialStep> TutorialLoader::Parse(const std::string& text, const std::string& file, std::vector<ContentError>& errors) {
+  JsonErrors sink(errors);
+  return StepsOf(JsonReader::Parse(text, file, sink), file, errors);
 }
 
 void TutorialLoader::Check(const TutorialStep& asset, const MapFile& map, int coinNeed, float pickUpRadius,
@@ -237,12 +239,8 @@ bool TutorialLoader::Load(const std::string& dataDir, GameContent& content, floa
     if (tutorialMap) errors.push_back({path, "(file)", "missing: map 0 carries tutorial targets, so it needs its steps"});
     return errors.size() == before;
   }
-  auto text = Files::Read(path);
-  if (!text) {
-    errors.push_back({path, "(file)", "cannot be read"});
-    return false;
-  }
-  auto asset = Parse(*text, path, errors);
+  JsonErrors sink(errors);
+  auto asset = StepsOf(JsonReader::LoadFile(path, ContentLoader::kMaxFileBytes, sink), path, errors);
   if (!asset) return false;
   if (!tutorialMap) {
     errors.push_back({path, "(file)", "map 0 has no tutorial targets (a \"tutorial\" section), so these steps could never play"});

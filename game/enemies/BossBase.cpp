@@ -74,22 +74,18 @@ void BossBase::Start() {
   if (!connected_) {
     connected_ = true;
     if (HealthManager* h = healthManager.get()) {
-      h->OnDeath.Add(this, &BossBase::OnDeath);
-      h->OnHealthChange.Add(this, &BossBase::OnhealthChange);
+      heard_ += h->OnDeath.Add(this, &BossBase::OnDeath);
+      heard_ += h->OnHealthChange.Add(this, &BossBase::OnhealthChange);
     }
-    if (AILerp* a = aILerp.get()) a->onTargetReached.Add(this, &BossBase::InTargetPatrol);
+    if (AILerp* a = aILerp.get()) heard_ += a->onTargetReached.Add(this, &BossBase::InTargetPatrol);
   }
   if (AILerp* a = aILerp.get()) a->speed = speedPatrol;
   currenScale = transform().localScale;
 }
 
 void BossBase::OnDisable() {
-  // Removed and never made again: a boss that is switched off stays deaf (its parts do the same).
-  if (HealthManager* h = healthManager.get()) {
-    h->OnDeath.Remove(this, &BossBase::OnDeath);
-    h->OnHealthChange.Remove(this, &BossBase::OnhealthChange);
-  }
-  if (AILerp* a = aILerp.get()) a->onTargetReached.Remove(this, &BossBase::InTargetPatrol);
+  // Ended and never made again: a boss that is switched off stays deaf (its parts do the same).
+  heard_.Clear();
 }
 
 void BossBase::StartBoss() {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Enum.h"
 #include "game/enemies/BossCombat.h"
@@ -156,6 +157,7 @@ class BossBase : public MapBoss, public BossTuning {
   Vector3 currenScale{1, 1, 1};
   Ref<PlayerManager> playerManager;
   bool connected_ = false;
+  Connections heard_;  // its health and its agent, from Start until disabled
   bool agentHeld_ = false;  // the agent was stopped by a paused run and moves again when play resumes
   // A state that ends from inside its own tick is kept until the tick has returned.
   std::vector<std::unique_ptr<IBossState>> retired_;

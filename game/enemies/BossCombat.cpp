@@ -21,14 +21,13 @@ void BossCombat::Start() {
   BossBase* boss = boss_.get();
   if (connected_ || !boss) return;
   connected_ = true;
-  if (ActionTriggerCollider* r = actionTakeDame.get()) r->OnTriggerEnter.Add(boss, &BossBase::TrigerEnterTakeDame);
-  if (SkeletonAnimation* rig = Rig(boss)) rig->state().Event.Add(this, &BossCombat::HandleEvent);
+  if (ActionTriggerCollider* r = actionTakeDame.get()) takeDame_ = r->OnTriggerEnter.Add(boss, &BossBase::TrigerEnterTakeDame);
+  if (SkeletonAnimation* rig = Rig(boss)) rigEvent_ = rig->state().Event.Add(this, &BossCombat::HandleEvent);
 }
 
 void BossCombat::OnDisable() {
-  BossBase* boss = boss_.get();
-  if (ActionTriggerCollider* r = actionTakeDame.get(); r && boss) r->OnTriggerEnter.Remove(boss, &BossBase::TrigerEnterTakeDame);
-  if (SkeletonAnimation* rig = Rig(boss)) rig->state().Event.Remove(this, &BossCombat::HandleEvent);
+  takeDame_.Disconnect();
+  rigEvent_.Disconnect();
 }
 
 void BossCombat::HandleEvent(TrackEntry*, const EventData& e) {
@@ -38,9 +37,7 @@ void BossCombat::HandleEvent(TrackEntry*, const EventData& e) {
 void BossCombat::ReLoadHandle() {
   SkeletonAnimation* rig = Rig(boss_.get());
   if (!rig) return;
-  ::AnimationState& state = rig->state();
-  state.Event.Remove(this, &BossCombat::HandleEvent);
-  state.Event.Add(this, &BossCombat::HandleEvent);
+  rigEvent_ = rig->state().Event.Add(this, &BossCombat::HandleEvent);  // ends the one before
 }
 
 void BossCombat::AttackPlayer() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 
 class ActionTriggerCollider;
 class BossBase;
@@ -51,4 +52,6 @@ class BossCombat : public Component {
   Routine OffCombatEff();
   Ref<BossBase> boss_;
   bool connected_ = false;
+  ScopedConnection takeDame_;  // the hit trigger, from Start until disabled
+  ScopedConnection rigEvent_;  // the rig's animation events: one listener, moved by ReLoadHandle
 };

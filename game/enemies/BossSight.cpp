@@ -15,27 +15,16 @@ void BossSight::Start() {
   if (connected_ || !boss) return;
   connected_ = true;
   if (ActionTriggerCollider* r = actionRangerWork.get()) {
-    r->OnTriggerEnter.Add(boss, &BossBase::TriggerEnterWork);
-    r->OnTriggerStay.Add(boss, &BossBase::TriggerStayWork);
+    heard_ += r->OnTriggerEnter.Add(boss, &BossBase::TriggerEnterWork);
+    heard_ += r->OnTriggerStay.Add(boss, &BossBase::TriggerStayWork);
   }
   if (ActionTriggerCollider* r = actionRangerAttack.get()) {
-    r->OnTriggerEnter.Add(boss, &BossBase::TriggerEnterAttack);
-    r->OnTriggerStay.Add(boss, &BossBase::TriggerStayAttack);
+    heard_ += r->OnTriggerEnter.Add(boss, &BossBase::TriggerEnterAttack);
+    heard_ += r->OnTriggerStay.Add(boss, &BossBase::TriggerStayAttack);
   }
 }
 
-void BossSight::OnDisable() {
-  BossBase* boss = boss_.get();
-  if (!boss) return;
-  if (ActionTriggerCollider* r = actionRangerWork.get()) {
-    r->OnTriggerEnter.Remove(boss, &BossBase::TriggerEnterWork);
-    r->OnTriggerStay.Remove(boss, &BossBase::TriggerStayWork);
-  }
-  if (ActionTriggerCollider* r = actionRangerAttack.get()) {
-    r->OnTriggerEnter.Remove(boss, &BossBase::TriggerEnterAttack);
-    r->OnTriggerStay.Remove(boss, &BossBase::TriggerStayAttack);
-  }
-}
+void BossSight::OnDisable() { heard_.Clear(); }
 
 bool BossSight::IsBlockWallWhithPlayer() const {
   PlayerManager* p = boss_ ? boss_->Player() : nullptr;

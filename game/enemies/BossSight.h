@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 
 class ActionTriggerCollider;
 class BossBase;
@@ -34,4 +35,5 @@ class BossSight : public Component {
  private:
   Ref<BossBase> boss_;
   bool connected_ = false;
+  Connections heard_;  // the ranges' triggers, from Start until disabled
 };

@@ -65,17 +65,12 @@ void PlayerCarry::Awake() { player_ = GetComponent<PlayerManager>(); }
 
 void PlayerCarry::OnEnable() {
   if (actionTrigger) {
-    actionTrigger->OnTriggerEnter.Add(this, &PlayerCarry::TriggerEnterSorting);
-    actionTrigger->OnTriggerExit.Add(this, &PlayerCarry::TriggerExitSorting);
+    trigger_ += actionTrigger->OnTriggerEnter.Add(this, &PlayerCarry::TriggerEnterSorting);
+    trigger_ += actionTrigger->OnTriggerExit.Add(this, &PlayerCarry::TriggerExitSorting);
   }
 }
 
-void PlayerCarry::OnDisable() {
-  if (actionTrigger) {
-    actionTrigger->OnTriggerEnter.Remove(this, &PlayerCarry::TriggerEnterSorting);
-    actionTrigger->OnTriggerExit.Remove(this, &PlayerCarry::TriggerExitSorting);
-  }
-}
+void PlayerCarry::OnDisable() { trigger_.Clear(); }
 
 ItemInGame* PlayerCarry::HeldWeapon() const {
   ItemInGame* first = !itemPick.empty() ? itemPick.front().get() : nullptr;

@@ -66,6 +66,7 @@ class PlayerCarry : public Component {
   /// True when a wall on the layer "wall" stands between the player and `to` (never in the tutorial).
   bool WallBetween(Vector2 to) const;
   Ref<PlayerManager> player_;
+  Connections trigger_;  // to the action trigger while enabled
   int indexItemCart = 0;
   Signal<ItemInGame*> picked_;
   Signal<> dropped_;

@@ -24,24 +24,19 @@ ItemInGame* First(const PlayerManager& p) {
 void PlayerCombat::Awake() { player_ = GetComponent<PlayerManager>(); }
 
 void PlayerCombat::OnEnable() {
-  if (player_ && player_->skeleton) player_->skeleton->state().Event.Add(this, &PlayerCombat::HandleEvent);
+  if (player_ && player_->skeleton) rigEvent_ = player_->skeleton->state().Event.Add(this, &PlayerCombat::HandleEvent);
 }
 
-void PlayerCombat::OnDisable() {
-  if (player_ && player_->skeleton) player_->skeleton->state().Event.Remove(this, &PlayerCombat::HandleEvent);
-}
+void PlayerCombat::OnDisable() { rigEvent_.Disconnect(); }
 
 void PlayerCombat::Start() {
   if (!player_) return;
   // The rig builds its animation state when it wakes, after this object's OnEnable: listen anew.
-  if (SkeletonAnimation* rig = player_->skeleton.get()) {
-    rig->state().Event.Remove(this, &PlayerCombat::HandleEvent);
-    rig->state().Event.Add(this, &PlayerCombat::HandleEvent);
-  }
+  if (SkeletonAnimation* rig = player_->skeleton.get()) rigEvent_ = rig->state().Event.Add(this, &PlayerCombat::HandleEvent);
   if (HealthManager* h = player_->healthManager.get()) {
-    h->OnDeath.Remove(this, &PlayerCombat::OnDeath);
-    h->OnDeath.Add(this, &PlayerCombat::OnDeath);
-    h->OnHealthChange.Add(this, &PlayerCombat::OnHealthChange);
+    health_.Clear();
+    health_ += h->OnDeath.Add(this, &PlayerCombat::OnDeath);
+    health_ += h->OnHealthChange.Add(this, &PlayerCombat::OnHealthChange);
   }
   GameManager* gm = GameManager::ins();
   countRevive = gm ? gm->countRevive : 0;

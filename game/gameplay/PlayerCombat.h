@@ -61,6 +61,8 @@ class PlayerCombat : public Component {
 
  private:
   Ref<PlayerManager> player_;
+  ScopedConnection rigEvent_;  // to the rig's animation events while enabled
+  Connections health_;
   int countRevive = 0;
   Signal<> weaponTaken_, weaponDropped_;
   Signal<int, int, int> weaponShown_;

@@ -15,6 +15,8 @@ class PlayerHide : public Component {
   void Hide();
   /// The hiding spot the range offers now.
   void Offer(ItemInGame* spot) { currItemHide = spot; }
+  /// The hiding spot offered last (it may since have gone out of range).
+  const ItemInGame* Offered() const { return currItemHide.get(); }
   bool IsHidden() const { return isHidden_; }
 
 

@@ -99,6 +99,17 @@ bool PlayerManager::InTutorial() const { return run_ && run_->tutorial; }
 bool PlayerManager::IsAlive() const { return !healthManager || healthManager->IsAlive(); }
 bool PlayerManager::IsHidden() const { return hiding && hiding->IsHidden(); }
 
+bool PlayerManager::InReach(const ItemInGame* item) const {
+  if (!item) return false;
+  if (item->eStateItem == EStateItem::ItemHide)
+    return hiding && eStateClick == EStateClick::Hide && hiding->Offered() == item;
+  if (!carry) return false;
+  for (const auto* list : {&carry->itemCurrent, &carry->itemCurrentCart})
+    for (const auto& r : *list)
+      if (r.get() == item) return true;
+  return false;
+}
+
 // ---------------------------------------------------------------- the action button
 
 void PlayerManager::SetAction(EStateClick mode) {

@@ -108,6 +108,9 @@ class PlayerManager : public Component {
   ItemInGame* HeldWeapon() const;
   /// True while something is carried.
   bool IsCarrying() const;
+  /// True when the pick-up range offers `item` now: the action button would take it (loot, a
+  /// weapon, a cart) or hide in it (a hiding spot).
+  bool InReach(const ItemInGame* item) const;
 
   // ---- combat and death (PlayerCombat) ----
   void Attack(EStateClick eStateClick);

@@ -5,12 +5,10 @@
 #include "game/core/HealthManager.h"
 
 void PlayerWeapon::OnEnable() {
-  if (actionTrigger) actionTrigger->OnTriggerEnter.Add(this, &PlayerWeapon::TriggerEnter);
+  if (actionTrigger) trigger_ = actionTrigger->OnTriggerEnter.Add(this, &PlayerWeapon::TriggerEnter);
 }
 
-void PlayerWeapon::OnDisable() {
-  if (actionTrigger) actionTrigger->OnTriggerEnter.Remove(this, &PlayerWeapon::TriggerEnter);
-}
+void PlayerWeapon::OnDisable() { trigger_.Disconnect(); }
 
 void PlayerWeapon::TriggerEnter(Collider2D* other) {
   if (!other || !other->CompareTag("boss")) return;

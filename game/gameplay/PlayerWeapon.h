@@ -3,6 +3,7 @@
 // collider tagged "boss" with a health that enters it takes damagePlayer, and the hitbox closes,
 // so one swing hits at most one boss.
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 
 class ActionTriggerCollider;
 class Collider2D;
@@ -20,4 +21,5 @@ class PlayerWeapon : public Component {
 
  private:
   int damagePlayer = 1;
+  ScopedConnection trigger_;  // to the action trigger while enabled
 };

@@ -2,6 +2,8 @@
 
 #include "engine/debug/StateDump.h"
 #include "engine/pathfinding/AstarPath.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/JsonReader.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -12,6 +14,8 @@
 #include "game/art/GameArt.h"
 #include "game/art/MapArt.h"
 #include "game/art/PlayArt.h"
+#include "game/art/PlayerRig.h"
+#include "game/art/ShopArt.h"
 #include "game/art/TutorialArt.h"
 #include "game/art/UiArt.h"
 #include "game/audio/GameSounds.h"
@@ -28,10 +32,13 @@
 #include "game/gameplay/MapController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/CameraController.h"
+#include "game/scenes/GuardBuilder.h"
 #include "game/scenes/MapBuilder.h"
 #include "game/services/GameNetwork.h"
+#include "game/services/Reconnect.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/AdInspector.h"
+#include "game/ui/LoadScene.h"
 #include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 
@@ -42,8 +49,25 @@ void RegisterGameAssets() {
   RegisterBossArt();
   RegisterMapArt();
   RegisterUiArt();
+  RegisterShopArt();
   RegisterGameSounds();
 }
+
+namespace {
+// data/skins.json, against the player's rig; each entry without an icon of its own shows its skin's.
+bool LoadSkins(const std::string& dataDir, GameContent& content, std::string& error) {
+  const std::string file = Files::Join(dataDir, "skins.json");
+  JsonErrors errors(JsonErrors::Keep::First);
+  auto doc = JsonReader::LoadFile(file, ContentLoader::kMaxFileBytes, errors);
+  if (!doc || !errors.ok()) return errors.Report(error);  // a key given twice is reported with the document read
+  auto pool = SkinPoolSO::FromJson(*doc, file, PlayerRig(), error);
+  if (!pool) return false;
+  for (SkinConfig& c : pool->skinConfigs)
+    if (c.skinSprite.empty()) c.skinSprite = SkinIconName(c.skinName);
+  content.skins = std::move(*pool);
+  return true;
+}
+}  // namespace
 
 bool LoadGameContent(const std::string& dataDir, std::string& error) {
   RegisterGameAssets();
@@ -57,6 +81,10 @@ bool LoadGameContent(const std::string& dataDir, std::string& error) {
     for (const ContentError& e : errors) LogError("data: " + e.Message());
     error = errors.empty() ? "the content could not be loaded" : errors.front().Message();
     if (errors.size() > 1) error += " (and " + std::to_string(errors.size() - 1) + " more in the log)";
+    return false;
+  }
+  if (!LoadSkins(dataDir, *content, error)) {
+    LogError("data: " + error);
     return false;
   }
   GameData::Set(std::move(*content), MapBuilder::MakeTemplate);
@@ -110,18 +138,36 @@ void DumpGame(nlohmann::json& out) {
 }
 }  // namespace
 
-void BuildGamePlayScene() {
-  StateDump::RegisterProvider("game", DumpGame);
-  if (!GameData::Loaded()) LogError("GamePlay: no content loaded; the catalogue is empty");
-  const GameContent& content = GameData::Content();
+namespace {
+GameObject* MakeCamera() {
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->tag = "MainCamera";
   auto* cam = camObj->AddComponent<Camera>();
   cam->orthographicSize = 6;
   cam->backgroundColor = Color::Hex(0x1b1b24);
+  return camObj;
+}
+}  // namespace
+
+void BuildLoadScene() {
+  MakeCamera();
+  // The long-lived managers come to life here and outlive the scene; the walks wait for the
+  // loading screen's end, which starts them.
+  if (!Mng::ins()) AdsSetup::BuildManagers(false);
+  if (!Reconnect::isInitialized) GuardBuilder::BuildReconnect();
+  LoadScene::Build();
+}
+
+void BuildGamePlayScene() {
+  StateDump::RegisterProvider("game", DumpGame);
+  if (!GameData::Loaded()) LogError("GamePlay: no content loaded; the catalogue is empty");
+  const GameContent& content = GameData::Content();
+  GameObject* camObj = MakeCamera();
   GameObject* world = GameObject::Create("WorldSpace");
-  // The long-lived ad and attribution managers, before the game manager asks for its banner.
-  AdsSetup::BuildManagers();
+  // The long-lived ad and attribution managers, before the game manager asks for its banner: the
+  // loading scene's when it ran, else (a direct start) the game scene's own.
+  if (!Mng::ins()) AdsSetup::BuildManagers();
+  if (!Reconnect::isInitialized) GuardBuilder::BuildReconnect();
   AdInspector::Create();
   auto* dataGame = GameObject::Create("DataGame")->AddComponent<DataGame>(&GameData::Catalogue());
   GameObject::Create("TimeManager")->AddComponent<TimeManager>();

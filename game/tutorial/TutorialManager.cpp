@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -48,6 +49,12 @@ size_t LetterBytes(unsigned char lead) {
 }
 
 constexpr float kScreenShortSeconds = 3;
+// A text stands whole at least this long before the next one starts to type.
+constexpr float kReadSeconds = 1.2f;
+// A look-around step spent hidden ends only once every boss is this far from the player (world
+// units: twice the frog's sight), or after kAllClearMostSeconds in any case.
+constexpr float kAllClearDistance = 5;
+constexpr float kAllClearMostSeconds = 20;
 }  // namespace
 
 TutorialManager* TutorialManager::Build(UiPlay* hud, const TutorialStep& steps) {
@@ -62,9 +69,11 @@ TutorialManager* TutorialManager::Build(UiPlay* hud, const TutorialStep& steps) 
   if (Transform* status = hud->transform().Find("Status")) tm->lightMap = status->gameObject();
   Transform* r = &root->transform();
 
-  // The text panel: a speech bubble under the coin counter. Nothing here takes touches.
+  // The text panel: a speech bubble under the coin counter, drawn over the map as the rest of the
+  // HUD is. While it shows the camera keeps the player clear of it. Nothing here takes touches.
   GameObject* panel = GameObject::Create("Panel", r);
-  RectOf(panel)->Place({0.5f, 1}, {0.5f, 1}, {0, -136}, {1160, 150});
+  RectOf(panel)->Place({0.5f, 1}, {0.5f, 1}, {0, -128}, {1080, 128});
+  hud->CoverTop(RectOf(panel));
   auto* bubble = panel->AddComponent<Image>(Sprites::Get("ui_rounded"));
   bubble->type = Image::Type::Sliced;
   bubble->color = Color::Hex(0x15152a, 0.86f);
@@ -74,7 +83,7 @@ TutorialManager* TutorialManager::Build(UiPlay* hud, const TutorialStep& steps) 
   tail->AddComponent<Image>(Sprites::Get("tutorial_bubble_tail"))->raycastTarget = false;
   GameObject* label = GameObject::Create("Text", &panel->transform());
   RectOf(label)->Stretch(36, 12, 36, 12);
-  auto* text = label->AddComponent<Text>("", 46);
+  auto* text = label->AddComponent<Text>("", 40);
   text->bold = true;
   text->raycastTarget = false;
   text->alignment = TextAnchor::MiddleCenter;
@@ -107,9 +116,9 @@ void TutorialManager::OnEnable() {
   if (map) {
     step = 0;
     hasStep_ = false;
+    nextText_.reset();
     SetTutorialActive(true);
-    EndStepAction.Remove(this, &TutorialManager::EndStep);
-    EndStepAction.Add(this, &TutorialManager::EndStep);
+    endStep_ = EndStepAction.Add(this, &TutorialManager::EndStep);  // ends the one before
     Listen(true);
     Show(lightMap.get(), false);
     Show(lightMap2.get(), false);
@@ -128,11 +137,12 @@ void TutorialManager::OnEnable() {
 
 void TutorialManager::OnDisable() {
   SetTutorialActive(false);
-  EndStepAction.Remove(this, &TutorialManager::EndStep);
+  endStep_.Disconnect();
   Listen(false);
   // A step waiting to open (or the finish) belongs to the run that just ended.
   CancelInvoke();
   StopAllCoroutines();
+  nextText_.reset();
   moveTargetTuTorial = false;
 }
 
@@ -143,26 +153,16 @@ void TutorialManager::SetTutorialActive(bool active) {
 }
 
 void TutorialManager::Listen(bool on) {
-  JoystickManager* js = JoystickManager::ins();
-  if (js) js->OnPress.Remove(this, &TutorialManager::OnJoystickPress);
-  if (PlayerManager* p = heard_.get()) {
-    if (PlayerCarry* c = p->carry.get()) {
-      c->OnPicked.Remove(this, &TutorialManager::OnPlayerPicked);
-      c->OnDropped.Remove(this, &TutorialManager::OnPlayerDropped);
-    }
-    p->OnActionPressed.Remove(this, &TutorialManager::OnActionPressed);
-  }
-  heard_.reset();
+  heard_.Clear();
   if (!on) return;
-  if (js) js->OnPress.Add(this, &TutorialManager::OnJoystickPress);
+  if (JoystickManager* js = JoystickManager::ins()) heard_ += js->OnPress.Add(this, &TutorialManager::OnJoystickPress);
   GameManager* gm = GameManager::ins();
   if (PlayerManager* p = gm ? gm->Player() : nullptr) {
     if (PlayerCarry* c = p->carry.get()) {
-      c->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
-      c->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
+      heard_ += c->OnPicked.Add(this, &TutorialManager::OnPlayerPicked);
+      heard_ += c->OnDropped.Add(this, &TutorialManager::OnPlayerDropped);
     }
-    p->OnActionPressed.Add(this, &TutorialManager::OnActionPressed);
-    heard_ = p;
+    heard_ += p->OnActionPressed.Add(this, &TutorialManager::OnActionPressed);
   }
 }
 
@@ -225,8 +225,7 @@ void TutorialManager::StartStep() {
   currentStepTutorial = std::move(*s);
   hasStep_ = true;
   isCompleteStep = false;
-  StopCoroutine(corouAnimText);
-  corouAnimText = StartCoroutine(AnimText(currentStepTutorial.txtOpenTutorial));
+  ShowText(currentStepTutorial.txtOpenTutorial);
   targetObj = GetTargetObject(currentStepTutorial.parameter);
   if (targetObj) targetObj->SetActive(true);
   SetUpWhenStartStep(currentStepTutorial.parameter);
@@ -237,8 +236,7 @@ void TutorialManager::EndStep() {
   if (!tutorialActive || !hasStep_ || isCompleteStep) return;
   moveTargetTuTorial = false;
   isCompleteStep = true;
-  StopCoroutine(corouAnimText);
-  corouAnimText = StartCoroutine(AnimText(currentStepTutorial.txtCloseTutorial));
+  ShowText(currentStepTutorial.txtCloseTutorial);
   SetUpWhenEndStep(currentStepTutorial.parameter);
   NextStep();
 }
@@ -281,10 +279,11 @@ void TutorialManager::AbandonTutorial(const std::string& why) {
   LogError("TutorialManager: " + why + "; the map goes on as an ordinary run");
   SetTutorialActive(false);
   hasStep_ = false;
-  EndStepAction.Remove(this, &TutorialManager::EndStep);
+  endStep_.Disconnect();
   Listen(false);
   CancelInvoke();
   StopAllCoroutines();
+  nextText_.reset();
   moveTargetTuTorial = false;
   CloseAllArrow();
   if (imgTxtTutorial) Show(imgTxtTutorial->gameObject(), false);
@@ -342,8 +341,9 @@ void TutorialManager::SetUpWhenStartStep(Enum::Parameter parameter) {
   switch (parameter) {
     case Enum::Parameter::UseJoyStick: Show(joyStick.get(), true); break;
     case Enum::Parameter::ScreenShort: StartCoroutine(CountDownTimeEnd(kScreenShortSeconds)); break;
-    // A step that asks nothing of the player stands for its own delay.
-    case Enum::Parameter::None: StartCoroutine(CountDownTimeEnd(currentStepTutorial.timeEndStep)); break;
+    // A step that asks nothing of the player stands for its own delay (and, spent hidden, until
+    // the bosses have gone by: the next words may be "all clear").
+    case Enum::Parameter::None: StartCoroutine(CountDownTimeEnd(currentStepTutorial.timeEndStep, true)); break;
     default: break;
   }
 }
@@ -408,9 +408,11 @@ Routine TutorialManager::TargetArrow(Vector3 position) {
     }
     GameManager* gm = GameManager::ins();
     if (PlayerManager* player = gm ? gm->Player() : nullptr) {
-      // Measured from where the target is now, wherever the arrow still points.
+      // Measured from where the target is now, wherever the arrow still points; a thing the
+      // player can take or hide in is reached as soon as the pick-up range offers it (the hand
+      // button shows then), nearer than the radius or not.
       Vector2 d = Vector2(target->transform().position()) - Vector2(player->transform().position());
-      if (d.magnitude() <= offsetMovePostion) {
+      if (d.magnitude() <= offsetMovePostion || player->InReach(target->GetComponent<ItemInGame>())) {
         moveTargetTuTorial = false;
         EndStep();
         co_return;
@@ -424,11 +426,45 @@ Routine TutorialManager::TargetArrow(Vector3 position) {
   }
 }
 
-Routine TutorialManager::CountDownTimeEnd(float timeEnd) {
+bool TutorialManager::BossNearHiddenPlayer() const {
+  GameManager* gm = GameManager::ins();
+  PlayerManager* player = gm ? gm->Player() : nullptr;
+  MapController* map = gm ? gm->MapControllerActive() : nullptr;
+  if (!player || !map || !player->IsHidden()) return false;
+  const Vector2 at(player->transform().position());
+  for (const auto& boss : map->listBoss)
+    if (boss && boss->gameObject()->activeInHierarchy() &&
+        (Vector2(boss->transform().position()) - at).magnitude() < kAllClearDistance)
+      return true;
+  return false;
+}
+
+Routine TutorialManager::CountDownTimeEnd(float timeEnd, bool untilClear) {
   const int forStep = step;
   co_await WaitForSeconds(timeEnd);
+  for (float waited = timeEnd; untilClear && waited < kAllClearMostSeconds && BossNearHiddenPlayer(); waited += Time::deltaTime)
+    co_await NextFrame();
   // Only the step that started the countdown: it may have ended otherwise and the next one opened.
   if (step == forStep) EndStep();
+}
+
+void TutorialManager::ShowText(const std::string& txt) {
+  // An empty text keeps what is shown.
+  if (txt.empty()) return;
+  // Only the newest waits: words that never started are out of date once the next ones come.
+  nextText_ = txt;
+  if (!corouAnimText.IsRunning()) corouAnimText = StartCoroutine(AnimTexts());
+}
+
+Routine TutorialManager::AnimTexts() {
+  while (nextText_) {
+    std::string txt = std::move(*nextText_);
+    nextText_.reset();
+    if (!txtTutorial || txt == txtTutorial->text) continue;
+    co_await AnimText(std::move(txt));
+    // Typed, then read: the next text waits.
+    co_await WaitForSeconds(kReadSeconds);
+  }
 }
 
 Routine TutorialManager::AnimText(std::string txt) {
@@ -452,9 +488,9 @@ Routine TutorialManager::AnimText(std::string txt) {
     i += n;
     if (!txtTutorial) co_return;
     txtTutorial->text = buffer;
-    co_await WaitForSeconds(timeTxt);
+    if (i < txt.size()) co_await WaitForSeconds(timeTxt);
   }
-  // A tag that closes the text lands with the last letter's wait over.
+  // A tag that closes the text lands with the last letter.
   if (txtTutorial && txtTutorial->text != buffer) txtTutorial->text = buffer;
 }
 

@@ -12,13 +12,17 @@
 // takes the expected item, ClickHide and ClickOutHide on a press of the action button in that mode,
 // ClickDrop when the player lets something go (the tutorial listens to the joystick and the player
 // while it runs, and raises EndStepAction); MoveToPostion and MoveToCollection when the player is
-// within the target's arrival radius, measured from where the target is now; ScreenShort after
-// 3 s; None after its own timeEndStep. A second end of one step is ignored.
+// within the target's arrival radius, measured from where the target is now, or as soon as the
+// pick-up range offers the target (the hand button shows); ScreenShort after 3 s; None after its
+// own timeEndStep and, spent hidden, once no boss is near (20 s at most). A second end of one step
+// is ignored. Each text is typed after the one before has been typed and stood whole for a while
+// (of several waiting, the newest).
 //
 // While it runs the map's run knows it (RunState::tutorial): the player's line-of-sight tests
 // pass and its guide arrow is the tutorial's. Screens read `tutorialActive` (Active()) and the
 // current step's kind (StepIs).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -68,6 +72,8 @@ class TutorialManager : public Singleton<TutorialManager> {
 
   /// The current step; null before the first step and while no tutorial runs.
   const StepTutorial* CurrenStep() const { return tutorialActive && hasStep_ ? &currentStepTutorial : nullptr; }
+  /// What the current step points at (a HUD button, a spot or a thing on the map); null for none.
+  GameObject* Target() const { return targetObj.get(); }
   /// Number of the current step, from 0.
   int Step() const { return step; }
   /// True when a tutorial runs now (false without a tutorial manager).
@@ -108,9 +114,15 @@ class TutorialManager : public Singleton<TutorialManager> {
   void CompleteTutorial();
   /// Gives the map back to ordinary play: the tutorial cannot go on (a step that is not there).
   void AbandonTutorial(const std::string& why);
+  /// Types `txt` once the text shown has been typed and read; it replaces a text still waiting
+  /// (an empty text keeps the shown one).
+  void ShowText(const std::string& txt);
+  Routine AnimTexts();
   Routine AnimText(std::string txt);
   Routine TargetArrow(Vector3 position);
-  Routine CountDownTimeEnd(float timeEnd);
+  /// Ends the step after `timeEnd`; `untilClear` also waits while a boss is near the hidden player.
+  Routine CountDownTimeEnd(float timeEnd, bool untilClear = false);
+  bool BossNearHiddenPlayer() const;
 
   std::shared_ptr<TutorialBase> currentState;
   float offsetMovePostion = 0;
@@ -121,9 +133,11 @@ class TutorialManager : public Singleton<TutorialManager> {
   bool moveTargetTuTorial = false;
   Ref<GameObject> targetObj;
   bool isCompleteStep = false;
-  Coroutine corouAnimText;
+  Coroutine corouAnimText;      // types the queued texts, one by one
+  std::optional<std::string> nextText_;  // waiting to be typed
   Coroutine corouTargetArrow_;  // one steering routine at a time
   Ref<ItemInGame> itemTargetPick;
   float timeEndLastStep_ = 0;
-  Ref<PlayerManager> heard_;  // the player listened to
+  Connections heard_;         // to the joystick and the player
+  ScopedConnection endStep_;  // EndStep on EndStepAction while a tutorial runs
 };

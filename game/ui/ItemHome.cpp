@@ -47,9 +47,10 @@ Template ItemHome::EntryTemplate() {
     GameObject* lock = Stretched("Lock", r);
     item->imglock = Picture(lock, "ui_lock_veil", Color::white(), true);
     Picture(Node("Icon", &lock->transform(), {0.5f, 1}, {0.5f, 0.5f}, {0, -164}, {170, 170}), "icon_lock")->preserveAspect = true;
-    GameObject* pill = Node("Pill", &lock->transform(), {0.5f, 0}, {0.5f, 0}, {0, 28}, {300, 86});
+    GameObject* pill = Node("Pill", &lock->transform(), {0.5f, 0}, {0.5f, 0}, {0, 28}, {340, 86});
     Picture(pill, "ui_btn", Color::Hex(0x8a83a0), true);
-    Label("Why", &pill->transform(), "LOCKED", 42, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {280, 70});
+    Text* why = Label("Why", &pill->transform(), "LOCKED", 42, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {300, 70});
+    why->wrap = false;
     return root;
   });
 }
@@ -73,8 +74,11 @@ void ItemHome::UpdateUI() {
   bool locked = store->MapIsLock(idMap);
   if (imglock) {
     imglock->gameObject()->SetActive(locked);
-    if (Transform* why = imglock->transform().Find("Pill/Why"))
-      UiKit::SetLabel(why->gameObject()->GetComponent<Text>(), cat->MapComingSoon(idMap) ? "COMING SOON" : "LOCKED");
+    if (Transform* why = imglock->transform().Find("Pill/Why")) {
+      auto* label = why->gameObject()->GetComponent<Text>();
+      UiKit::SetLabel(label, cat->MapComingSoon(idMap) ? "COMING SOON" : "LOCKED");
+      UiKit::FitText(label);
+    }
   }
   if (txtName) txtName->text = cat->GetNameMap(idMap);
 }

@@ -70,6 +70,7 @@ void PopUpBooster::Init() {
   if (txtCoin) txtCoin->text = "$ " + std::to_string(gm && gm->dataGame ? gm->DataPlayer().coin : 0);
   if (btnSpeed) btnSpeed->gameObject()->SetActive(true);
   if (btnShield) btnShield->gameObject()->SetActive(true);
+  ShowAffordable();
   StopCoroutine(countdown_);
   countdown_ = StartCoroutine(CountDown(countdown));
 }
@@ -110,9 +111,22 @@ void PopUpBooster::Buy(bool speed) {
     if (player) player->BoosterShield();
   }
   if (mine) mine->gameObject()->SetActive(false);
+  ShowAffordable();
   if (other && other->gameObject()->activeSelf()) return;
   OnClickBack();
   ScreenAds::ShowInterstitialAd(true);
+}
+
+void PopUpBooster::ShowAffordable() {
+  GameManager* gm = GameManager::ins();
+  const int coin = gm && gm->dataGame ? gm->DataPlayer().coin : 0;
+  for (auto [button, price] : {std::pair{btnSpeed.get(), priceSpeed}, std::pair{btnShield.get(), priceShield}}) {
+    if (!button) continue;
+    // A booster the balance cannot pay for stands greyed out and takes no press.
+    const bool affordable = coin >= price;
+    button->interactable = affordable;
+    if (auto* face = button->GetComponent<Image>()) face->color = Color::Hex(affordable ? UiKit::Palette::kGreen : 0x9a94a8);
+  }
 }
 
 void PopUpBooster::OnClickBack() {

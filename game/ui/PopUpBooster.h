@@ -39,5 +39,7 @@ class PopUpBooster : public PopUpBase {
  private:
   Routine CountDown(float d);
   void Buy(bool speed);
+  // Greys out the price of a booster the balance cannot pay for.
+  void ShowAffordable();
   Coroutine countdown_;
 };

@@ -23,8 +23,11 @@ PopUpRevive* PopUpRevive::Build(Transform* canvas) {
   Picture(Node("Watch", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {320, 320}), "ui_stopwatch")->preserveAspect = true;
   p->txtCountTime = Label("TxtCountTime", panel, "3", 150, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {240, 200},
                           Color::Hex(Palette::kText));
-  Label("Offer", panel, "Watch a short video and get back up\nright where you fell!", 42, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120},
-        {880, 130}, Color::Hex(Palette::kText));
+  // Kept in from the paper's edges, in its own two lines.
+  Text* offer = Label("Offer", panel, "Watch a short video and get back up\nright where you fell!", 40, {0.5f, 0.5f},
+                      {0.5f, 0.5f}, {0, -120}, {720, 130}, Color::Hex(Palette::kText));
+  offer->wrap = false;
+  FitText(offer);
   p->btnContinue = TextButton("BtnContinue", panel, "REVIVE", Palette::kGreen, {0.5f, 0}, {0, 200}, {480, 140}, 62, "icon_ad");
   p->btnNothank = TextButton("BtnNothank", panel, "No thanks", 0x9a8fb0, {0.5f, 0}, {0, 70}, {320, 96}, 42);
   return p;

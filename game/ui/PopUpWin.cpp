@@ -22,24 +22,34 @@ PopUpWin* PopUpWin::Build(Transform* canvas) {
   Picture(Node("Glow", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 70}, {560, 560}), "door_flash_win");
   Picture(Node("Chest", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {420, 368}), "ui_chest")->preserveAspect = true;
 
-  // The balance the coins fly to, over the treasure's glow.
-  GameObject* have = Node("Balance", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {420, 100});
+  // The balance the coins fly to, over the treasure's glow, with what it is.
+  GameObject* have = Node("Balance", panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -150}, {620, 100});
   Picture(have, "ui_pill", Color::Hex(0xfffaf0), true);
-  p->posEnd = Picture(Node("CoinIcon", &have->transform(), {0, 0.5f}, {0.5f, 0.5f}, {54, 0}, {86, 86}), "icon_coin");
-  p->txtCoinHave = Label("TxtCoinHave", &have->transform(), "", 56, {0, 0.5f}, {0, 0.5f}, {108, 4}, {300, 90},
+  Text* haveLabel = Label("HaveLabel", &have->transform(), "YOUR COINS", 34, {0, 0.5f}, {0, 0.5f}, {34, 4}, {226, 80},
+                          Color::Hex(Palette::kText), TextAnchor::MiddleLeft);
+  haveLabel->wrap = false;
+  FitText(haveLabel);
+  p->posEnd = Picture(Node("CoinIcon", &have->transform(), {0, 0.5f}, {0.5f, 0.5f}, {314, 0}, {86, 86}), "icon_coin");
+  p->txtCoinHave = Label("TxtCoinHave", &have->transform(), "", 56, {0, 0.5f}, {0, 0.5f}, {368, 4}, {240, 90},
                          Color::Hex(Palette::kText), TextAnchor::MiddleLeft);
 
   // The burst's centre: the coins are made under it.
   p->pos = Picture(Node("Pos", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 90}, {10, 10}), "", Color(0, 0, 0, 0));
-  Label("Bonus", panel, "BONUS LOOT", 44, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -170}, {600, 60}, Color::Hex(Palette::kText));
-  GameObject* amount = Node("Excess", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -250}, {420, 110});
+  // What is paid: the coins sold above the map's target, and the two numbers that make it.
+  Text* bonus = Label("Bonus", panel, "PAID: THE COINS SOLD ABOVE THE TARGET", 36, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160},
+                      {760, 56}, Color::Hex(Palette::kText));
+  bonus->wrap = false;
+  FitText(bonus);
+  GameObject* amount = Node("Excess", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -235}, {420, 100});
   Picture(amount, "ui_pill", Color::Hex(0x2a1e5c, 0.92f), true);
-  p->txtCoinCurrent = Label("TxtCoinCurrent", &amount->transform(), "", 70, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {400, 100});
+  p->txtCoinCurrent = Label("TxtCoinCurrent", &amount->transform(), "", 66, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {400, 96});
+  p->txtSold = Label("TxtSold", panel, "", 32, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -310}, {860, 48}, Color::Hex(0x6a5a85));
 
-  GameObject* next = Node("ImgNext", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 90}, {640, 90});
-  p->imgNext = Picture(next, "", Color(0, 0, 0, 0));
-  Label("Caption", &next->transform(), "TAP TO CONTINUE", 50, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 90},
-        Color::Hex(Palette::kGreen), TextAnchor::MiddleCenter, false);
+  // "Tap to continue" on a dark pill: white on it reads clearly over the paper.
+  GameObject* next = Node("ImgNext", panel, {0.5f, 0}, {0.5f, 0.5f}, {0, 62}, {560, 84});
+  p->imgNext = Picture(next, "ui_pill", Color::Hex(0x2e7d3c), true);
+  Label("Caption", &next->transform(), "TAP TO CONTINUE", 44, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {520, 80}, Color::white(),
+        TextAnchor::MiddleCenter, false);
   next->SetActive(false);
 
   // Anywhere on the screen continues, once the coins have landed.
@@ -89,6 +99,11 @@ void PopUpWin::Init() {
   isBlock = false;
   AudioManager::Sfx(AudioManager::SFX_WIN);
   TweenTextNumbers(txtCoinCurrent, 0, static_cast<float>(Excess()), 1, false);
+  if (txtSold) {
+    GameManager* gm = GameManager::ins();
+    UiPlay* hud = gm && gm->ui ? gm->ui->play.get() : nullptr;
+    txtSold->text = hud ? "sold " + std::to_string(hud->CoinCurrent()) + ", target " + std::to_string(hud->CoinNeed()) : "";
+  }
   AnimMoney();
   Invoke(&PopUpWin::DelayCoin, 2.0f);
 }

@@ -22,6 +22,7 @@ class Image;
 class PopUpWin : public PopUpBase {
  public:
   Ref<Text> txtCoinCurrent;
+  Ref<Text> txtSold;  ///< what the pay-out is made of: the coins sold and the target
   Ref<Text> txtCoinHave;
   Ref<Button> btnTapToContinue;
   Ref<Image> pos, posEnd;

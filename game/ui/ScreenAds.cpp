@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/platform/Context.h"
 #include "game/ads/Mng.h"
 
 namespace ScreenAds {
@@ -38,18 +39,13 @@ class Waterfall : public Source {
   }
 };
 
-Source*& Installed() {
-  static Source* s = nullptr;
-  return s;
-}
 }  // namespace
 
 Source& Current() {
   static Waterfall waterfall;
-  return Installed() ? *Installed() : static_cast<Source&>(waterfall);
+  Source* installed = Context::Get().Find<Source>();
+  return installed ? *installed : static_cast<Source&>(waterfall);
 }
-
-void Use(Source* source) { Installed() = source; }
 
 void ShowMRec() {
   if (Exists()) Current().ShowMRec();

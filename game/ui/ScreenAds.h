@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Context.h"
+
 class Object;
 
 namespace ScreenAds {
@@ -35,8 +37,8 @@ class Source {
 
 /// The source in use: the installed one, else the game's waterfall.
 Source& Current();
-/// Installs a source (not owned); null returns to the default.
-void Use(Source* source);
+/// Installs a source (not owned) for the guard's life: `ScreenAds::Scope use(&spy);`.
+using Scope = Context::Use<Source>;
 
 inline bool Exists() { return Current().Exists(); }
 /// Each request is skipped without an ad system.

@@ -91,13 +91,19 @@ UiHome* UiHome::Build(Transform* canvas) {
   // ---- bottom, above where a banner goes: spin and shop, and the hint between them
   home->spin = TextButton("BtnSpin", r, "SPIN", Palette::kPurple, {0, 0}, {210, 200}, {340, 116}, 52, "icon_spin");
   home->shop = TextButton("BtnShop", r, "SKINS", 0xff8a3c, {1, 0}, {-210, 200}, {340, 116}, 52, "icon_shop");
-  Label("Hint", r, "Sell enough loot to unlock the next map!", 38, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {900, 60},
-        Color::Hex(0xcfc4ff), TextAnchor::MiddleCenter, true);
+  Text* hint = Label("Hint", r, "Sell enough loot to unlock the next map!", 38, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {900, 60},
+                     Color::Hex(0xcfc4ff), TextAnchor::MiddleCenter, true);
+  home->hint_ = hint->gameObject();
+  home->footLift_.Add(RectOf(home->spin->gameObject()));
+  home->footLift_.Add(RectOf(home->shop->gameObject()));
+  home->footLift_.Add(RectOf(hint->gameObject()));
+  if (Transform* shadow = r->Find("HintShadow")) home->footLift_.Add(RectOf(shadow->gameObject()));
 
   // ---- the notice for locked maps: grows in, hides itself after a few seconds
   {
     GameObject* box = Node("Notice", r, {0.5f, 0}, {0.5f, 0.5f}, {0, 200}, {880, 130});
-    Picture(box, "ui_pill", Color::Hex(0xc8283a, 0.95f), true);
+    Picture(box, "ui_pill", Color::Hex(0xc8283a), true);
+    home->footLift_.Add(RectOf(box));
     Picture(Node("Icon", &box->transform(), {0, 0.5f}, {0.5f, 0.5f}, {78, 4}, {92, 92}), "icon_lock")->preserveAspect = true;
     home->txtNoti = Label("TxtNoti", &box->transform(), "", 52, {0.5f, 0.5f}, {0.5f, 0.5f}, {50, 4}, {740, 110});
     box->transform().localScale = {0, 0, 0};
@@ -161,6 +167,17 @@ void UiHome::OnEnable() {
       ScrollToV2(&e->transform());
       return;
     }
+}
+
+void UiHome::Update() {
+  footLift_.Apply(GetComponentInParent<Canvas>());
+  // The notice takes the hint's place while it shows.
+  if (hint_ && objTextLock) {
+    const bool notice = objTextLock->activeSelf();
+    if (hint_->activeSelf() == notice) hint_->SetActive(!notice);
+    if (Transform* shadow = hint_->transform().parent() ? hint_->transform().parent()->Find("HintShadow") : nullptr)
+      if (shadow->gameObject()->activeSelf() == notice) shadow->gameObject()->SetActive(!notice);
+  }
 }
 
 void UiHome::OnDisable() {

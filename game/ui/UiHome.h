@@ -11,6 +11,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
+#include "game/ui/UiKit.h"
 
 class Text;
 class Button;
@@ -38,6 +39,8 @@ class UiHome : public Component {
   /// A notice still showing goes with the screen.
   void OnDisable() override;
   void Start() override;
+  /// Keeps the foot of the screen clear of a banner, and the hint out from under the notice.
+  void Update() override;
 
   void OnClickSetting();
   void OnClickSpin();
@@ -52,8 +55,12 @@ class UiHome : public Component {
   /// The card of a map; null when none shows it.
   ItemHome* Entry(int idMap) const;
 
+  /// Shows the record's balance (a purchase in a popup over the screen changes it).
+  void WriteCoin();
+
   void DumpState(nlohmann::json& out) const override;
 
  private:
-  void WriteCoin();
+  UiKit::FootLift footLift_{true};
+  Ref<GameObject> hint_;
 };

@@ -1,13 +1,16 @@
 #include "game/ui/UiKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ScreenAds.h"
 
 namespace UiKit {
 
@@ -104,6 +107,44 @@ Text* Caption(Button* b) {
   if (!b) return nullptr;
   Transform* t = b->transform().Find("Caption");
   return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
+
+void FitText(Text* label, float smallest) {
+  if (!label || label->fontSize <= smallest) return;
+  const Rect box = RectOf(label->gameObject())->rect();
+  // A few steps down are enough: the size a step tries is the one the box takes.
+  for (int step = 0; step < 4 && label->fontSize > smallest; ++step) {
+    const Vector2 need = label->PreferredSize(label->wrap);
+    float k = 1;
+    if (need.x > box.width && need.x > 0) k = std::min(k, box.width / need.x);
+    if (label->wrap && need.y > box.height && need.y > 0) k = std::min(k, std::sqrt(box.height / need.y));
+    if (k >= 0.999f) return;
+    label->fontSize = std::max(smallest, label->fontSize * k);
+  }
+}
+
+void FootLift::Add(RectTransform* rt) {
+  if (!rt) return;
+  const float edge = rt->anchoredPosition().y + rt->rect().y;
+  lowestEdge_ = items_.empty() ? edge : std::min(lowestEdge_, edge);
+  items_.push_back({rt, rt->anchoredPosition()});
+}
+
+// Canvas units kept between a banner's top and what a screen lifts above it.
+constexpr float kFootGap = 24;
+
+bool FootLift::Apply(const Canvas* canvas) {
+  const float scale = canvas ? canvas->scaleFactor() : 1.f;
+  const float pixels = ScreenAds::BannerInsetBottom();
+  // Never more than half the screen: a bad banner height must not push the controls off it.
+  float lift = scale > 0 && std::isfinite(scale) ? pixels / scale : 0;
+  if (canvas) lift = std::min(lift, canvas->referenceResolution.y * 0.5f);
+  if (onlyWhatIsCovered_ && lift > 0) lift = std::max(0.f, lift + kFootGap - lowestEdge_);
+  if (!std::isfinite(lift) || std::abs(lift - lift_) < 0.5f) return false;
+  lift_ = lift;
+  for (auto& [rt, base] : items_)
+    if (rt) rt->SetAnchoredPosition({base.x, base.y + lift});
+  return true;
 }
 
 }  // namespace UiKit

@@ -4,6 +4,8 @@
 // positions are reference units of the 1920x1080 canvas.
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Font.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,8 @@
 class Image;
 class Text;
 class Button;
+class Canvas;
+class RectTransform;
 
 namespace UiKit {
 
@@ -49,5 +53,30 @@ void SetLabel(Text* label, const std::string& text);
 void SyncLayout(Transform* t);
 /// The caption text of a button made above.
 Text* Caption(Button* b);
+/// Sets the label smaller, when its text does not fit its box (across; and down too when it wraps),
+/// rather than letting it spill out. Never below `smallest` units.
+void FitText(Text* label, float smallest = 16);
+
+/// What a screen draws at its foot, kept clear of a banner shown there: each rectangle added stands
+/// raised by the banner's height (never more than half the canvas) and comes down when it goes.
+/// With `onlyWhatIsCovered`, they rise only as far as the banner would reach over the lowest of
+/// them (plus a small gap): a screen whose foot already stands clear of a short banner keeps its
+/// layout.
+class FootLift {
+ public:
+  explicit FootLift(bool onlyWhatIsCovered = false) : onlyWhatIsCovered_(onlyWhatIsCovered) {}
+  /// Remembers the rectangle with its position now (as built), anchored at the parent's foot.
+  void Add(RectTransform* rt);
+  /// Follows the banner now; true when the rectangles moved.
+  bool Apply(const Canvas* canvas);
+  /// Canvas units the rectangles stand raised now.
+  float Lift() const { return lift_; }
+
+ private:
+  std::vector<std::pair<Ref<RectTransform>, Vector2>> items_;
+  float lift_ = 0;
+  bool onlyWhatIsCovered_;
+  float lowestEdge_ = 0;  // canvas units from the foot to the lowest bottom edge, as built
+};
 
 }  // namespace UiKit

@@ -21,6 +21,7 @@
 #include "game/ui/PopUpRevive.h"
 #include "game/ui/PopUpSettngAndPause.h"
 #include "game/ui/PopUpWin.h"
+#include "game/ui/PopupSkinShop.h"
 #include "game/ui/ScreenAds.h"
 #include "game/ui/UIDoor.h"
 #include "game/ui/UiHome.h"
@@ -34,8 +35,11 @@ PopUpBase* BuildComingSoon(Transform* canvas) {
   auto* p = NewPopUp<PopUpBase>("PopUpComingSoon", canvas);
   Transform* panel = p->Frame({940, 720}, "COMING SOON", Palette::kPurple);
   Picture(Node("Hat", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {260, 260}), "ui_hardhat")->preserveAspect = true;
-  Label("Why", panel, "Our crew is still building this one.\nCheck back after the next update!", 44, {0.5f, 0.5f},
-        {0.5f, 0.5f}, {0, -90}, {860, 140}, Color::Hex(Palette::kText));
+  // Kept in from the paper's edges, in its own two lines.
+  Text* why = Label("Why", panel, "Our crew is still building this one.\nCheck back after the next update!", 44,
+                    {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -90}, {740, 140}, Color::Hex(Palette::kText));
+  why->wrap = false;
+  UiKit::FitText(why);
   Button* ok = TextButton("BtnOk", panel, "OK", Palette::kGreen, {0.5f, 0}, {0, 120}, {360, 130}, 60);
   ok->onClick.Add(p, &PopUpBase::Close);
   p->CloseButton(panel)->onClick.Add(p, &PopUpBase::Close);
@@ -64,6 +68,7 @@ UiManager* UiManager::Create(Transform* parent, const std::string& storePage) {
   ui->revive = PopUpRevive::Build(c);
   ui->lose = PopUpLose::Build(c);
   ui->win = PopUpWin::Build(c);
+  ui->skinShop = PopupSkinShop::Build(c, GameData::Loaded() ? GameData::Content().skins : SkinPoolSO{});
   ui->comingSoon = BuildComingSoon(c);
   return ui;
 }
@@ -109,8 +114,7 @@ void UiManager::OpenBreakTIme() {
 }
 void UiManager::OpenskinShop() {
   Log("UiManager: OpenskinShop");
-  // The skin shop is not in the game yet.
-  OpenComingSoon();
+  if (skinShop) skinShop->Initialize();
 }
 void UiManager::OpenComingSoon() {
   Log("UiManager: OpenComingSoon");

@@ -64,7 +64,6 @@ class UiManager : public Component {
   void OpenRating();
   void OpenBooster();
   void OpenBreakTIme();
-  /// The skin shop; until it exists, the coming-soon popup.
   void OpenskinShop();
   /// Switches the coming-soon popup on, asks for the MREC, then opens it.
   void OpenComingSoon();

@@ -89,16 +89,17 @@ UiPlay* UiPlay::Build(Transform* canvas) {
 
   // ---- top left: health and energy
   {
-    GameObject* panel = Node("Status", r, {0, 1}, {0, 1}, {28, -24}, {560, 170});
-    Picture(panel, "ui_rounded", Color::Hex(0x000000, 0.35f), true)->raycastTarget = false;
+    // Dark enough that its white figures read over any floor, wide enough that they keep clear of its edge.
+    GameObject* panel = Node("Status", r, {0, 1}, {0, 1}, {28, -24}, {600, 170});
+    Picture(panel, "ui_rounded", Color::Hex(0x141420, 0.72f), true)->raycastTarget = false;
     hud->topPanels_.push_back(RectOf(panel));
     Transform* p = &panel->transform();
     Picture(Node("HeartIcon", p, {0, 1}, {0.5f, 0.5f}, {52, -46}, {64, 64}), "icon_heart")->raycastTarget = false;
     hud->imgSliceHealth = Bar("HealthBar", p, {96, -20}, {300, 52}, Color::Hex(0xff4d5e));
-    hud->txtHealth = Label("TxtHealth", p, {0, 1}, {0, 0.5f}, {410, -46}, {150, 56}, 40, TextAnchor::MiddleLeft);
+    hud->txtHealth = Label("TxtHealth", p, {0, 1}, {0, 0.5f}, {414, -46}, {170, 56}, 36, TextAnchor::MiddleLeft);
     Picture(Node("EnergyIcon", p, {0, 1}, {0.5f, 0.5f}, {52, -124}, {64, 64}), "icon_energy")->raycastTarget = false;
     hud->imgSliceEnergy = Bar("EnergyBar", p, {96, -98}, {300, 52}, Color::Hex(0x45c8ff));
-    hud->txtEngery = Label("TxtEnergy", p, {0, 1}, {0, 0.5f}, {410, -124}, {150, 56}, 40, TextAnchor::MiddleLeft);
+    hud->txtEngery = Label("TxtEnergy", p, {0, 1}, {0, 0.5f}, {414, -124}, {170, 56}, 36, TextAnchor::MiddleLeft);
   }
   // ---- top centre: coins sold / target
   {
@@ -158,9 +159,8 @@ UiPlay* UiPlay::Build(Transform* canvas) {
   JoystickManager* joystick = JoystickManager::Build(r);
 
   for (Component* c : std::initializer_list<Component*>{hud->click.get(), hud->btnSpeed.get(), hud->drop.get(), joystick})
-    if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->bottomControls_.push_back({rt, rt->anchoredPosition()});
-  if (RectTransform* rt = hud->borderUse ? hud->borderUse->GetComponent<RectTransform>() : nullptr)
-    hud->bottomControls_.push_back({rt, rt->anchoredPosition()});
+    if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->bottomLift_.Add(rt);
+  if (hud->borderUse) hud->bottomLift_.Add(RectOf(hud->borderUse.get()));
   for (Component* c : std::initializer_list<Component*>{hud->click.get(), hud->btnSpeed.get(), hud->drop.get()})
     if (RectTransform* rt = c ? c->GetComponent<RectTransform>() : nullptr) hud->cornerControls_.push_back(rt);
   if (hud->borderUse) hud->cornerControls_.push_back(RectOf(hud->borderUse.get()));
@@ -182,17 +182,8 @@ void UiPlay::Start() {
   if (setting) setting->onClick.Add(this, &UiPlay::OnClickPause);
 }
 
-void UiPlay::LiftBottomControls() {
-  const Canvas* canvas = GetComponentInParent<Canvas>();
-  const float scale = canvas ? canvas->scaleFactor() : 1.f;
-  const float pixels = ScreenAds::BannerInsetBottom();
-  // Never more than half the screen: a bad banner height must not push the controls off it.
-  float lift = scale > 0 && std::isfinite(scale) ? pixels / scale : 0;
-  if (canvas) lift = std::min(lift, canvas->referenceResolution.y * 0.5f);
-  if (!std::isfinite(lift) || std::abs(lift - bottomLift_) < 0.5f) return;
-  bottomLift_ = lift;
-  for (auto& [rt, base] : bottomControls_)
-    if (rt) rt->SetAnchoredPosition({base.x, base.y + lift});
+void UiPlay::CoverTop(RectTransform* rt) {
+  if (rt) topPanels_.push_back(rt);
 }
 
 void UiPlay::ReportCoveredEdges() {
@@ -209,7 +200,7 @@ void UiPlay::ReportCoveredEdges() {
 }
 
 void UiPlay::Update() {
-  LiftBottomControls();
+  bottomLift_.Apply(GetComponentInParent<Canvas>());
   ReportCoveredEdges();
   if (imgSliceEnergy && energyElapsed_ < kEnergyBarSeconds) {
     energyElapsed_ = std::min(kEnergyBarSeconds, energyElapsed_ + Time::deltaTime);
@@ -239,50 +230,29 @@ void UiPlay::Bind() {
   RunState* run = map ? map->Run() : nullptr;
   PlayerManager* player = gm ? gm->Player() : nullptr;
   // Each listener once: Init runs at every start of a run, also on the same map.
-  if (RunState* old = run_.get()) {
-    old->OnCoinsCounted.Remove(this, &UiPlay::UpdateCoinPlay);
-    old->OnWinDue.Remove(this, &UiPlay::DelayWin);
-    old->OnLost.Remove(this, &UiPlay::OnLost);
-    old->OnReviveOffered.Remove(this, &UiPlay::OnReviveOffered);
-  }
-  if (PlayerManager* old = player_.get()) {
-    old->OnActionChanged.Remove(this, &UiPlay::ShowAction);
-    old->OnActionLight.Remove(this, &UiPlay::FadeAction);
-    old->OnActionRefused.Remove(this, &UiPlay::FlashAction);
-    old->OnRevived.Remove(this, &UiPlay::InitRevive);
-    if (PlayerCombat* c = old->combat.get()) {
-      c->OnWeaponTaken.Remove(this, &UiPlay::OnWeaponTaken);
-      c->OnWeaponShown.Remove(this, &UiPlay::SetDurability);
-      c->OnWeaponUsed.Remove(this, &UiPlay::UpdateDurability);
-      c->OnWeaponDropped.Remove(this, &UiPlay::OnWeaponDropped);
-    }
-    if (HealthManager* h = old->healthManager.get()) {
-      h->OnHealthChange.Remove(this, &UiPlay::OnPlayerHealth);
-      h->OnDeath.Remove(this, &UiPlay::OnPlayerDeath);
-    }
-  }
+  heard_.Clear();
   run_ = run;
   player_ = player;
   if (run) {
-    run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
-    run->OnWinDue.Add(this, &UiPlay::DelayWin);
-    run->OnLost.Add(this, &UiPlay::OnLost);
-    run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
+    heard_ += run->OnCoinsCounted.Add(this, &UiPlay::UpdateCoinPlay);
+    heard_ += run->OnWinDue.Add(this, &UiPlay::DelayWin);
+    heard_ += run->OnLost.Add(this, &UiPlay::OnLost);
+    heard_ += run->OnReviveOffered.Add(this, &UiPlay::OnReviveOffered);
   }
   if (player) {
-    player->OnActionChanged.Add(this, &UiPlay::ShowAction);
-    player->OnActionLight.Add(this, &UiPlay::FadeAction);
-    player->OnActionRefused.Add(this, &UiPlay::FlashAction);
-    player->OnRevived.Add(this, &UiPlay::InitRevive);
+    heard_ += player->OnActionChanged.Add(this, &UiPlay::ShowAction);
+    heard_ += player->OnActionLight.Add(this, &UiPlay::FadeAction);
+    heard_ += player->OnActionRefused.Add(this, &UiPlay::FlashAction);
+    heard_ += player->OnRevived.Add(this, &UiPlay::InitRevive);
     if (PlayerCombat* c = player->combat.get()) {
-      c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
-      c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
-      c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
-      c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
+      heard_ += c->OnWeaponTaken.Add(this, &UiPlay::OnWeaponTaken);
+      heard_ += c->OnWeaponShown.Add(this, &UiPlay::SetDurability);
+      heard_ += c->OnWeaponUsed.Add(this, &UiPlay::UpdateDurability);
+      heard_ += c->OnWeaponDropped.Add(this, &UiPlay::OnWeaponDropped);
     }
     if (HealthManager* h = player->healthManager.get()) {
-      h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
-      h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
+      heard_ += h->OnHealthChange.Add(this, &UiPlay::OnPlayerHealth);
+      heard_ += h->OnDeath.Add(this, &UiPlay::OnPlayerDeath);
     }
   }
 }

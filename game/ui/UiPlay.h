@@ -16,7 +16,9 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Signal.h"
 #include "game/gameplay/ItemInGame.h"
+#include "game/ui/UiKit.h"
 
 class RectTransform;
 class Text;
@@ -107,18 +109,19 @@ class UiPlay : public Component {
   void ShowDrop(bool value);
 
   void DumpState(nlohmann::json& out) const override;
+  /// Counts `rt` among what covers the screen's top edge while it shows (the camera keeps the
+  /// player clear of it).
+  void CoverTop(RectTransform* rt);
   /// Canvas units the bottom controls stand raised now, above a banner at the screen's foot.
-  float BottomLift() const { return bottomLift_; }
+  float BottomLift() const { return bottomLift_.Lift(); }
 
  private:
   // Keeps the joystick and the buttons at the foot of the screen clear of a banner shown there.
-  void LiftBottomControls();
+  UiKit::FootLift bottomLift_;
   // Tells the camera how much of the screen's top and bottom the HUD and a banner cover now.
   void ReportCoveredEdges();
   std::vector<Ref<RectTransform>> topPanels_;    // what the HUD draws along the top edge
   std::vector<Ref<RectTransform>> cornerControls_;  // the buttons and the weapon panel at the foot
-  std::vector<std::pair<Ref<RectTransform>, Vector2>> bottomControls_;  // each with its built position
-  float bottomLift_ = 0;
 
   // Listens to the run and the player of the map standing now (once each, however often called).
   void Bind();
@@ -136,6 +139,7 @@ class UiPlay : public Component {
   void ShowHealth(float health);
   Ref<RunState> run_;
   Ref<PlayerManager> player_;
+  Connections heard_;  // to the run and the player bound last
   float shownHealth_ = 100;  // what the health text counted to last
   // The figures of the run drawn last, which the state dump reports once its map has gone.
   struct Shown {

@@ -2,13 +2,12 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <deque>
-#include <filesystem>
 #include <set>
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/LineFile.h"
 #include "engine/scene/Engine.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
@@ -19,13 +18,8 @@ namespace {
 struct AnalyticsState : EngineModule {
   std::deque<nlohmann::ordered_json> records;
   std::set<std::string> names;
-  FILE* file = nullptr;
-  std::string path;
-  uint64_t bytes = 0;
+  LineFile file{FirebaseAnalytics::kRotateBytes};
   bool fileFailed = false;
-  ~AnalyticsState() override {
-    if (file) std::fclose(file);
-  }
 };
 AnalyticsState* State() {
   Engine* e = Engine::Current();
@@ -67,28 +61,17 @@ void Write(AnalyticsState& s, nlohmann::ordered_json record) {
   if (s.fileFailed) return;
   const std::string dir = Application::persistentDataPath();
   if (dir.empty()) return;
-  if (!s.file) {
-    s.path = Files::Join(dir, FirebaseAnalytics::kFileName);
-    s.file = Files::EnsureDir(dir) ? std::fopen(s.path.c_str(), "a") : nullptr;
-    if (!s.file) {
+  if (!s.file.isOpen()) {
+    const std::string path = Files::Join(dir, FirebaseAnalytics::kFileName);
+    if (!Files::EnsureDir(dir) || !s.file.Open(path)) {
       s.fileFailed = true;
-      SandboxLog::Line("analytics: cannot write " + s.path + "; events stay in memory");
+      SandboxLog::Line("analytics: cannot write " + path + "; events stay in memory");
       return;
     }
-    std::error_code ec;
-    s.bytes = std::filesystem::file_size(s.path, ec);
-    if (ec) s.bytes = 0;
   }
-  // One write per line, flushed at once: a crash can cut at most the last line short.
-  const std::string line = record.dump() + "\n";
-  std::fputs(line.c_str(), s.file);
-  std::fflush(s.file);
-  s.bytes += line.size();
-  if (s.bytes > FirebaseAnalytics::kRotateBytes) {
-    std::fclose(s.file);
-    s.file = nullptr;
-    std::error_code ec;
-    std::filesystem::rename(s.path, s.path + ".1", ec);
+  if (!s.file.Append(record.dump())) {
+    s.fileFailed = true;
+    SandboxLog::Line("analytics: cannot write " + s.file.path() + " (" + s.file.failure() + "); events stay in memory");
   }
 }
 

@@ -1,9 +1,7 @@
 #include "sdk/sandbox/SandboxInventory.h"
 
-#include <cmath>
+#include <climits>
 
-#include "engine/platform/Files.h"
-#include "engine/platform/Json.h"
 #include "engine/platform/JsonReader.h"
 
 namespace {
@@ -11,165 +9,108 @@ namespace {
 constexpr double kMaxSeconds = 86400;
 constexpr double kMaxEcpm = 100000;
 
-struct Reader : JsonReader {
-  using JsonReader::JsonReader;
-
-  bool Number(const Json& v, const std::string& field, double lo, double hi, double& out) {
-    if (!v.is_number()) return Fail(field, "must be a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d) || d < lo || d > hi)
-      return Fail(field, "must be between " + Num(lo) + " and " + Num(hi));
-    out = d;
-    return true;
-  }
-  bool Range(const Json& v, const std::string& field, double lo, double hi, double& min, double& max) {
-    if (v.is_array()) {
-      if (v.size() != 2) return Fail(field, "must be a number or [min, max]");
-      if (!Number(v[0], field + "[0]", lo, hi, min) || !Number(v[1], field + "[1]", lo, hi, max)) return false;
-      if (min > max) return Fail(field, "min is more than max");
-      return true;
-    }
-    if (!Number(v, field, lo, hi, min)) return false;
-    max = min;
-    return true;
-  }
-  bool Text(const Json& v, const std::string& field, std::string& out) {
-    if (!v.is_string()) return Fail(field, "must be a string");
-    out = v.get<std::string>();
-    return true;
-  }
-  static std::string Num(double d) {
-    std::string s = std::to_string(d);
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-  }
-
-  bool Unit(const Json& u, const std::string& field, UnitBehaviour& b) {
-    if (!OnlyKeys(u, field, {"fill", "sequence", "latency", "ecpm", "errors", "show", "reward", "showFail", "source", "click", "refresh"}))
-      return false;
-    if (u.contains("fill") && !Number(u["fill"], field + ".fill", 0, 1, b.fill)) return false;
-    if (u.contains("sequence")) {
-      const Json& s = u["sequence"];
-      if (!s.is_array()) return Fail(field + ".sequence", "must be a list of \"fill\" and \"fail\"");
+// One unit's fields over `b`, which holds its network's default (a unit names only what differs).
+void ReadUnit(const JsonReader& u, UnitBehaviour& b) {
+  u.OnlyKeys({"fill", "sequence", "latency", "ecpm", "errors", "show", "reward", "showFail", "source", "click", "refresh"});
+  u.Number("fill", b.fill, 0, 1);
+  if (const Json* s = u.Find("sequence")) {
+    if (!s->is_array()) {
+      u.Fail("sequence", "must be a list of \"fill\" and \"fail\"");
+    } else {
       b.sequence.clear();
-      for (size_t i = 0; i < s.size(); ++i) {
-        std::string o = s[i].is_string() ? s[i].get<std::string>() : "";
-        if (o != "fill" && o != "fail") return Fail(field + ".sequence[" + std::to_string(i) + "]", "must be \"fill\" or \"fail\"");
-        b.sequence.push_back(o == "fill");
+      for (size_t i = 0; i < s->size(); ++i) {
+        const Json& o = (*s)[i];
+        if (o != "fill" && o != "fail") u.Fail("sequence[" + std::to_string(i) + "]", "must be \"fill\" or \"fail\"");
+        else b.sequence.push_back(o == "fill");
       }
     }
-    if (u.contains("latency") && !Range(u["latency"], field + ".latency", 0, kMaxSeconds, b.latencyMin, b.latencyMax)) return false;
-    if (u.contains("ecpm") && !Range(u["ecpm"], field + ".ecpm", 0, kMaxEcpm, b.ecpmMin, b.ecpmMax)) return false;
-    if (u.contains("errors")) {
-      const Json& e = u["errors"];
-      if (!e.is_array() || e.empty()) return Fail(field + ".errors", "must be a non-empty list");
+  }
+  u.Range("latency", b.latencyMin, b.latencyMax, 0, kMaxSeconds);
+  u.Range("ecpm", b.ecpmMin, b.ecpmMax, 0, kMaxEcpm);
+  if (const Json* e = u.Find("errors")) {
+    if (!e->is_array() || e->empty()) {
+      u.Fail("errors", "must be a non-empty list");
+    } else {
       b.errors.clear();
-      for (size_t i = 0; i < e.size(); ++i) {
-        std::string f = field + ".errors[" + std::to_string(i) + "]";
-        if (!OnlyKeys(e[i], f, {"code", "message"})) return false;
+      for (size_t i = 0; i < e->size(); ++i) {
+        JsonReader r = u.Child((*e)[i], "errors[" + std::to_string(i) + "]");
+        r.OnlyKeys({"code", "message"});
         SandboxError err;
-        if (!e[i].contains("code") || !e[i]["code"].is_number_integer()) return Fail(f + ".code", "must be an integer");
-        err.code = e[i]["code"].get<int>();
-        if (!e[i].contains("message") || !Text(e[i]["message"], f + ".message", err.message)) return Fail(f + ".message", "must be a string");
+        r.Integer("code", err.code, INT_MIN, INT_MAX, true, "must be an integer");
+        r.Text("message", err.message, true);
         b.errors.push_back(err);
       }
     }
-    if (u.contains("show") && !Number(u["show"], field + ".show", 0, kMaxSeconds, b.showSeconds)) return false;
-    if (u.contains("reward") && !Number(u["reward"], field + ".reward", 0, kMaxSeconds, b.rewardSeconds)) return false;
-    if (u.contains("showFail") && !Number(u["showFail"], field + ".showFail", 0, 1, b.showFail)) return false;
-    if (u.contains("click") && !Number(u["click"], field + ".click", 0, kMaxSeconds, b.clickSeconds)) return false;
-    if (u.contains("refresh") && !Number(u["refresh"], field + ".refresh", 0, kMaxSeconds, b.refreshSeconds)) return false;
-    if (u.contains("source")) {
-      const Json& s = u["source"];
-      if (!OnlyKeys(s, field + ".source", {"name", "id"})) return false;
-      if (s.contains("name") && !Text(s["name"], field + ".source.name", b.sourceName)) return false;
-      if (s.contains("id") && !Text(s["id"], field + ".source.id", b.sourceId)) return false;
-    }
-    return true;
   }
-};
+  u.Number("show", b.showSeconds, 0, kMaxSeconds);
+  u.Number("reward", b.rewardSeconds, 0, kMaxSeconds);
+  u.Number("showFail", b.showFail, 0, 1);
+  u.Number("click", b.clickSeconds, 0, kMaxSeconds);
+  u.Number("refresh", b.refreshSeconds, 0, kMaxSeconds);
+  if (const Json* s = u.Find("source")) {
+    JsonReader src = u.Child(*s, "source");
+    src.OnlyKeys({"name", "id"});
+    src.Text("name", b.sourceName);
+    src.Text("id", b.sourceId);
+  }
+}
 }  // namespace
 
-std::optional<SandboxInventory> SandboxInventory::Parse(const std::string& text, const std::string& file, std::string& error) {
-  std::string why;
-  auto doc = JsonUtil::Parse(text, &why);
-  if (!doc) {
-    error = file + ": " + why;
-    return std::nullopt;
-  }
-  Reader r(file, error);
+SandboxInventory SandboxInventory::Read(const JsonReader& top) {
   SandboxInventory inv;
-  if (!r.OnlyKeys(*doc, "", {"networks", "consent", "device"})) return std::nullopt;
-  if (doc->contains("networks")) {
-    const Json& nets = (*doc)["networks"];
-    if (!nets.is_object()) {
-      r.Fail("networks", "must be an object");
-      return std::nullopt;
-    }
-    for (auto it = nets.begin(); it != nets.end(); ++it) {
-      const std::string f = "networks." + it.key();
-      const Json& n = it.value();
-      if (!r.OnlyKeys(n, f, {"init", "default", "units"})) return std::nullopt;
-      NetworkBehaviour nb;
-      if (n.contains("init") && !r.Number(n["init"], f + ".init", 0, kMaxSeconds, nb.initSeconds)) return std::nullopt;
-      if (n.contains("default") && !r.Unit(n["default"], f + ".default", nb.defaults)) return std::nullopt;
-      if (n.contains("units")) {
-        const Json& units = n["units"];
-        if (!units.is_object()) {
-          r.Fail(f + ".units", "must be an object keyed by ad unit id");
-          return std::nullopt;
-        }
-        for (auto u = units.begin(); u != units.end(); ++u) {
-          UnitBehaviour b = nb.defaults;  // a unit names only what differs from its network's default
-          if (!r.Unit(u.value(), f + ".units." + u.key(), b)) return std::nullopt;
-          nb.units[u.key()] = b;
-        }
-      }
-      inv.networks_[it.key()] = std::move(nb);
-    }
+  if (!top.value().is_object()) {
+    top.Fail("(top level)", "must be an object");
+    return inv;
   }
-  if (doc->contains("consent")) {
-    const Json& c = (*doc)["consent"];
-    if (!r.OnlyKeys(c, "consent", {"required", "latency", "updateError", "formSeconds", "formError"})) return std::nullopt;
+  top.OnlyKeys({"networks", "consent", "device"});
+  if (const Json* nets = top.Find("networks")) {
+    if (!nets->is_object()) top.Fail("networks", "must be an object");
+    else
+      for (auto it = nets->begin(); it != nets->end(); ++it) {
+        JsonReader n = top.Child(it.value(), "networks." + it.key());
+        n.OnlyKeys({"init", "default", "units"});
+        NetworkBehaviour nb;
+        n.Number("init", nb.initSeconds, 0, kMaxSeconds);
+        if (const Json* d = n.Find("default")) ReadUnit(n.Child(*d, "default"), nb.defaults);
+        if (const Json* units = n.Find("units")) {
+          if (!units->is_object()) n.Fail("units", "must be an object keyed by ad unit id");
+          else
+            for (auto u = units->begin(); u != units->end(); ++u) {
+              UnitBehaviour b = nb.defaults;
+              ReadUnit(n.Child(u.value(), "units." + u.key()), b);
+              nb.units[u.key()] = b;
+            }
+        }
+        inv.networks_[it.key()] = std::move(nb);
+      }
+  }
+  if (const Json* c = top.Find("consent")) {
+    JsonReader r = top.Child(*c, "consent");
+    r.OnlyKeys({"required", "latency", "updateError", "formSeconds", "formError"});
     ConsentBehaviour& cb = inv.consent_;
-    if (c.contains("required")) {
-      if (!c["required"].is_boolean()) {
-        r.Fail("consent.required", "must be true or false");
-        return std::nullopt;
-      }
-      cb.required = c["required"].get<bool>();
-    }
-    if (c.contains("latency") && !r.Number(c["latency"], "consent.latency", 0, kMaxSeconds, cb.latency)) return std::nullopt;
-    if (c.contains("formSeconds") && !r.Number(c["formSeconds"], "consent.formSeconds", 0, kMaxSeconds, cb.formSeconds)) return std::nullopt;
-    if (c.contains("updateError") && !r.Text(c["updateError"], "consent.updateError", cb.updateError)) return std::nullopt;
-    if (c.contains("formError") && !r.Text(c["formError"], "consent.formError", cb.formError)) return std::nullopt;
+    r.Bool("required", cb.required);
+    r.Number("latency", cb.latency, 0, kMaxSeconds);
+    r.Number("formSeconds", cb.formSeconds, 0, kMaxSeconds);
+    r.Text("updateError", cb.updateError);
+    r.Text("formError", cb.formError);
   }
-  if (doc->contains("device")) {
-    const Json& d = (*doc)["device"];
-    if (!r.OnlyKeys(d, "device", {"id", "density"})) return std::nullopt;
+  if (const Json* d = top.Find("device")) {
+    JsonReader r = top.Child(*d, "device");
+    r.OnlyKeys({"id", "density"});
     std::string id;
-    double density = 1;
-    if (d.contains("id")) {
-      if (!r.Text(d["id"], "device.id", id)) return std::nullopt;
-      inv.device_.id = id;
-    }
-    if (d.contains("density")) {
-      if (!r.Number(d["density"], "device.density", -100, 100, density)) return std::nullopt;
-      inv.device_.density = static_cast<float>(density);
-    }
+    float density = 1;
+    if (r.Text("id", id)) inv.device_.id = id;
+    if (r.Number("density", density, -100, 100)) inv.device_.density = density;
   }
   return inv;
 }
 
+std::optional<SandboxInventory> SandboxInventory::Parse(const std::string& text, const std::string& file, std::string& error) {
+  return JsonReader::ParseOrReport(text, file, error, Read);
+}
+
 std::optional<SandboxInventory> SandboxInventory::LoadFile(const std::string& path, std::string& error) {
-  std::string why;
-  auto text = Files::Read(path, &why);
-  if (!text) {
-    error = path + ": cannot be read (" + why + ")";
-    return std::nullopt;
-  }
-  return Parse(*text, path, error);
+  return JsonReader::LoadOrReport(path, kMaxFileBytes, error, Read);
 }
 
 const UnitBehaviour& SandboxInventory::Unit(const std::string& network, const std::string& unit) const {

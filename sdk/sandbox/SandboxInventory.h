@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class JsonReader;
+
 struct SandboxError {
   int code = 3;
   std::string message = "No fill.";
@@ -57,6 +59,8 @@ class SandboxInventory {
   /// Unknown keys are errors, so a misspelt field never passes unnoticed.
   static std::optional<SandboxInventory> Parse(const std::string& text, const std::string& file, std::string& error);
   static std::optional<SandboxInventory> LoadFile(const std::string& path, std::string& error);
+  /// The largest inventory file read.
+  static constexpr size_t kMaxFileBytes = size_t{1} << 20;
 
   /// The unit's behaviour: its own entry, else its network's default, else the built-in default.
   const UnitBehaviour& Unit(const std::string& network, const std::string& unit) const;
@@ -65,6 +69,7 @@ class SandboxInventory {
   const DeviceBehaviour& device() const { return device_; }
 
  private:
+  static SandboxInventory Read(const JsonReader& top);
   std::map<std::string, NetworkBehaviour> networks_;
   ConsentBehaviour consent_;
   DeviceBehaviour device_;

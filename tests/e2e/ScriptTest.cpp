@@ -127,9 +127,9 @@ TEST(LootrunScriptRun, AHomeScreenScriptPassesAndAFailedExpectGivesExitCodeOne) 
     std::ofstream((dir / "s.script").string()) << script;
     std::string save = (dir / "save").string(), s = (dir / "s.script").string(), shot = (dir / "end.png").string(),
                 dump = (dir / "end.json").string();
-    const char* argv[] = {"lootrun", "--headless", "--seed", "1", "--save-dir", save.c_str(), "--script", s.c_str(),
-                          "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
-    return LootrunMain(12, argv);
+    const char* argv[] = {"lootrun", "--headless", "--seed", "1", "--scene", "GamePlay", "--save-dir", save.c_str(), "--script",
+                          s.c_str(), "--screenshot", shot.c_str(), "--dump-state", dump.c_str()};
+    return LootrunMain(14, argv);
   };
   EXPECT_EQ(run("wait 0.5\ntap Canvas/UiHome/BtnSetting\nwait 1\nexpect game.popups contains PopUpSettngAndPause\n"), 0);
   EXPECT_TRUE(fs::exists(dir / "end.png"));

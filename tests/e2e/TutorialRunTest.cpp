@@ -74,7 +74,8 @@ std::string TutorialScript(const GameContent& c, const fs::path& shots) {
       case Enum::Parameter::ClickOutHide:
       case Enum::Parameter::ClickDrop: s << "tap Canvas/UiPlay/Click\n"; break;
       case Enum::Parameter::ScreenShort: s << "wait 3\n"; break;
-      case Enum::Parameter::None: s << "wait " << st.timeEndStep << "\n"; break;
+      // Spent hidden, the wait lasts until the boss has gone by: 20 s at most.
+      case Enum::Parameter::None: s << "wait " << st.timeEndStep + 20 << "\n"; break;
     }
     s << "wait " << st.timeEndStep + 0.15f << "\n";
   }

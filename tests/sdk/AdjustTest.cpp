@@ -102,8 +102,7 @@ TEST(Adjust, WritesOneJsonObjectALineIntoTheSaveFolderWithoutTheToken) {
 
 // A long session pays an ad every half minute: memory keeps the newest records, the file all.
 TEST(Adjust, MemoryKeepsTheNewestRecordsAndTheFileEveryOne) {
-  const auto dir = std::filesystem::temp_directory_path() / ("lootrun-adjust-ring-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
+  const TempDir dir("adjust-ring");
   Application::persistentDataPath() = dir.string();
   const int n = static_cast<int>(Adjust::kKeptRecords) + 200;
   {
@@ -120,6 +119,5 @@ TEST(Adjust, MemoryKeepsTheNewestRecordsAndTheFileEveryOne) {
   int lines = 0;
   for (std::string line; std::getline(in, line);) ++lines;
   EXPECT_EQ(lines, n);
-  std::filesystem::remove_all(dir);
 }
 }  // namespace

@@ -125,16 +125,15 @@ TEST(RemoteValues, ValuesAreKeptAsTheServiceKeepsThemAsText) {
 struct Fetching : ::testing::Test {
   Engine engine;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   TempDir dir{"firebase"};
   FirebaseRemoteConfig& rc = *FirebaseRemoteConfig::DefaultInstance();
 
   void SetUp() override {
-    Clock::Set(&clock);
     Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     Logging::SetStderr(false);
   }
   void TearDown() override {
-    Clock::Set(nullptr);
     Application::SetReachabilityOverride(std::nullopt);
     FirebaseRemoteConfig::SetSource("");
     Logging::SetStderr(true);

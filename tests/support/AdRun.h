@@ -40,22 +40,24 @@ struct AdRun : ::testing::Test {
   TempDir dir{"adflows"};
   PrefsStore prefs;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Platform> platform;
   GameManager* gm = nullptr;
   UiManager* ui = nullptr;
   std::string broken;  ///< the first frame that broke a rule of the ads, if any
+  /// The record's maps: the first won, the second open.
+  std::vector<DataGame::ListMap> maps = {{0, "Grandma's House", false, true}, {1, "Corner Shop", false, false}};
 
   void Start(const std::string& inventory, PlatformOptions screen = {}) {
     std::ofstream(dir / "inventory.json") << inventory;
     DataGame::DataPlayer p = DataGame::NewPlayer();
     p.tutorialComplete = true;
-    p.listMap = {{0, "Grandma's House", false, true}, {1, "Corner Shop", false, false}};
+    p.listMap = maps;
     prefs.SetString(DataGame::kKey, DataGame::ToJson(p));
     prefs.SetInt(Mng::kPrefOpenGame, 1);  // the first win has been left: interstitials may show
     prefs.SetInt("OpenGame", 2);          // not the first launch: no consent form
     Prefs::Use(&prefs);
-    Clock::Set(&clock);
     Application::persistentDataPath() = dir.path().string();
     std::string why;
     ASSERT_TRUE(LoadGameContent(DataDir(), why)) << why;
@@ -75,7 +77,6 @@ struct AdRun : ::testing::Test {
     engine.reset();
     AdsSetup::Reset();
     GameData::Reset();
-    Clock::Set(nullptr);
     Application::persistentDataPath().clear();
     Prefs::Use(nullptr);
   }

@@ -3,6 +3,7 @@
 // folder of its own: the save, the script, the end state's dump and the log go there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,9 +14,14 @@
 #include "game/core/DataGame.h"
 #include "tests/support/TempDir.h"
 
-/// `lootrun` with these arguments; its exit code.
+/// `lootrun` with these arguments; its exit code. The run starts straight in the game scene, past
+/// the loading screen, unless the arguments name a scene (`--scene LoadScene` plays it) or a map.
 inline int RunLootrun(const std::vector<std::string>& args) {
   std::vector<const char*> argv{"lootrun"};
+  if (std::find(args.begin(), args.end(), "--scene") == args.end() && std::find(args.begin(), args.end(), "--map") == args.end()) {
+    argv.push_back("--scene");
+    argv.push_back("GamePlay");
+  }
   for (const std::string& a : args) argv.push_back(a.c_str());
   return LootrunMain(static_cast<int>(argv.size()), argv.data());
 }

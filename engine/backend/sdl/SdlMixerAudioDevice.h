@@ -1,5 +1,6 @@
 #pragma once
 // AudioDevice on SDL_mixer: each voice is a mixer channel; clips become stereo chunks on first use.
+// SDL_mixer itself is opened when the first device is (SdlLibraries).
 #include <SDL2/SDL_mixer.h>
 
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/backend/sdl/SdlLibraries.h"
 
 class SdlMixerAudioDevice : public AudioDevice {
  public:
@@ -19,7 +21,7 @@ class SdlMixerAudioDevice : public AudioDevice {
   bool IsPlaying(int voice) const override;
 
  private:
-  SdlMixerAudioDevice() = default;
+  explicit SdlMixerAudioDevice(const SdlMixerApi& mix) : mix_(mix) {}
   Mix_Chunk* ChunkFor(const AudioClip& clip);
   struct Chunk {
     std::vector<int16_t> pcm;
@@ -30,6 +32,7 @@ class SdlMixerAudioDevice : public AudioDevice {
     int channel;
     Mix_Chunk* chunk;
   };
+  const SdlMixerApi& mix_;
   std::map<int, Voice> voices_;
   int next_ = 1;
 };

@@ -1,10 +1,9 @@
 #include "engine/backend/sdl/SdlRenderDevice.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/SdlLibraries.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
@@ -17,16 +16,6 @@ SDL_BlendMode ToSdl(BlendMode m) {
   }
 }
 Uint8 U8(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f)); }
-
-// Each channel times the tint's, over 255 and truncated, as the software renderer's modulation.
-uint32_t Modulate(uint32_t px, uint32_t tint) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t v = ((px >> shift) & 0xff) * ((tint >> shift) & 0xff);
-    out |= ((v + 1 + (v >> 8)) >> 8) << shift;
-  }
-  return out;
-}
 
 uint32_t TintBytes(Color c) {
   return static_cast<uint32_t>(U8(c.a)) << 24 | static_cast<uint32_t>(U8(c.r)) << 16 | static_cast<uint32_t>(U8(c.g)) << 8 | U8(c.b);
@@ -56,7 +45,8 @@ bool StartVideo() {
 }
 }  // namespace
 
-std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string& title, int width, int height) {
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string& title, int width, int height,
+                                                              RendererChoice choice) {
   std::unique_ptr<SdlRenderDevice> d(new SdlRenderDevice());
   d->ownsVideo_ = StartVideo();
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return nullptr;
@@ -76,12 +66,23 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateWindow(const std::string
     LogError(std::string("render: cannot open a window: ") + SDL_GetError());
     return nullptr;
   }
-  d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (choice != RendererChoice::Software)
+    d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE);
+  if (!d->renderer_ && choice == RendererChoice::Accelerated) {
+    LogError(std::string("render: no accelerated renderer here: ") + SDL_GetError());
+    return nullptr;
+  }
+  // Asked for, the software renderer draws into the window's plain framebuffer, never through a
+  // GL texture SDL might otherwise put under it.
+  if (choice == RendererChoice::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE);
   if (!d->renderer_) {
     LogError(std::string("render: cannot create a renderer: ") + SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  d->software_ = SDL_GetRendererInfo(d->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  Log(std::string("render: the window draws with SDL's '") + (info.name ? info.name : "?") + "' renderer");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   d->RefreshSize();
   return d;
@@ -99,6 +100,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int
     LogError(std::string("render: cannot create the software renderer: ") + SDL_GetError());
     return nullptr;
   }
+  d->software_ = true;
   d->RefreshSize();
   return d;
 }
@@ -124,6 +126,7 @@ void SdlRenderDevice::RefreshSize() {
 void SdlRenderDevice::BeginFrame(Color c) {
   ++frame_;
   RefreshSize();
+  clipped_ = false;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, U8(c.r), U8(c.g), U8(c.b), 255);
@@ -158,7 +161,7 @@ SDL_Texture* SdlRenderDevice::TextureFor(const Bitmap& b, bool* opaque) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (!surface_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (!software_) SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   }
   SDL_UpdateTexture(tex, nullptr, b.data(), b.width() * 4);
   Tex& t = textures_[b.id()];
@@ -177,42 +180,9 @@ SDL_Texture* SdlRenderDevice::ResampledFor(const Bitmap& b, const SDL_Rect& src,
     return it->second.tex;
   }
   if (it == resampled_.end() && resampledCount_[b.id()] >= 48) return nullptr;
-  // Premultiplied bilinear samples, several per output pixel when shrinking (a box filter).
   std::vector<uint32_t> out(static_cast<size_t>(w) * h);
-  const float sx = static_cast<float>(src.w) / w, sy = static_cast<float>(src.h) / h;
-  const int kx = std::clamp(static_cast<int>(std::ceil(sx)), 1, 4), ky = std::clamp(static_cast<int>(std::ceil(sy)), 1, 4);
-  const int bw = b.width(), bh = b.height();
-  auto fetch = [&](int x, int y, float* acc, float wgt) {
-    x = std::clamp(x, src.x, std::min(bw, src.x + src.w) - 1);
-    y = std::clamp(y, src.y, std::min(bh, src.y + src.h) - 1);
-    uint32_t p = b.At(x, y);
-    float a = ((p >> 24) & 0xff) / 255.f * wgt;
-    acc[0] += ((p >> 16) & 0xff) * a, acc[1] += ((p >> 8) & 0xff) * a, acc[2] += (p & 0xff) * a, acc[3] += a;
-  };
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (int j = 0; j < ky; ++j)
-        for (int i = 0; i < kx; ++i) {
-          float fx = src.x + (x + (i + 0.5f) / kx) * sx - 0.5f, fy = src.y + (y + (j + 0.5f) / ky) * sy - 0.5f;
-          int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-          float tx = fx - x0, ty = fy - y0;
-          fetch(x0, y0, acc, (1 - tx) * (1 - ty));
-          fetch(x0 + 1, y0, acc, tx * (1 - ty));
-          fetch(x0, y0 + 1, acc, (1 - tx) * ty);
-          fetch(x0 + 1, y0 + 1, acc, tx * ty);
-        }
-      float n = static_cast<float>(kx * ky);
-      float a = acc[3] / n;
-      uint32_t px = 0;
-      if (a > 1e-4f) {
-        auto c = [&](float v) { return static_cast<uint32_t>(std::clamp(v / acc[3], 0.f, 255.f) + 0.5f); };
-        px = (static_cast<uint32_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f) << 24) | (c(acc[0]) << 16) | (c(acc[1]) << 8) | c(acc[2]);
-      }
-      if (tint != 0xffffffffu) px = Modulate(px, tint);
-      int ox = flipX ? w - 1 - x : x, oy = flipY ? h - 1 - y : y;
-      out[static_cast<size_t>(oy) * w + ox] = px;
-    }
+  sampler_.Begin(b, src.x, src.y, src.w, src.h, w, h);
+  for (int y = 0; y < h; ++y) sampler_.Row(y, flipX, tint, out.data() + static_cast<size_t>(flipY ? h - 1 - y : y) * w);
   SDL_Texture* tex = it != resampled_.end() ? it->second.tex : nullptr;
   if (!tex) {
     tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -274,7 +244,7 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
                                 BlendMode mode) {
   SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
              std::max(1, static_cast<int>(std::lround(src.width))), std::max(1, static_cast<int>(std::lround(src.height)))};
-  if (surface_) {
+  if (software_) {
     int dw = static_cast<int>(std::lround(dst.width)), dh = static_cast<int>(std::lround(dst.height));
     // A tinted picture blended over the frame gets its tint painted into its copy: the software
     // renderer's modulated blend is several times slower than its plain one.
@@ -282,15 +252,18 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
     if ((flipX || flipY || dw != s.w || dh != s.h || tintBytes != 0xffffffffu) && dw > 0 && dh > 0 && dw <= 4096 &&
         dh <= 4096) {
       bool opaque = false;
+      const SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
       if (SDL_Texture* r = ResampledFor(b, s, dw, dh, flipX, flipY, tintBytes, opaque)) {
         const Color t = tintBytes != 0xffffffffu ? Color::white() : tint;
         SDL_SetTextureBlendMode(r, CopyMode(mode, opaque, t));
         SDL_SetTextureColorMod(r, U8(t.r), U8(t.g), U8(t.b));
         SDL_SetTextureAlphaMod(r, U8(t.a));
-        SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
         SDL_RenderCopy(renderer_, r, nullptr, &d);
         return;
       }
+      // A picture with too many sizes or tints in use (a scale or a colour being tweened) is
+      // sampled straight into the frame, the same pixels a cached copy would give.
+      if (mode == BlendMode::Alpha && DrawSampled(b, s, d, flipX, flipY, tintBytes)) return;
     }
   }
   bool opaque = false;
@@ -306,7 +279,29 @@ void SdlRenderDevice::DrawImage(const Bitmap& b, const Rect& src, const Rect& ds
   else SDL_RenderCopyF(renderer_, tex, &s, &d);
 }
 
+bool SdlRenderDevice::DrawSampled(const Bitmap& b, const SDL_Rect& src, const SDL_Rect& d, bool flipX, bool flipY,
+                                  uint32_t tint) {
+  SDL_Surface* frame = SoftwareFrame();
+  if (!frame) return false;
+  int x0 = std::max(d.x, 0), y0 = std::max(d.y, 0), x1 = std::min(d.x + d.w, frame->w), y1 = std::min(d.y + d.h, frame->h);
+  if (clipped_) x0 = std::max(x0, clip_.x), y0 = std::max(y0, clip_.y), x1 = std::min(x1, clip_.x + clip_.w), y1 = std::min(y1, clip_.y + clip_.h);
+  if (x0 >= x1 || y0 >= y1) return true;
+  SDL_RenderFlush(renderer_);
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+  sampler_.Begin(b, src.x, src.y, src.w, src.h, d.w, d.h);
+  sampledRow_.resize(static_cast<size_t>(d.w));
+  for (int y = y0; y < y1; ++y) {
+    const int row = y - d.y;
+    sampler_.Row(flipY ? d.h - 1 - row : row, flipX, tint, sampledRow_.data());
+    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(frame->pixels) + static_cast<ptrdiff_t>(y) * frame->pitch);
+    PictureRaster::BlendRow(out + x0, sampledRow_.data() + (x0 - d.x), x1 - x0);
+  }
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return true;
+}
+
 void SdlRenderDevice::SetClip(const Rect* clip) {
+  clipped_ = clip != nullptr;
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -315,7 +310,26 @@ void SdlRenderDevice::SetClip(const Rect* clip) {
   int x1 = static_cast<int>(std::ceil(clip->xMax())), y1 = static_cast<int>(std::ceil(clip->yMax()));
   SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
   if (r.w == 0 || r.h == 0) r = {-10, -10, 1, 1};  // an empty clip: nothing may draw
+  clip_ = r;
   SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderDevice::FillConvex(const Vector2* points, int count, Color color, BlendMode mode) {
+  if (!shapesOnSurface || mode != BlendMode::Alpha) return false;
+  SDL_Surface* frame = SoftwareFrame();
+  if (!frame) return false;
+  SDL_RenderFlush(renderer_);  // what SDL has queued lies under the shape
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return false;
+  PixelFrame f;
+  f.pixels = static_cast<uint32_t*>(frame->pixels);
+  f.pitch = frame->pitch;
+  f.width = frame->w;
+  f.height = frame->h;
+  f.clipX1 = f.width, f.clipY1 = f.height;
+  if (clipped_) f.clipX0 = clip_.x, f.clipY0 = clip_.y, f.clipX1 = clip_.x + clip_.w, f.clipY1 = clip_.y + clip_.h;
+  const bool drawn = ShapeRaster::FillConvex(f, points, count, color);
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
+  return drawn;
 }
 
 void SdlRenderDevice::DrawLightLayer(Color ambient, const LightSpot* given, int count) {
@@ -330,9 +344,10 @@ void SdlRenderDevice::DrawLightLayer(Color ambient, const LightSpot* given, int 
   }
   const LightSpot* spots = spots_.data();
   const int n = static_cast<int>(spots_.size());
-  if (surface_ && lightOnSurface) return LightSurface(ambient, spots, n);
-  // A window: the layer is a target texture, cleared to the ambient light, the spots added as
-  // rings of vertex colours, then multiplied over the frame.
+  if (lightOnSurface)
+    if (SDL_Surface* frame = SoftwareFrame()) return LightSurface(frame, ambient, spots, n);
+  // An accelerated window: the layer is a target texture, cleared to the ambient light, the spots
+  // added as rings of vertex colours, then multiplied over the frame.
   if (!light_ || lightW_ != w_ || lightH_ != h_) {
     if (light_) SDL_DestroyTexture(light_);
     light_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
@@ -351,6 +366,7 @@ void SdlRenderDevice::DrawLightLayer(Color ambient, const LightSpot* given, int 
   for (int i = 0; i < n; ++i) DrawSpotMesh(spots[i]);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipped_ = false;
   SDL_RenderCopy(renderer_, light_, nullptr, nullptr);
 }
 
@@ -382,14 +398,24 @@ void SdlRenderDevice::DrawSpotMesh(const LightSpot& s) {
                 static_cast<int>(meshIdx_.size()), BlendMode::Add);
 }
 
-void SdlRenderDevice::LightSurface(Color ambient, const LightSpot* spots, int n) {
-  // The software renderer draws into our surface: the light is multiplied over its pixels
+SDL_Surface* SdlRenderDevice::SoftwareFrame() const {
+  if (!software_) return nullptr;
+  // A software window draws into the window's own surface.
+  SDL_Surface* frame = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+  if (!frame || !frame->format) return nullptr;
+  // Four bytes a pixel, blue first: the byte order the light rows multiply (any fourth byte is kept).
+  const Uint32 f = frame->format->format;
+  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888 ? frame : nullptr;
+}
+
+void SdlRenderDevice::LightSurface(SDL_Surface* frame, Color ambient, const LightSpot* spots, int n) {
+  // The software renderer draws into a surface in memory: the light is multiplied over its pixels
   // directly (LightRaster) instead of rasterising a layer and blending it, most of a dark frame's
   // cost.
   SDL_RenderFlush(renderer_);
-  if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
-  lightRaster_.Multiply(static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h, ambient, spots, n);
-  if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+  if (SDL_MUSTLOCK(frame) && SDL_LockSurface(frame) != 0) return;
+  lightRaster_.Multiply(static_cast<uint32_t*>(frame->pixels), frame->pitch, frame->w, frame->h, ambient, spots, n);
+  if (SDL_MUSTLOCK(frame)) SDL_UnlockSurface(frame);
 }
 
 bool SdlRenderDevice::ReadPixels(std::vector<uint32_t>& out) {
@@ -419,6 +445,8 @@ int CloseStream(SDL_RWops* rw) {
 }  // namespace
 
 bool SdlRenderDevice::SavePNG(const std::string& path) {
+  const SdlImageApi* img = SdlLibraries::Image();
+  if (!img) return false;
   std::vector<uint32_t> px;
   if (!ReadPixels(px)) return false;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w_, h_, 32, w_ * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -434,8 +462,8 @@ bool SdlRenderDevice::SavePNG(const std::string& path) {
     rw->write = Append;
     rw->close = CloseStream;
     rw->hidden.unknown.data1 = &png;
-    ok = IMG_SavePNG_RW(s, rw, 1) == 0;
-    if (!ok) LogError("render: cannot encode '" + path + "': " + IMG_GetError());
+    ok = img->SavePNG_RW(s, rw, 1) == 0;
+    if (!ok) LogError("render: cannot encode '" + path + "': " + SDL_GetError());
   }
   SDL_FreeSurface(s);
   return ok && Files::Write(path, png);

@@ -1,9 +1,11 @@
 #pragma once
-// RenderDevice on an SDL_Renderer: a window with a hardware renderer, or (headless) the software
-// renderer on an off-screen surface. Both draw the same frame through the same code, except the
-// light layer: a window blends a layer texture over the frame, off-screen the light is multiplied
-// straight into the surface's pixels (far cheaper on the CPU; the same picture within a few
-// levels). Textures are made from Bitmaps on first use and re-uploaded when they change.
+// RenderDevice on an SDL_Renderer: a window drawn by the machine's accelerated renderer or by
+// SDL's software one (RendererChoice), or (headless) the software renderer on an off-screen
+// surface. All draw the same frame through the same code, except where the software renderer
+// draws on the CPU: pictures it would scale, flip or tint are drawn from filtered copies, and the
+// light is multiplied straight into the frame's pixels, where an accelerated window blends a
+// layer texture over the frame (the same picture within a few levels). Textures are made from
+// Bitmaps on first use and re-uploaded when they change.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -13,12 +15,16 @@
 #include <vector>
 
 #include "engine/render/LightRaster.h"
+#include "engine/render/PictureRaster.h"
+#include "engine/render/ShapeRaster.h"
 #include "engine/render/RenderDevice.h"
 
 class SdlRenderDevice final : public RenderDevice {
  public:
-  /// A resizable window; null (and a log line) when SDL cannot open one.
-  static std::unique_ptr<SdlRenderDevice> CreateWindow(const std::string& title, int width, int height);
+  /// A resizable window drawn by the renderer `choice` asks for; null (and a log line) when SDL
+  /// cannot open one.
+  static std::unique_ptr<SdlRenderDevice> CreateWindow(const std::string& title, int width, int height,
+                                                       RendererChoice choice = RendererChoice::Auto);
   /// The software renderer drawing into an off-screen surface of this size.
   static std::unique_ptr<SdlRenderDevice> CreateOffscreen(int width, int height);
   ~SdlRenderDevice() override;
@@ -31,18 +37,25 @@ class SdlRenderDevice final : public RenderDevice {
                      BlendMode mode) override;
   void DrawImage(const Bitmap& texture, const Rect& src, const Rect& dst, Color tint, bool flipX, bool flipY,
                  BlendMode mode) override;
+  /// Drawn by the software renderer, blended shapes go straight into the frame (ShapeRaster).
+  bool FillConvex(const Vector2* points, int count, Color color, BlendMode mode) override;
   void SetClip(const Rect* clip) override;
   void DrawLightLayer(Color ambient, const LightSpot* spots, int spotCount) override;
   bool ReadPixels(std::vector<uint32_t>& out) override;
   bool SavePNG(const std::string& path) override;
   void CollectGarbage() override;
 
-  /// Off-screen, the light is multiplied straight into the surface's pixels; false sends it
-  /// through a layer texture as on a window (the same picture within a few levels; for tests).
+  /// Drawn by the software renderer (off-screen, or a window that asked for it or has no other),
+  /// the light is multiplied straight into the frame's pixels; false sends it through a layer
+  /// texture as an accelerated window does (the same picture within a few levels; for tests).
   bool lightOnSurface = true;
+  /// Likewise the shapes of FillConvex; false leaves them to SDL's triangles (for tests).
+  bool shapesOnSurface = true;
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
+  /// True when SDL's software renderer draws the frame.
+  bool software() const { return software_; }
 
  private:
   SdlRenderDevice() = default;
@@ -54,13 +67,19 @@ class SdlRenderDevice final : public RenderDevice {
   /// bytes, 0xffffffff for none) is multiplied into the copy's pixels.
   SDL_Texture* ResampledFor(const Bitmap& b, const SDL_Rect& src, int w, int h, bool flipX, bool flipY, uint32_t tint,
                             bool& opaque);
+  /// The copy ResampledFor would make (tint painted in), sampled and blended straight into the
+  /// software renderer's frame as it would blend the copy; false when there is no such frame.
+  bool DrawSampled(const Bitmap& b, const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY, uint32_t tint);
   void RefreshSize();
   void DrawSpotMesh(const LightSpot& s);
-  void LightSurface(Color ambient, const LightSpot* spots, int spotCount);
+  /// The software renderer's frame in memory when the light can be multiplied into it, else null.
+  SDL_Surface* SoftwareFrame() const;
+  void LightSurface(SDL_Surface* frame, Color ambient, const LightSpot* spots, int spotCount);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen target
+  bool software_ = false;
   SDL_Texture* light_ = nullptr;
   int lightW_ = 0, lightH_ = 0;
   bool ownsVideo_ = false;
@@ -98,9 +117,13 @@ class SdlRenderDevice final : public RenderDevice {
   };
   std::unordered_map<ResampleKey, Resampled, ResampleKeyHash> resampled_;
   std::unordered_map<uint64_t, int> resampledCount_;
+  PictureSampler sampler_;
+  std::vector<uint32_t> sampledRow_;
   std::vector<SDL_Vertex> sdlVerts_;
   std::vector<LightSpot> spots_;
   std::vector<Vertex> meshVerts_;
   std::vector<int> meshIdx_;
   LightRaster lightRaster_;
+  SDL_Rect clip_{0, 0, 0, 0};
+  bool clipped_ = false;
 };

@@ -114,9 +114,11 @@ TEST(AudioClipsRegistry, AClipIsMadeOnceOnFirstUseAndUnknownNamesBeep) {
   EXPECT_EQ(made, 0) << "registering makes nothing";
   const AudioClip* c = AudioClips::Get("test_made_once");
   EXPECT_EQ(AudioClips::Get("test_made_once"), c);
-  EXPECT_EQ(made, 1);
+  EXPECT_EQ(made, 0) << "handing the clip out makes nothing either";
   EXPECT_EQ(c->name, "test_made_once");
   EXPECT_NEAR(c->length(), 0.1f, 1e-3f);
+  EXPECT_EQ(c->samples().size(), 4410u);
+  EXPECT_EQ(made, 1) << "made once, when first needed";
   // A maker replaced after use remakes the clip where sources hold it.
   AudioClips::Add("test_made_once", [](const std::string& n) { return Synth(0.5f).Done(n); });
   EXPECT_NEAR(c->length(), 0.5f, 1e-3f);
@@ -136,5 +138,5 @@ TEST(AudioClipsRegistry, TheSynthSurvivesWildNumbers) {
   s.Note(0, 0.1f, std::nanf(""), 1e30f, 1e30f);
   s.Noise(-5, 0.1f, 1, 0.5f);
   AudioClip c = s.Done("wild");
-  for (int16_t v : c.samples) EXPECT_LE(std::abs(v), 32000);
+  for (int16_t v : c.samples()) EXPECT_LE(std::abs(v), 32000);
 }

@@ -125,6 +125,14 @@ TEST(Json, ParseFailuresGiveAReasonAndFieldsFallBack) {
   EXPECT_DOUBLE_EQ(JsonUtil::Get<double>(*j, "f", 0), 2.5);
   EXPECT_TRUE(JsonUtil::Get<bool>(*j, "b", false));
   EXPECT_EQ(JsonUtil::Get<int>(Json::array(), "n", 4), 4);
+  // Beyond the type: the fallback, never a wrapped value or an undefined conversion.
+  auto big = JsonUtil::Parse(R"({"f": 1e30, "i": 9999999999, "u": 18446744073709551615, "m": -1, "t": 2.9})");
+  ASSERT_TRUE(big);
+  EXPECT_EQ(JsonUtil::Get<int>(*big, "f", 4), 4);
+  EXPECT_EQ(JsonUtil::Get<int>(*big, "i", 4), 4);
+  EXPECT_EQ(JsonUtil::Get<long long>(*big, "u", 4), 4);
+  EXPECT_EQ(JsonUtil::Get<unsigned>(*big, "m", 4u), 4u);
+  EXPECT_EQ(JsonUtil::Get<int>(*big, "t", 4), 2);
 }
 
 TEST(Json, SalvagingDropsOnlyTheTextsThatDoNotRead) {
@@ -194,10 +202,8 @@ class FileReads : public ::testing::TestWithParam<ReadCase> {};
 // Only a regular file within its limit is read: a FIFO blocked the start for ever and /dev/zero
 // never ended (bad_alloc).
 TEST_P(FileReads, OnlyRegularFilesWithinTheLimit) {
-  auto dir = std::filesystem::temp_directory_path() / ("lootrun-read-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  const std::string path = GetParam().make(dir);
+  const TempDir dir("read");
+  const std::string path = GetParam().make(dir.path());
   std::string why;
   auto text = Files::Read(path, &why, 100);
   if (GetParam().reason) {
@@ -207,7 +213,6 @@ TEST_P(FileReads, OnlyRegularFilesWithinTheLimit) {
     ASSERT_TRUE(text) << why;
     EXPECT_EQ(text->size(), 100u);
   }
-  std::filesystem::remove_all(dir);
 }
 
 std::string Made(const std::filesystem::path& p, size_t bytes) {
@@ -236,11 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Log, TheFileIsKeptToTwoAtItsLimitAndAFailedWriteIsReported) {
-  auto path = std::filesystem::temp_directory_path() / ("lootrun-rotate-" + std::to_string(::getpid()) + ".txt");
+  const TempDir dir("rotate");
+  const auto path = dir / "log.txt";
   const std::string kept = path.string() + ".1";
-  std::filesystem::remove(path);
-  std::filesystem::remove(kept);
-  Logging::SetStderr(false);
   Logging::SetRotateBytes(1000);
   ASSERT_TRUE(Logging::SetFile(path.string()));
   for (int i = 0; i < 500; ++i) Log("line " + std::to_string(i) + std::string(40, '.'));
@@ -252,8 +255,6 @@ TEST(Log, TheFileIsKeptToTwoAtItsLimitAndAFailedWriteIsReported) {
   std::ifstream in(path);
   std::string all((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(all.find("line 499."), std::string::npos) << "the newest lines are in the file";
-  std::filesystem::remove(path);
-  std::filesystem::remove(kept);
 
   // A device is never renamed, and a write it refuses closes the file with the reason.
   LogCapture cap;

@@ -237,10 +237,11 @@ TEST_F(Render, ACustomDrawableDrawsInSortedOrderWithSoftEdges) {
   EXPECT_TRUE(Near(At(640, 360), Color::white()));
   EXPECT_TRUE(Near(At(640 + 72 * 0.5f, 360 + 72 * 0.5f), Color::white()));
   EXPECT_TRUE(Near(At(640 + 72 * 0.9f, 360 + 72 * 0.9f), Color(0, 0, 1)));  // outside the disc, on the square
-  // Along the edge the coverage is partial: neither pure white nor pure blue.
+  // Along the edge the coverage is partial: neither pure white nor pure blue (on a row where the
+  // edge runs through a pixel, 62.35 pixels right of the centre).
   int partial = 0;
-  for (int x = 700; x < 716; ++x) {
-    Color c = At(static_cast<float>(x), 360);
+  for (int x = 694; x < 710; ++x) {
+    Color c = At(static_cast<float>(x), 360 + 36);
     partial += c.r > 0.1f && c.r < 0.9f;
   }
   EXPECT_GE(partial, 1);

@@ -1,25 +1,27 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Font.h"
 #include "engine/render/Sprite.h"
 
 namespace {
 
-TEST(Sprites, LazySpriteIsPaintedOnceOnFirstUse) {
+TEST(Sprites, APictureHasItsSizeAtOnceAndIsPaintedOnceWhenItsPixelsAreFirstNeeded) {
   int painted = 0;
-  Sprites::AddLazy("test_lazy", [&] {
+  Sprites::AddPicture("test_lazy", 4, 2, [&](Bitmap& b) {
     ++painted;
-    auto b = std::make_shared<Bitmap>(4, 2);
-    b->Clear(0xff00ff00);
-    return b;
+    b.Clear(0xff00ff00);
   });
   EXPECT_TRUE(Sprites::Has("test_lazy"));
-  EXPECT_EQ(painted, 0) << "asking whether it exists paints nothing";
   const Sprite* s = Sprites::Get("test_lazy");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->bitmap->width(), 4);
+  EXPECT_EQ(s->bitmap->height(), 2);
+  EXPECT_EQ(painted, 0) << "asking for the sprite and its size paints nothing";
+  EXPECT_FALSE(s->bitmap->painted());
+  EXPECT_EQ(s->bitmap->At(3, 1), 0xff00ff00u);
+  EXPECT_EQ(s->bitmap->data()[0], 0xff00ff00u);
   EXPECT_EQ(Sprites::Get("test_lazy"), s);
   EXPECT_EQ(painted, 1);
-  EXPECT_FALSE(Sprites::IsRecipe("test_lazy")) << "only recipes count as recipes";
 }
 
 TEST(Sprites, ARecipeIsPaintedOnFirstUseAndRepaintedInPlaceWhenReplaced) {
@@ -39,12 +41,13 @@ TEST(Sprites, ARecipeIsPaintedOnFirstUseAndRepaintedInPlaceWhenReplaced) {
   EXPECT_TRUE(Sprites::Has("test_recipe"));
   EXPECT_EQ(painted, 0);
   EXPECT_NE(Sprites::PaintNew("test_recipe"), nullptr);
-  EXPECT_EQ(painted, 1) << "PaintNew paints a copy";
+  EXPECT_EQ(painted, 1) << "PaintNew paints a copy at once";
   const Sprite* s = Sprites::Get("test_recipe");
-  EXPECT_EQ(painted, 2);
   EXPECT_EQ(s->bitmap->width(), 16);
   EXPECT_FLOAT_EQ(s->border[0], 2);
   EXPECT_TRUE(s->sliced());
+  EXPECT_EQ(painted, 1);
+  EXPECT_EQ(s->bitmap->At(8, 4), 0xffff0000u);
   EXPECT_EQ(Sprites::Get("test_recipe"), s);
   EXPECT_EQ(painted, 2);
 
@@ -52,12 +55,28 @@ TEST(Sprites, ARecipeIsPaintedOnFirstUseAndRepaintedInPlaceWhenReplaced) {
   Sprites::AddRecipe("test_recipe", r);
   EXPECT_EQ(Sprites::Get("test_recipe"), s) << "holders keep a valid pointer";
   EXPECT_EQ(s->bitmap->width(), 32);
+  EXPECT_EQ(s->bitmap->At(24, 4), 0xffff0000u);
+  EXPECT_EQ(painted, 3);
 
   SpriteRecipe empty;
   empty.width = 0;
   Sprites::AddRecipe("test_sizeless", empty);
   EXPECT_FALSE(Sprites::IsRecipe("test_sizeless"));
   EXPECT_EQ(Sprites::PaintNew("no such recipe"), nullptr);
+}
+
+// Pictures made from a run of text are sized before the run is drawn: the measure must be the
+// drawing's size exactly.
+TEST(Fonts, ARunIsMeasuredAtTheSizeItIsDrawn) {
+  ASSERT_TRUE(Fonts::Available());
+  for (const char* text : {"LOOT RUN", "YOU WIN!", "BUSTED!", "g", "Wj|", "  spaced  out ", "Ünïcödé €"})
+    for (bool bold : {false, true})
+      for (int px : {9, 36, 128, 136}) {
+        const Bitmap* run = Fonts::RunBitmap(text, bold, px);
+        ASSERT_NE(run, nullptr) << text;
+        EXPECT_EQ(Fonts::RunSize(text, bold, px), std::make_pair(run->width(), run->height())) << text << " " << bold << " " << px;
+      }
+  EXPECT_EQ(Fonts::RunSize("   ", true, 30), std::make_pair(0, 0));
 }
 
 }  // namespace

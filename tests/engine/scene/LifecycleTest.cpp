@@ -641,6 +641,12 @@ const Sabotage kSabotages[] = {
      [](Actor&, Journal&) {
        for (GameObject* g : SceneManager::GetActiveScene()->GetRootGameObjects()) Destroy(g);
      }},
+    // Half-way through a dispatch the tables are between two states: a check there finds no fault.
+    {"check_tables",
+     [](Actor& a, Journal&) {
+       std::string why;
+       EXPECT_TRUE(Engine::Current()->CheckTables(why)) << a.name() << ": " << why;
+     }},
 };
 const char* const kCallbacks[] = {"Awake", "OnEnable", "Start", "OnDisable", "OnDestroy"};
 

@@ -375,3 +375,33 @@ TEST(Tweens, DurationThatIsNotATimeEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tweens live in slots of a pool that are used again: a handle kept after its tween ended must go
+// on describing that tween, never a newer one in the same slot, and may outlive the engine.
+TEST(Tweens, KeptHandleIsNeverAnotherTween) {
+  Tween kept;
+  {
+    Engine e;
+    GameObject* g = GameObject::Create("g");
+    kept = Tweens::Value(0, 1, 0.1f, [](float) {}, g).SetLoops(2);
+    Tween dropped = Tweens::Value(0, 1, 0.1f, [](float) {}, g);
+    dropped = Tween();
+    for (int i = 0; i < 4; ++i) e.Tick(0.1f);
+    ASSERT_FALSE(kept.IsActive());
+    EXPECT_EQ(kept.CompletedLoops(), 2);
+    // Enough new tweens to fill every free slot and some: none may take the kept one's.
+    std::vector<Tween> fresh;
+    for (int i = 0; i < 600; ++i) fresh.push_back(Tweens::Value(0, 1, 5, [](float) {}, g).SetLoops(-1));
+    e.Tick(0.1f);
+    for (const Tween& t : fresh) EXPECT_NE(t.core(), kept.core());
+    EXPECT_FALSE(kept.IsActive());
+    EXPECT_EQ(kept.CompletedLoops(), 2);
+    kept.Kill(true);  // an ended tween: nothing happens
+    EXPECT_EQ(Tweens::Kill(g), 600);
+  }
+  EXPECT_FALSE(kept.IsActive());  // the engine is gone; the handle still answers
+}
+
+}  // namespace

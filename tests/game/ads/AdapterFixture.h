@@ -20,6 +20,7 @@
 struct AdapterFixture : ::testing::Test {
   PrefsStore prefs;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   std::unique_ptr<Engine> engine;
   std::optional<ConstructionScope> building;  ///< open from Begin until the test ends it
   Mng* mng = nullptr;
@@ -35,7 +36,6 @@ struct AdapterFixture : ::testing::Test {
       AdSandbox::Configure(std::make_shared<const SandboxInventory>(std::move(*inv)), 5);
     }
     Prefs::Use(&prefs);
-    Clock::Set(&clock);
     engine = std::make_unique<Engine>();
     building.emplace();
     mng = GameObject::Create("Mng")->AddComponent<Mng>();
@@ -48,7 +48,6 @@ struct AdapterFixture : ::testing::Test {
     building.reset();
     engine.reset();
     AdSandbox::Configure(nullptr, 0);
-    Clock::Set(nullptr);
     Prefs::Use(nullptr);
     Application::SetPaused(false);
   }

@@ -13,13 +13,12 @@ namespace {
 
 struct Flows : MngFixture {
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   void SetUp() override {
     MngFixture::SetUp();
-    Clock::Set(&clock);
     prefs.SetInt(Mng::kPrefOpenGame, 1);
   }
   void TearDown() override {
-    Clock::Set(nullptr);
     AdServices::SetLoadingScreen(nullptr, {}, {});
     MngFixture::TearDown();
   }

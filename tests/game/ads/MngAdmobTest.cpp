@@ -53,6 +53,7 @@ const std::string kOpen = "ca-app-pub-1/10", kBanner0 = "ca-app-pub-1/20", kBann
 struct AdmobFixture : ::testing::Test {
   PrefsStore prefs;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   std::unique_ptr<Engine> engine;
   Mng* mng = nullptr;
   MngAdmob* admob = nullptr;
@@ -68,7 +69,6 @@ struct AdmobFixture : ::testing::Test {
     ASSERT_TRUE(inv) << error;
     AdSandbox::Configure(std::make_shared<const SandboxInventory>(std::move(*inv)), 3);
     Prefs::Use(&prefs);
-    Clock::Set(&clock);
     AdServices::SetAnalyticsSink([this](const std::string& name, const AdServices::Params&) { analytics.push_back(name); });
     engine = std::make_unique<Engine>();
     ConstructionScope scope;
@@ -95,7 +95,6 @@ struct AdmobFixture : ::testing::Test {
     engine.reset();
     AdSandbox::Configure(nullptr, 0);
     AdServices::SetAnalyticsSink(nullptr);
-    Clock::Set(nullptr);
     Prefs::Use(nullptr);
     Application::SetPaused(false);
   }

@@ -339,7 +339,7 @@ TEST_F(MngFixture, MrecPositionsAreDpFromTheTopLeftAndABadDensityCountsAsOne) {
 
 TEST_F(MngFixture, NoInterstitialBeforeTheFirstWinAndCappedRequestsWaitTheCap) {
   FakeClock clock;
-  Clock::Set(&clock);
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   mng->Walk(AdFormat::interstitial).index = 0;
   admob->showInterstitial = true;
   Take();
@@ -365,7 +365,6 @@ TEST_F(MngFixture, NoInterstitialBeforeTheFirstWinAndCappedRequestsWaitTheCap) {
   mng->ShowInterstitialAd(true);
   EXPECT_TRUE(Called("admob.ShowInterstitialAdLow"));
   EXPECT_EQ(mng->timeShowInterLast, clock.UtcNowTicks());
-  Clock::Set(nullptr);
 }
 
 TEST_F(MngFixture, AReturnFromAFullScreenAdShowsNoAppOpenAdButTheNextReturnDoes) {

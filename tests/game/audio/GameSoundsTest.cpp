@@ -25,9 +25,9 @@ TEST(GameSounds, EveryEffectNameHasItsOwnShortAudibleClip) {
     EXPECT_GT(c->length(), 0.04f) << name;
     EXPECT_LT(c->length(), std::string(name) == "Bgm" ? 10.f : 1.5f) << name;
     int peak = 0;
-    for (int16_t v : c->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    for (int16_t v : c->samples()) peak = std::max(peak, std::abs(static_cast<int>(v)));
     EXPECT_GT(peak, 3000) << name << " is nearly silent";
-    distinct.insert(c->samples);
+    distinct.insert(c->samples());
   }
   EXPECT_EQ(distinct.size(), std::size(kNames)) << "two names share one sound";
   EXPECT_EQ(AudioClips::Get("click")->name, "beep") << "names are compared exactly, case included";

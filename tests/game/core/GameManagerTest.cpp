@@ -101,7 +101,7 @@ TEST_F(Game, GoingHomeFromPauseKeepsPauseUntilTheNextMap) {
 
 TEST_F(Game, LogActionKeepsEventsUntilTheServerExists) {
   FakeClock clock;
-  Clock::Set(&clock);
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   GameNetwork::eventServerSaves.clear();
   gm->LogAction("showInter_0.01");
   ASSERT_EQ(GameNetwork::eventServerSaves.size(), 1u);
@@ -113,7 +113,6 @@ TEST_F(Game, LogActionKeepsEventsUntilTheServerExists) {
   ASSERT_EQ(net->eventServers.size(), 3u);
   EXPECT_EQ(net->eventServers[1].name, "showInter_0.01");
   EXPECT_EQ(net->eventServers[2].name, "ShowInterAd");
-  Clock::Set(nullptr);
   GameNetwork::eventServerSaves.clear();
 }
 

@@ -183,6 +183,18 @@ TEST_F(BossHealth, DeathLeavesOneGiftWorthItsCoinsWhereTheBossFell) {
   EXPECT_EQ(boss->TypeStateBoss(), SB::DIE);
 }
 
+// Switched off, a boss ends its listeners and does not make them again when switched back on.
+TEST_F(BossHealth, ABossSwitchedOffOnceStaysDeafToItsHealth) {
+  Play(TypeBoss::FROG);
+  Tick();
+  boss->gameObject()->SetActive(false);
+  boss->gameObject()->SetActive(true);
+  Tick();
+  boss->healthManager->TakeDamage(1000);
+  EXPECT_TRUE(boss->gameObject()->activeSelf());
+  EXPECT_NE(boss->TypeStateBoss(), SB::DIE);
+}
+
 TEST_F(BossHealth, TheSpaceKeyHurtsEveryRunningBossButNotWhilePaused) {
   Play(TypeBoss::FROG);
   Tick();

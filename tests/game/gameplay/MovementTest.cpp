@@ -121,7 +121,7 @@ TEST_F(Movement, AtTheMapsEdgesThePlayerComesClearOfTheHudAndTheBanner) {
   map.size = {40, 30};
   map.player = {20, 15};
   ScreenAds::Recording ads;
-  ScreenAds::Use(&ads);
+  ScreenAds::Scope useAds(&ads);
   for (float banner : {0.f, 90.f}) {
     SCOPED_TRACE(banner);
     ads.bannerInset = banner;
@@ -142,7 +142,6 @@ TEST_F(Movement, AtTheMapsEdgesThePlayerComesClearOfTheHudAndTheBanner) {
     gm->DespawnMap();
     Tick();
   }
-  ScreenAds::Use(nullptr);
 }
 
 TEST_F(Movement, TheGuideArrowPointsAtLootOrAtTheReceiver) {

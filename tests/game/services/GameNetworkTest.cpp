@@ -92,12 +92,12 @@ TEST(GameNetwork, AnswersAreDeliveredRetriedOrDropped) {
 struct Client : ::testing::Test {
   Engine engine;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   LogCapture log;
   GameNetwork* net = nullptr;
   static constexpr float kDt = 1.f / 60.f;
 
   void SetUp() override {
-    Clock::Set(&clock);
     Application::version = "1.0.0";
     Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     GameNetwork::eventServerSaves.clear();
@@ -105,7 +105,6 @@ struct Client : ::testing::Test {
   }
   void TearDown() override {
     engine.Clear();
-    Clock::Set(nullptr);
     Application::SetReachabilityOverride(std::nullopt);
     GameNetwork::eventServerSaves.clear();
     Logging::SetStderr(true);

@@ -31,6 +31,7 @@ constexpr const char* kFull = R"({"entries": {"capping_inter": "45", "show_ads":
 struct Services : ::testing::Test {
   Engine engine;
   FakeClock clock;
+  ClockScope useClock{&clock};  // restored when the test ends, however it ends
   LogCapture log;
   TempDir dir{"mngfirebase"};
   MngFirebase* fb = nullptr;
@@ -38,12 +39,10 @@ struct Services : ::testing::Test {
   int configErrors = 0;
 
   void SetUp() override {
-    Clock::Set(&clock);
     Application::SetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     Logging::SetStderr(false);
   }
   void TearDown() override {
-    Clock::Set(nullptr);
     Application::SetReachabilityOverride(std::nullopt);
     FirebaseRemoteConfig::SetSource("");
     FirebaseApp::SetDependencyStatusForTesting(DependencyStatus::Available);

@@ -18,6 +18,8 @@
 #include "game/gameplay/ItemInGame.h"
 #include "game/gameplay/JoystickManager.h"
 #include "game/gameplay/MapController.h"
+#include "game/gameplay/PlayerCarry.h"
+#include "game/gameplay/PlayerHide.h"
 #include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/RunState.h"
 #include "game/gameplay/MapTutorial.h"
@@ -29,6 +31,12 @@ namespace {
 
 using P = Enum::Parameter;
 using T = Enum::TriggerTutorial;
+
+// A boss that stands where it is put.
+class StillBoss : public MapBoss {
+ public:
+  void StartBoss() override {}
+};
 
 StepTutorial Step(int n, P p, T t = T::None, float delay = 0.5f, std::string open = "", std::string close = "") {
   StepTutorial s;
@@ -77,6 +85,8 @@ class TutorialFlow : public ::testing::Test {
     player = p->AddComponent<PlayerManager>();
     player->guide = p->AddComponent<PlayerArrow>();
     player->guide->arrowTarget = GameObject::Create("ArrowTarget", &p->transform());
+    player->carry = p->AddComponent<PlayerCarry>();
+    player->hiding = p->AddComponent<PlayerHide>();
     mc->player = player;
     GameObject* fw = GameObject::Create("Fireworks", &root->transform());
     fw->SetActive(false);
@@ -89,10 +99,16 @@ class TutorialFlow : public ::testing::Test {
     spot->transform().SetPosition({5, 0, 0});
     GameObject* it = GameObject::Create("Item", &root->transform());
     it->transform().SetPosition({0, 5, 0});
-    it->AddComponent<ItemInGame>()->indexItem = 7;
+    item = it->AddComponent<ItemInGame>();
+    item->indexItem = 7;
     hide = GameObject::Create("Hide", &root->transform());
     hide->transform().SetPosition({-4, 0, 0});
     hide->AddComponent<CircleCollider2D>()->isTrigger = true;
+    hide->AddComponent<ItemInGame>()->eStateItem = EStateItem::ItemHide;
+    GameObject* frog = GameObject::Create("Frog", &root->transform());
+    frog->transform().SetPosition({-4, 2, 0});
+    boss = frog->AddComponent<StillBoss>();
+    mc->listBoss.push_back(boss.get());
     std::map<std::string, GameObject*> byName{{"Spot", spot}, {"Item", it}, {"Hide", hide}};
     for (auto& [step, target] : targets) mt->objSteps.push_back({step, byName.at(target.first), target.second});
     mc->mapTutorial = mt;
@@ -156,6 +172,8 @@ class TutorialFlow : public ::testing::Test {
   bool tutorialMap = true;
   std::map<int, std::pair<std::string, float>> targets;  // step -> (target, arrival radius)
   Ref<PlayerManager> player;
+  Ref<ItemInGame> item;
+  Ref<MapBoss> boss;
   Ref<GameObject> spot, hide, fireworks, extraLight;
 };
 
@@ -219,6 +237,55 @@ TEST_F(TutorialFlow, AMoveStepEndsOnArrivalAtWhereTheTargetIsNow) {
   EXPECT_FALSE(player->ArrowTarget()->activeSelf());
   Wait(0.3f);
   EXPECT_EQ(tm->idItemPick, 7) << "a move to an item names the item a pick-up waits for";
+}
+
+// The hand button shows as soon as the pick-up range offers the item: the move step ends then,
+// though the player stands beyond the step's radius.
+TEST_F(TutorialFlow, AMoveStepToAnItemEndsWhenThePickUpRangeOffersIt) {
+  targets[0] = {"Item", 0.8f};
+  Open({Step(0, P::MoveToPostion, T::Move, 0.2f), Step(1, P::None, T::None, 5)});
+  player->transform().SetPosition({0, 3.9f, 0});
+  Tick();
+  EXPECT_EQ(Open(), 0) << "1.1 away and not offered";
+  player->carry->itemCurrent.push_back(item.get());
+  Tick();
+  EXPECT_EQ(tm->Step(), 1);
+}
+
+// A text is typed whole and stands a while before the next one types over it, however soon the
+// step ends; of two texts waiting, the newer is shown (the closing words here give way to the
+// next step's).
+TEST_F(TutorialFlow, ATextStandsWholeAWhileBeforeTheNextReplacesIt) {
+  Open({Step(0, P::UseJoyStick, T::ClickButton, 0.1f, "abcd", "ok"), Step(1, P::None, T::None, 5, "next")});
+  EXPECT_EQ(Label()->text, "a");
+  tm->EndStepAction.Invoke();  // at once, while the first text types
+  std::vector<std::pair<std::string, int>> shown{{Label()->text, 0}};
+  for (int frame = 1; frame < 240; ++frame) {
+    Tick();
+    if (Label()->text != shown.back().first) shown.push_back({Label()->text, frame});
+  }
+  std::vector<std::string> texts;
+  for (auto& [t, f] : shown) texts.push_back(t);
+  EXPECT_EQ(texts, (std::vector<std::string>{"a", "ab", "abc", "abcd", "n", "ne", "nex", "next"}));
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_GE((shown[4].second - shown[3].second) * kDt, 1.2f - kDt) << "the first text stood whole";
+}
+
+// "All clear" comes once the boss has gone by the hiding spot, not while it stands next to it.
+TEST_F(TutorialFlow, AWaitSpentHiddenEndsOnceNoBossIsNear) {
+  targets[1] = {"Hide", 0.9f};
+  Open({Step(0, P::None, T::None, 0), Step(1, P::None, T::None, 0), Step(2, P::None, T::None, 1), Step(3, P::None, T::None, 5)});
+  Tick(2);
+  player->eStateClick = EStateClick::Hide;
+  player->hiding->Offer(hide->GetComponent<ItemInGame>());
+  player->hiding->Hide();
+  ASSERT_TRUE(player->IsHidden());
+  while (tm->Step() < 2) Tick();
+  Wait(3);
+  EXPECT_EQ(Open(), 2) << "the boss stands 2 from the hidden player";
+  boss->transform().SetPosition({4, 4, 0});
+  Tick(2);
+  EXPECT_EQ(tm->Step(), 3);
 }
 
 struct TypeCase {

@@ -164,7 +164,7 @@ TEST_F(EndOfRun, ContinueStopsTheCountdownAndOnlyARewardRevives) {
     ads = {};
     ads.rewarded = c.answer;
     if (c.ads) WithAds();
-    else ScreenAds::Use(nullptr);
+    else WithoutAds();
     ui->OpenRevive();
     Run(1.2f);
     ui->revive->OnClickContinue();

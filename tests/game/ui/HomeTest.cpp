@@ -1,4 +1,4 @@
-// The home screen: the map cards and their locks, the notice for locked maps, starting a map,
+// The home screen: the map cards and their locks, the notice for locked maps, starting a map, its buttons,
 // the balance and the scroll to the newest open map.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/tutorial/TutorialManager.h"
 #include "game/ui/PopUpBooster.h"
+#include "game/ui/PopupSkinShop.h"
 #include "game/ui/UIDoor.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -123,7 +124,7 @@ TEST_F(Home, EachShowingScrollsToTheMapBeforeTheNewestOpenOne) {
   EXPECT_NEAR(inView.x, 0, 0.5f);
 }
 
-TEST_F(Home, TheButtonsOpenSettingsRatingAndComingSoon) {
+TEST_F(Home, TheButtonsOpenSettingsRatingComingSoonAndTheShop) {
   Tap(ui->home->setting.get());
   EXPECT_TRUE(ui->settngAndPause->IsOpen());
   ui->settngAndPause->Back();
@@ -132,11 +133,11 @@ TEST_F(Home, TheButtonsOpenSettingsRatingAndComingSoon) {
   ui->comingSoon->Close();
   Run(0.5f);
   Tap(ui->home->shop.get());
-  EXPECT_TRUE(ui->comingSoon->IsOpen()) << "until the skin shop exists";
+  EXPECT_TRUE(ui->skinShop->IsOpen());
   Run(0.3f);
-  Tap(ui->comingSoon->transform().Find("Container/BtnClose")->gameObject());
+  Tap(ui->skinShop->transform().Find("Container/BtnClose")->gameObject());
   Run(0.5f);
-  EXPECT_FALSE(ui->comingSoon->IsOpen());
+  EXPECT_FALSE(ui->skinShop->IsOpen());
   Tap(ui->home->rate.get());
   EXPECT_TRUE(ui->rating->IsOpen());
 }

@@ -11,7 +11,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/HealthManager.h"
 #include "game/gameplay/JoystickManager.h"
+#include "game/gameplay/PlayerManager.h"
 #include "game/gameplay/MapController.h"
 #include "engine/ui/Button.h"
 #include "game/ui/PopUpBooster.h"
@@ -19,6 +21,8 @@
 #include "game/ui/PopUpLose.h"
 #include "game/ui/PopUpWin.h"
 #include "game/ui/UIDoor.h"
+#include "game/ui/UiHome.h"
+#include "game/ui/UiManager.h"
 #include "game/ui/UiPlay.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -175,6 +179,43 @@ TEST_F(Hub, TheBottomControlsStandAboveABannerAtTheFoot) {
     EXPECT_NEAR(stick->anchoredPosition().y, stickBase.y + c.lift, 0.5f);
     EXPECT_FLOAT_EQ(click->anchoredPosition().x, clickBase.x);
   }
+}
+
+// The HUD follows the player's health whatever hurts it: here a blow from no boss at all (as the
+// development key deals), heavy enough to kill.
+TEST_F(Hub, TheHudReadsTheHealthWhateverHurtThePlayer) {
+  StartFromHome(1);
+  Run(0.6f);
+  ui->booster->OnClickBack();
+  Run(1);
+  PlayerManager* p = gm->Player();
+  ASSERT_TRUE(p && p->healthManager);
+  p->healthManager->TakeDamage(100);
+  Run(2.2f);  // the count runs down after a second, over a second
+  EXPECT_EQ(ui->play->txtHealth->text.rfind("0/", 0), 0u) << ui->play->txtHealth->text;
+  EXPECT_NEAR(ui->play->imgSliceHealth->fillAmount, 0, 1e-3);
+}
+
+// The home screen's foot (spin, skins, the hint) already stands clear of a short banner and keeps
+// its place, so it does not climb onto the map cards; a taller banner lifts it just clear.
+TEST_F(Hub, TheHomeFootRisesOnlyAsFarAsTheBannerReaches) {
+  WithAds();
+  ui->SwitchScene(EStateScene::SceneHome);
+  Frames(2);
+  RectTransform* spin = RectOf(ui->home->spin->gameObject());
+  const Vector2 built = spin->anchoredPosition();
+  const float bottom = spin->WorldRect().y;
+  ASSERT_GT(bottom, 10);
+  ads.bannerInset = bottom / 2;
+  Frames(2);
+  EXPECT_NEAR(spin->anchoredPosition().y, built.y, 0.5f);
+  ads.bannerInset = bottom + 100;
+  Frames(2);
+  EXPECT_GE(spin->WorldRect().y, bottom + 100);
+  EXPECT_LT(spin->WorldRect().y, bottom + 140);
+  ads.bannerInset = 0;
+  Frames(2);
+  EXPECT_NEAR(spin->anchoredPosition().y, built.y, 0.5f);
 }
 
 // ---------------------------------------------------------------- the door

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/backend/Platform.h"
@@ -43,6 +44,7 @@ struct ScreenFixture : ::testing::Test {
   GameManager* gm = nullptr;
   UiManager* ui = nullptr;
   ScreenAds::Recording ads;
+  std::optional<ScreenAds::Scope> adsInUse;
 
   static constexpr float kDt = 1.f / 60.f;
 
@@ -60,7 +62,7 @@ struct ScreenFixture : ::testing::Test {
     Frames(2);  // the screens start
   }
   void TearDown() override {
-    ScreenAds::Use(nullptr);
+    WithoutAds();
     engine.Clear();
     platform.reset();
     Prefs::Use(nullptr);
@@ -68,7 +70,8 @@ struct ScreenFixture : ::testing::Test {
   }
 
   /// Installs the ad spy: from now on there is an ad system.
-  void WithAds() { ScreenAds::Use(&ads); }
+  void WithAds() { adsInUse.emplace(&ads); }
+  void WithoutAds() { adsInUse.reset(); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Tick(kDt);

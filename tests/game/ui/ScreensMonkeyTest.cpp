@@ -8,6 +8,8 @@
 
 #include "engine/platform/Application.h"
 #include "game/gameplay/MapController.h"
+#include "game/ui/PopupSkinShop.h"
+#include "game/ui/ShopItem.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 namespace {
@@ -63,6 +65,17 @@ TEST_F(Monkey, RandomPressesOutOfTurnBreakNothing) {
         StartMapDirect(1 + pick(6), why);
       },
       [&] { U()->play->CheckWin(true); },
+      [&] { U()->OpenskinShop(); },
+      [&] {
+        const auto& items = U()->skinShop->Items();
+        if (!items.empty()) U()->skinShop->SelectItem(items[static_cast<size_t>(pick(static_cast<int>(items.size())))].get());
+      },
+      [&] {
+        GameManager::ins()->dataGame->UpdateCoin(pick(400), true);
+        U()->skinShop->BuyCurrentItem();
+      },
+      [&] { U()->skinShop->UseCurrentSkin(); },
+      [&] { U()->skinShop->Close(); },
       [&] { engine.LoadScene("GamePlay"); },
   };
   for (int step = 0; step < 1500; ++step) {
