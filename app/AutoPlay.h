@@ -8,17 +8,24 @@
 //                 resume; closes full-screen ads once they let it
 //   the tutorial  reads each text, then taps the button the tutorial's arrow points at or walks to
 //                 the spot on the map its arrow stands over
-//   a run         follows the guide arrow to loot, picks it up (a cart first when the map has one),
-//                 carries it to the receiver, and hides from or keeps away from a boss that comes
-//                 close; walks around walls along the map's path grid; steps past an item whose
-//                 pick-up a nearer hiding spot takes from the button; leaves a run for home after
-//                 ten minutes. A boss that stays by its
-//                 hiding spot (a waiting duck never leaves a hidden player) is run from after a while
+//   a run         one intent at a time: loot, a cart, selling at the receiver, or following the
+//                 guide arrow when no loot is in sight; the target chosen is kept until it is had
+//                 or gone (a boss that keeps guarding it has it left for a while). A boss that
+//                 comes close is hidden from or run from, to the floor the player reaches well
+//                 before any boss does, with room around it; a boss that stays by its hiding spot
+//                 is run from after a while. Steps past an item whose pick-up a nearer hiding spot
+//                 takes from the button; leaves a run for home after ten minutes. Walks around
+//                 walls along the map's path grid (the floor plan a player learns).
+//
+// What it sees is what the screen shows: items and bosses within the camera's view (an item once
+// seen is remembered where it lay), the guide arrow's direction, the HUD's buttons. A duck that
+// has not been hit only follows, so it is no danger.
 //
 // With a shots folder it writes one screenshot of each moment worth showing, the first time it
 // happens: home.png, booster.png, play.png, door.png, win.png.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,7 @@ class Platform;
 class GameObject;
 class ItemInGame;
 class Button;
+class MapController;
 
 struct AutoPlayOptions {
   int runs = 0;        ///< quit after this many runs have ended back home; 0 plays on
@@ -68,10 +76,31 @@ class AutoPlay {
   bool Goal(Vector3& goal, bool& pressWhenNear, ItemInGame*& want);
   Vector2 PathDirection(Vector3 from, Vector3 to);
   std::vector<GridCell> Search(const GridGraph& g, GridCell start, GridCell goal) const;
+  std::vector<float> Spread(const GridGraph& g, const std::vector<GridCell>& sources) const;
+  /// A place to run to from the bosses seen; false when there is none better than running away.
+  bool Escape(Vector3 from, Vector3& to);
   void Say(const std::string& what);
   void Shot(Platform& p, const std::string& name);
 
+  // What the bot is after in a run (the fleeing and hiding are decided each frame).
+  enum class Intent { Loot, Cart, Sell, Explore };
+  static double Now();
+  /// A new run: nothing seen yet.
+  void Forget();
+
   AutoPlayOptions o_;
+  Intent intent_ = Intent::Loot;
+  Ref<ItemInGame> target_;                      // the item gone for, kept until had or gone
+  std::set<const ItemInGame*> seen_;            // items once on screen (compared, never read)
+  std::map<const ItemInGame*, double> skipUntil_;  // items a boss kept guarding, left until then
+  float deadStick_ = 0;
+  struct Seen {
+    Vector2 pos;
+    double at = 0;
+  };
+  std::map<const void*, Seen> lastSeen_;  // where each boss was last on screen (keys compared, never read)
+  const void* waitTarget_ = nullptr;  // the target waitedFor_ counts for (compared, never read)
+  Ref<MapController> mapSeen_;  // the map the seen things belong to
   int tapPhase_ = 0;  // 1: pressed, release next frame; 2: dragging from dragFrom_ to tapAt_
   Vector2 tapAt_, dragFrom_;
   int dragFrame_ = 0;
@@ -102,7 +131,7 @@ class AutoPlay {
   float traceFor_ = 0;
   float adUp_ = 0;
   bool inRun_ = false;
-  int runsEnded_ = 0, wins_ = 0;
+  int runsEnded_ = 0, wins_ = 0, runMap_ = -1, winsBefore_ = 0;
   float playFor_ = 0, doorFor_ = 0, winFor_ = 0, homeFor_ = 0, boosterFor_ = 0;
   std::map<std::string, bool> shotTaken_;
   std::vector<std::string> shotsDue_;
