@@ -17,7 +17,10 @@ struct MaxSpy : Component {
   void Subscribe() {
     Callbacks& c = MaxSdk::Events();
     c.OnSdkInitializedEvent.Add(this, &MaxSpy::Initialized);
-    for (auto [label, e] : {std::pair<const char*, FullScreenEvents*>{"inter", &c.Interstitial}, {"reward", &c.Rewarded}}) {
+    // Named copies, not a structured binding: clang 14 cannot capture a binding in a lambda.
+    for (const auto& entry : {std::pair<const char*, FullScreenEvents*>{"inter", &c.Interstitial}, {"reward", &c.Rewarded}}) {
+      const char* label = entry.first;
+      FullScreenEvents* e = entry.second;
       e->OnAdLoadedEvent.Add([this, label](std::string id, AdInfo i) { Line(label, "loaded", id, Money(i.revenue) + " " + i.networkName); });
       e->OnAdLoadFailedEvent.Add([this, label](std::string id, ErrorInfo err) { Line(label, "failed", id, ErrorCodeName(err.code)); });
       e->OnAdDisplayFailedEvent.Add(
@@ -27,7 +30,9 @@ struct MaxSpy : Component {
       e->OnAdHiddenEvent.Add([this, label](std::string id, AdInfo) { Line(label, "hidden", id, ""); });
     }
     c.Rewarded.OnAdReceivedRewardEvent.Add([this](std::string id, Reward, AdInfo) { Line("reward", "reward", id, ""); });
-    for (auto [label, e] : {std::pair<const char*, ViewEvents*>{"banner", &c.Banner}, {"mrec", &c.MRec}}) {
+    for (const auto& entry : {std::pair<const char*, ViewEvents*>{"banner", &c.Banner}, {"mrec", &c.MRec}}) {
+      const char* label = entry.first;
+      ViewEvents* e = entry.second;
       e->OnAdLoadedEvent.Add([this, label](std::string id, AdInfo i) { Line(label, "loaded", id, Money(i.revenue)); });
       e->OnAdLoadFailedEvent.Add([this, label](std::string id, ErrorInfo err) { Line(label, "failed", id, ErrorCodeName(err.code)); });
       e->OnAdRevenuePaidEvent.Add([this, label](std::string id, AdInfo i) { Line(label, "paid", id, Money(i.revenue)); });

@@ -57,13 +57,13 @@ TEST_P(SlotChoice, BidsGoToTheWeakestAndTheBestReadyIsOffered) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SlotChoice,
     ::testing::Values(
-        ChoiceCase{"lowest_bid_bids_highest_ready_offered", {S("a", 3, 0), S("b", 1, 0), S("c", 2, 0)}, "", "b", "a"},
-        ChoiceCase{"ties_go_to_the_first", {S("a", 3, 0), S("b", 3, 0)}, "", "a", "a"},
-        ChoiceCase{"any_load_state_bids_only_ready_is_offered", {S("new", 0, -1), S("used", 0, 1), S("ready", 2.4, 0)}, "", "new", "ready"},
-        ChoiceCase{"the_low_slot_never", {S("low", 0, 0), S("a", 5, 0), S("b", 4, 0)}, "low", "b", "a"},
-        ChoiceCase{"the_low_slot_never_even_alone", {S("low", 9, 0)}, "low", "", ""},
-        ChoiceCase{"a_slot_on_screen_neither_bids_nor_is_offered", {S("up", 0, 0, true), S("a", 1, 0)}, "", "a", "a"},
-        ChoiceCase{"nothing_ready", {S("a", 2, 1), S("b", 0, -1)}, "", "b", ""}, ChoiceCase{"no_slots", {}, "", "", ""}),
+        ChoiceCase{"lowest_bid_bids_highest_ready_offered", {S{"a", 3, 0}, S{"b", 1, 0}, S{"c", 2, 0}}, "", "b", "a"},
+        ChoiceCase{"ties_go_to_the_first", {S{"a", 3, 0}, S{"b", 3, 0}}, "", "a", "a"},
+        ChoiceCase{"any_load_state_bids_only_ready_is_offered", {S{"new", 0, -1}, S{"used", 0, 1}, S{"ready", 2.4, 0}}, "", "new", "ready"},
+        ChoiceCase{"the_low_slot_never", {S{"low", 0, 0}, S{"a", 5, 0}, S{"b", 4, 0}}, "low", "b", "a"},
+        ChoiceCase{"the_low_slot_never_even_alone", {S{"low", 9, 0}}, "low", "", ""},
+        ChoiceCase{"a_slot_on_screen_neither_bids_nor_is_offered", {S{"up", 0, 0, true}, S{"a", 1, 0}}, "", "a", "a"},
+        ChoiceCase{"nothing_ready", {S{"a", 2, 1}, S{"b", 0, -1}}, "", "b", ""}, ChoiceCase{"no_slots", {}, "", "", ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---------------------------------------------------------------- the adapter over a recording bridge
