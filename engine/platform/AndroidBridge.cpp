@@ -196,14 +196,14 @@ void Deliver(const std::string& objectName, const std::string& method, const std
     LogWarning("android: message " + method + " to " + objectName + ": no active object of that name; dropped");
     return;
   }
-  // Receivers are taken first and checked alive per call: one may destroy or add components.
-  std::vector<Ref<Component>> receivers;
+  // Handlers are taken first and checked alive per call: one may destroy or add components.
+  std::vector<Ref<Component>> handlers;
   for (Component* c : go->GetComponents<Component>())
-    if (dynamic_cast<JavaMessageReceiver*>(c)) receivers.emplace_back(c);
+    if (dynamic_cast<JavaMessageHandler*>(c)) handlers.emplace_back(c);
   bool taken = false;
-  for (Ref<Component>& c : receivers) {
+  for (Ref<Component>& c : handlers) {
     if (!c) continue;
-    if (dynamic_cast<JavaMessageReceiver*>(c.get())->OnJavaMessage(method, arg)) taken = true;
+    if (dynamic_cast<JavaMessageHandler*>(c.get())->OnJavaMessage(method, arg)) taken = true;
   }
   if (!taken) LogWarning("android: message " + method + " to " + objectName + ": no component on it takes that method; dropped");
 }

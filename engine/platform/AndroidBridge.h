@@ -24,8 +24,8 @@
 //
 // Messages back: SendMessage(object, method, text) may be called from any thread while the engine
 // lives. It is delivered at the start of a later frame, on the main thread, through the engine's
-// dispatcher, to each JavaMessageReceiver component of the first active object with that name.
-// A message that finds no such object, or that no receiver takes, is logged and dropped.
+// dispatcher, to each JavaMessageHandler component of the first active object with that name.
+// A message that finds no such object, or that no handler takes, is logged and dropped.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -128,10 +128,10 @@ class AndroidJavaClass {
 };
 
 /// Implemented by a component that takes messages from the Java side.
-class JavaMessageReceiver {
+class JavaMessageHandler {
  public:
-  virtual ~JavaMessageReceiver() = default;
-  /// One message; false when this receiver has no method of that name.
+  virtual ~JavaMessageHandler() = default;
+  /// One message; false when this handler has no method of that name.
   virtual bool OnJavaMessage(const std::string& method, const std::string& arg) = 0;
 };
 

@@ -13,7 +13,7 @@
 namespace {
 
 // The object the bridge answers: every message as "Method arg".
-struct Inbox : Component, JavaMessageReceiver {
+struct Inbox : Component, JavaMessageHandler {
   std::vector<std::string> lines;
   bool OnJavaMessage(const std::string& method, const std::string& arg) override {
     lines.push_back(arg.empty() ? method : method + " " + arg);

@@ -40,7 +40,7 @@ struct BannerMintegral : SlotMintegral {};
 struct InterstitialMintegral : SlotMintegral {};
 struct RewardedMintegral : SlotMintegral {};
 
-class MngMintegral : public AdapterMintegral, public JavaMessageReceiver {
+class MngMintegral : public AdapterMintegral, public JavaMessageHandler {
  public:
   // ---- settings ----
   std::string appId, appKey;

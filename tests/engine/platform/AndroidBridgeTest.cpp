@@ -97,7 +97,7 @@ TEST(AndroidBridge, RegisteredClassesAreMadeByName) {
   EXPECT_EQ(c.Call("add", {1, JavaValue()}).Int(), 43);  // made objects outlive their registration
 }
 
-struct Receiver : Component, JavaMessageReceiver {
+struct Receiver : Component, JavaMessageHandler {
   std::vector<std::string>* seen = nullptr;
   bool destroyOwn = false;
   bool OnJavaMessage(const std::string& method, const std::string& arg) override {
